@@ -1,0 +1,27 @@
+#pragma once
+// Bound methods from typed member functions, for listeners and callbacks:
+//   addEventListener("click", bindMethod(this, &View::onClick));
+#include "runtime/DynConv.h"
+
+template <class T, class B, class R, class... A>
+Ref<Function> bindMethod(T* obj, R (B::*fn)(A...)) {
+    static_assert(std::is_base_of_v<B, T>);
+    BoundMethod::Invoker inv = [fn](Object* o, const DynArgs& args) -> Dynamic {
+        T* self = static_cast<T*>(o);
+        size_t i = 0;
+        auto next = [&]() -> const Dynamic& {
+            static const Dynamic none;
+            return i < args.size() ? args[i++] : (i++, none);
+        };
+        if constexpr (std::is_void_v<R>) {
+            (void)next;
+            std::apply([&](auto&&... a) { (self->*fn)(std::forward<decltype(a)>(a)...); },
+                       std::tuple<DynBase<A>...>{fromDynamic<A>(next())...});
+            return Dynamic();
+        } else {
+            return toDynamic(std::apply([&](auto&&... a) { return (self->*fn)(std::forward<decltype(a)>(a)...); },
+                                        std::tuple<DynBase<A>...>{fromDynamic<A>(next())...}));
+        }
+    };
+    return Ref<Function>(new BoundMethod(static_cast<Object*>(obj), methodKey(fn), std::move(inv)));
+}

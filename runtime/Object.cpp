@@ -1,0 +1,130 @@
+#include "runtime/Object.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Exception.h"
+#include "runtime/Function.h"
+#include "runtime/OpenFields.h"
+
+namespace {
+std::atomic<int64_t> gLive{0};
+}
+
+void WeakBlock::releaseWeak() {
+    if (weakCount.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+}
+
+Object::Object() { gLive.fetch_add(1, std::memory_order_relaxed); }
+
+Object::~Object() {
+    delete _open;
+    gLive.fetch_sub(1, std::memory_order_relaxed);
+}
+
+int64_t Object::liveCount() { return gLive.load(); }
+
+void Object::release() const {
+    if (_refCount.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    WeakBlock* b = _weak.load(std::memory_order_acquire);
+    if (b) {
+        // A weak lock only revives a count above zero, so once zero under the lock it stays dead.
+        std::lock_guard<std::mutex> g(b->lock);
+        b->object = nullptr;
+    }
+    delete this;
+    if (b) b->releaseWeak();
+}
+
+WeakBlock* Object::weakBlock() const {
+    WeakBlock* b = _weak.load(std::memory_order_acquire);
+    if (b) return b;
+    auto* nb = new WeakBlock();
+    nb->object = const_cast<Object*>(this);
+    if (_weak.compare_exchange_strong(b, nb, std::memory_order_acq_rel)) return nb;
+    delete nb;
+    return b;
+}
+
+bool Object::tryRetain() const {
+    int32_t c = _refCount.load(std::memory_order_relaxed);
+    while (c > 0) {
+        if (_refCount.compare_exchange_weak(c, c + 1, std::memory_order_acq_rel)) return true;
+    }
+    return false;
+}
+
+Object* lockWeak(WeakBlock* b) {
+    // The object is freed only after release() clears b->object under this lock.
+    std::lock_guard<std::mutex> g(b->lock);
+    Object* o = b->object;
+    if (o && o->tryRetain()) return o;
+    return nullptr;
+}
+
+ClassInfo* Object::getClass() const { return staticClass(); }
+
+ClassInfo* Object::staticClass() {
+    static ClassInfo* c = [] {
+        ClassInfo* info = ClassRegistry::declare("Object", nullptr);
+        info->setFactory([](const DynArgs&) { return Ref<Object>(new Object()); });
+        return info;
+    }();
+    return c;
+}
+
+OpenFields& Object::ensureOpenFields() {
+    if (!_open) _open = new OpenFields();
+    return *_open;
+}
+
+Dynamic Object::getField(const String& name) {
+    if (const MemberInfo* m = getClass()->findMember(name)) {
+        if (m->kind == MemberInfo::Kind::Method) return Dynamic(bindByName(this, name).get());
+        return m->getter(this);
+    }
+    if (_open) {
+        if (const Dynamic* v = _open->find(name)) return *v;
+    }
+    if (getClass()->isDynamic()) return Dynamic();
+    throwFault((String(Fault::InvalidField) + name).c_str());
+}
+
+void Object::setField(const String& name, const Dynamic& value) {
+    if (const MemberInfo* m = getClass()->findMember(name)) {
+        if (!m->setter) throwFault((String(Fault::InvalidField) + name).c_str());
+        m->setter(this, value);
+        return;
+    }
+    if (getClass()->isDynamic()) {
+        ensureOpenFields().set(name, value);
+        return;
+    }
+    throwFault((String(Fault::InvalidField) + name).c_str());
+}
+
+Dynamic Object::callMethod(const String& name, const DynArgs& args) {
+    if (const MemberInfo* m = getClass()->findMember(name)) {
+        if (m->kind == MemberInfo::Kind::Method) return m->method(this, args);
+        Dynamic f = m->getter(this);
+        if (!f.isFunction()) throwFault(Fault::NullFunctionPointer);
+        return f.call(args);
+    }
+    if (_open) {
+        if (const Dynamic* v = _open->find(name)) {
+            if (!v->isFunction()) throwFault(Fault::NullFunctionPointer);
+            return v->call(args);
+        }
+    }
+    throwFault((String(Fault::InvalidField) + name).c_str());
+}
+
+bool Object::hasField(const String& name) {
+    if (getClass()->findMember(name)) return true;
+    return _open && _open->has(name);
+}
+
+std::vector<String> Object::fieldNames() {
+    std::vector<String> r = getClass()->allFieldNames();
+    if (_open) r.insert(r.end(), _open->names().begin(), _open->names().end());
+    return r;
+}
+
+String Object::toString() { return getClass()->shortName(); }

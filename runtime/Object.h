@@ -1,0 +1,141 @@
+#pragma once
+// Base of every object of the system: intrusive, thread-safe reference count,
+// optional weak references, and reflection through the registered class table.
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+class ClassInfo;
+class Dynamic;
+class OpenFields;
+using String = std::string;
+using DynArgs = std::vector<Dynamic>;
+
+// Shared between an object and its weak references; outlives the object.
+struct WeakBlock {
+    std::atomic<int32_t> weakCount{1};  // one for the object itself
+    std::mutex lock;
+    class Object* object = nullptr;
+    void releaseWeak();
+};
+
+class Object {
+public:
+    Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    virtual ~Object();
+
+    void retain() const { _refCount.fetch_add(1, std::memory_order_relaxed); }
+    void release() const;
+    // Takes a reference only while the count is above zero (weak locking).
+    bool tryRetain() const;
+    int32_t refCount() const { return _refCount.load(std::memory_order_relaxed); }
+    WeakBlock* weakBlock() const;
+
+    // Registered class of this object ("Object" for a plain base instance).
+    virtual ClassInfo* getClass() const;
+    static ClassInfo* staticClass();
+
+    // ---- Reflection by name ----
+    Dynamic getField(const String& name);
+    void setField(const String& name, const Dynamic& value);
+    Dynamic callMethod(const String& name, const DynArgs& args);
+    bool hasField(const String& name);
+    // Declared instance fields and properties, then open fields, in order.
+    std::vector<String> fieldNames();
+
+    // Open (dynamic) fields; only classes registered as dynamic accept new names.
+    OpenFields* openFields() const { return _open; }
+    OpenFields& ensureOpenFields();
+
+    // Text form used by trace and string conversion; the class name by default.
+    virtual String toString();
+
+    // Live objects of all classes; for leak tests.
+    static int64_t liveCount();
+
+    // What kind of dynamic value a reference to this object is.
+    enum class Kind : uint8_t { Plain, Class, Function };
+    Kind objectKind() const { return _kind; }
+
+protected:
+    Kind _kind = Kind::Plain;
+
+private:
+    mutable std::atomic<int32_t> _refCount{0};
+    mutable std::atomic<WeakBlock*> _weak{nullptr};
+    OpenFields* _open = nullptr;
+};
+
+// Declares the class-table hooks of a registered class.
+#define RT_CLASS(Name)                                  \
+public:                                                 \
+    static ClassInfo* staticClass();                    \
+    ClassInfo* getClass() const override { return staticClass(); }
+
+// Owning reference.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : _p(p) { if (_p) _p->retain(); }
+    Ref(const Ref& o) : _p(o._p) { if (_p) _p->retain(); }
+    Ref(Ref&& o) noexcept : _p(o._p) { o._p = nullptr; }
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& o) : _p(o.get()) { if (_p) _p->retain(); }
+    ~Ref() { if (_p) _p->release(); }
+    Ref& operator=(const Ref& o) { Ref(o).swap(*this); return *this; }
+    Ref& operator=(Ref&& o) noexcept { Ref(std::move(o)).swap(*this); return *this; }
+    Ref& operator=(T* p) { Ref(p).swap(*this); return *this; }
+    void swap(Ref& o) noexcept { std::swap(_p, o._p); }
+    T* get() const { return _p; }
+    T* operator->() const { return _p; }
+    T& operator*() const { return *_p; }
+    explicit operator bool() const { return _p != nullptr; }
+    bool operator==(const Ref& o) const { return _p == o._p; }
+    bool operator==(const T* p) const { return _p == p; }
+    // Hands the pointer over without releasing it.
+    T* leak() { T* p = _p; _p = nullptr; return p; }
+private:
+    T* _p = nullptr;
+};
+
+template <class T, class... A>
+Ref<T> make(A&&... a) { return Ref<T>(new T(std::forward<A>(a)...)); }
+
+// Non-owning reference that notices when the object dies.
+Object* lockWeak(WeakBlock* b);  // returns a retained object or null
+
+template <class T>
+class WeakRef {
+public:
+    WeakRef() = default;
+    WeakRef(T* p) { reset(p); }
+    WeakRef(const Ref<T>& p) { reset(p.get()); }
+    WeakRef(const WeakRef& o) : _b(o._b) { if (_b) _b->weakCount.fetch_add(1); }
+    WeakRef& operator=(const WeakRef& o) { WeakRef t(o); std::swap(_b, t._b); return *this; }
+    ~WeakRef() { if (_b) _b->releaseWeak(); }
+    void reset(T* p) {
+        WeakBlock* nb = p ? static_cast<const Object*>(p)->weakBlock() : nullptr;
+        if (nb) nb->weakCount.fetch_add(1);
+        if (_b) _b->releaseWeak();
+        _b = nb;
+    }
+    Ref<T> lock() const {
+        if (!_b) return nullptr;
+        Object* o = lockWeak(_b);
+        if (!o) return nullptr;
+        Ref<T> r(static_cast<T*>(o));
+        o->release();
+        return r;
+    }
+    bool expired() const { return !_b || lock().get() == nullptr; }
+    WeakBlock* block() const { return _b; }
+private:
+    WeakBlock* _b = nullptr;
+};
