@@ -105,6 +105,19 @@ private:
     T* _p = nullptr;
 };
 
+// Keeps an object alive for a scope when somebody owns it already; an object still in its
+// constructor (count 0) is left alone, so that this never frees it.
+class KeepAlive {
+public:
+    explicit KeepAlive(const Object* o) : _o(o), _held(o && o->tryRetain()) {}
+    ~KeepAlive() { if (_held) _o->release(); }
+    KeepAlive(const KeepAlive&) = delete;
+    KeepAlive& operator=(const KeepAlive&) = delete;
+private:
+    const Object* _o;
+    bool _held;
+};
+
 template <class T, class... A>
 Ref<T> make(A&&... a) { return Ref<T>(new T(std::forward<A>(a)...)); }
 
