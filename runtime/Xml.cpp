@@ -1,0 +1,365 @@
+#include "runtime/Xml.h"
+#include <pugixml.hpp>
+#include "runtime/ClassBuilder.h"
+#include "runtime/Exception.h"
+
+namespace {
+const String kEmpty;
+const char kBom[] = "\xEF\xBB\xBF";
+
+// No DTD processing: the doctype is kept as text and unknown entity references stay as
+// written (pugixml expands only the predefined entities and character references).
+constexpr unsigned kParseFlags = pugi::parse_cdata | pugi::parse_comments | pugi::parse_doctype |
+                                 pugi::parse_pi | pugi::parse_declaration | pugi::parse_ws_pcdata |
+                                 pugi::parse_escapes | pugi::parse_fragment;
+
+void escapeInto(String& out, const String& s, bool attribute) {
+    for (char c : s) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': if (attribute) out += "&quot;"; else out += c; break;
+            case '\'': if (attribute) out += "&#039;"; else out += c; break;
+            default: out += c;
+        }
+    }
+}
+}  // namespace
+
+// Children are freed through one work list per thread, so that freeing a deep tree
+// never recurses.
+Xml::~Xml() {
+    static thread_local std::vector<Ref<Xml>>* pending = nullptr;
+    for (const Ref<Xml>& c : _children) c->_attached = false;
+    if (pending) {
+        for (Ref<Xml>& c : _children) pending->push_back(std::move(c));
+        return;
+    }
+    std::vector<Ref<Xml>> work(std::move(_children));
+    pending = &work;
+    while (!work.empty()) {
+        Ref<Xml> c = std::move(work.back());
+        work.pop_back();
+    }
+    pending = nullptr;
+}
+
+// ---- Creation ----
+
+Ref<Xml> Xml::createDocument() { return Ref<Xml>(new Xml(Document)); }
+
+Ref<Xml> Xml::createElement(const String& name) {
+    Ref<Xml> x(new Xml(Element));
+    x->_name = name;
+    return x;
+}
+
+Ref<Xml> Xml::createPCData(const String& text) {
+    Ref<Xml> x(new Xml(PCData));
+    x->_value = text;
+    return x;
+}
+Ref<Xml> Xml::createCData(const String& text) {
+    Ref<Xml> x(new Xml(CData));
+    x->_value = text;
+    return x;
+}
+Ref<Xml> Xml::createComment(const String& text) {
+    Ref<Xml> x(new Xml(Comment));
+    x->_value = text;
+    return x;
+}
+Ref<Xml> Xml::createDocType(const String& text) {
+    Ref<Xml> x(new Xml(DocType));
+    x->_value = text;
+    return x;
+}
+Ref<Xml> Xml::createProcessingInstruction(const String& text) {
+    Ref<Xml> x(new Xml(ProcessingInstruction));
+    x->_value = text;
+    return x;
+}
+
+Ref<Xml> Xml::createElementData(const String& name, const String& attName, const String& attValue) {
+    Ref<Xml> x = createElement(name);
+    x->_attributes.emplace_back(attName, attValue);
+    return x;
+}
+
+Ref<Xml> Xml::parse(const String& text) {
+    bool bom = text.compare(0, 3, kBom) == 0;
+    size_t skip = bom ? 3 : 0;
+    pugi::xml_document doc;
+    pugi::xml_parse_result r = doc.load_buffer(text.data() + skip, text.size() - skip, kParseFlags, pugi::encoding_utf8);
+    if (!r) {
+        throwValue(Dynamic(String("Xml parse error: ") + r.description() + " at position " +
+                           std::to_string(size_t(r.offset) + skip)));
+    }
+
+    Ref<Xml> root = createDocument();
+    struct Item {
+        pugi::xml_node src;
+        Xml* dst;
+        int depth;
+    };
+    std::vector<Item> stack{{doc, root.get(), 0}};
+    while (!stack.empty()) {
+        Item it = stack.back();
+        stack.pop_back();
+        for (pugi::xml_node c = it.src.first_child(); c; c = c.next_sibling()) {
+            Ref<Xml> n;
+            switch (c.type()) {
+                case pugi::node_element: {
+                    if (it.depth + 1 > MaxDepth)
+                        throwValue(Dynamic("Xml parse error: elements nested deeper than " + std::to_string(MaxDepth) + " levels"));
+                    n = createElement(c.name());
+                    for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute())
+                        n->_attributes.emplace_back(a.name(), a.value());
+                    stack.push_back({c, n.get(), it.depth + 1});
+                    break;
+                }
+                case pugi::node_pcdata: n = createPCData(c.value()); break;
+                case pugi::node_cdata: n = createCData(c.value()); break;
+                case pugi::node_comment: n = createComment(c.value()); break;
+                case pugi::node_doctype: n = createDocType(c.value()); break;
+                case pugi::node_pi: {
+                    String v = c.name();
+                    if (*c.value()) v += String(" ") + c.value();
+                    n = createProcessingInstruction(v);
+                    break;
+                }
+                case pugi::node_declaration: {
+                    String v = c.name();
+                    for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute())
+                        v += String(" ") + a.name() + "=\"" + a.value() + "\"";
+                    n = createProcessingInstruction(v);
+                    break;
+                }
+                default: continue;
+            }
+            n->_parent.reset(it.dst);
+            n->_attached = true;
+            it.dst->_children.push_back(std::move(n));
+        }
+    }
+
+    // pugixml drops a byte-order mark; here it stays, as the leading text it is.
+    if (bom) {
+        if (!root->_children.empty() && root->_children.front()->_type == PCData) {
+            root->_children.front()->_value.insert(0, kBom);
+        } else {
+            Ref<Xml> t = createPCData(kBom);
+            t->_parent.reset(root.get());
+            t->_attached = true;
+            root->_children.insert(root->_children.begin(), std::move(t));
+        }
+    }
+    if (root->_children.empty()) root->addChild(createPCData(""));
+    return root;
+}
+
+// ---- Node ----
+
+const String& Xml::nodeName() const { return _type == Element ? _name : kEmpty; }
+
+void Xml::set_nodeName(const String& name) {
+    if (_type != Element) throwFault("Bad node type, expected Element");
+    _name = name;
+}
+
+// ---- Attributes ----
+
+const String* Xml::get(const String& name) const {
+    for (const Attribute& a : _attributes)
+        if (a.first == name) return &a.second;
+    return nullptr;
+}
+
+void Xml::set(const String& name, const String& value) {
+    for (Attribute& a : _attributes) {
+        if (a.first == name) {
+            a.second = value;
+            return;
+        }
+    }
+    _attributes.emplace_back(name, value);
+}
+
+bool Xml::remove(const String& name) {
+    for (auto it = _attributes.begin(); it != _attributes.end(); ++it) {
+        if (it->first == name) {
+            _attributes.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<String> Xml::attributes() const {
+    std::vector<String> r;
+    r.reserve(_attributes.size());
+    for (const Attribute& a : _attributes) r.push_back(a.first);
+    return r;
+}
+
+// ---- Children ----
+
+std::vector<Ref<Xml>> Xml::elements() const {
+    std::vector<Ref<Xml>> r;
+    for (const Ref<Xml>& c : _children)
+        if (c->_type == Element) r.push_back(c);
+    return r;
+}
+
+std::vector<Ref<Xml>> Xml::elementsNamed(const String& name) const {
+    std::vector<Ref<Xml>> r;
+    for (const Ref<Xml>& c : _children)
+        if (c->_type == Element && c->_name == name) r.push_back(c);
+    return r;
+}
+
+Ref<Xml> Xml::firstElement() const {
+    for (const Ref<Xml>& c : _children)
+        if (c->_type == Element) return c;
+    return nullptr;
+}
+
+int Xml::elementsNumber() const {
+    int n = 0;
+    for (const Ref<Xml>& c : _children)
+        if (c->_type == Element) ++n;
+    return n;
+}
+
+bool Xml::holds(const Xml* child) const {
+    for (const Ref<Xml>& c : _children)
+        if (c.get() == child) return true;
+    return false;
+}
+
+void Xml::addChild(const Ref<Xml>& child) {
+    if (!child) throwFault(Fault::NullObjectReference);
+    for (Ref<Xml> up(this); up;) {
+        if (up.get() == child.get()) throwFault("Cannot add a node to itself or to one of its descendants");
+        if (!up->_attached) break;
+        up = up->_parent.lock();
+    }
+    Ref<Xml> keep = child;
+    if (child->_attached) {
+        if (Ref<Xml> p = child->_parent.lock()) p->removeChild(child.get());
+    }
+    child->_parent.reset(this);
+    child->_attached = true;
+    _children.push_back(std::move(keep));
+}
+
+bool Xml::removeChild(Xml* child) {
+    for (auto it = _children.begin(); it != _children.end(); ++it) {
+        if (it->get() == child) {
+            Ref<Xml> keep = std::move(*it);
+            _children.erase(it);
+            keep->_attached = false;
+            keep->_parent.reset(nullptr);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Xml::clearChildren() {
+    std::vector<Ref<Xml>> old(std::move(_children));
+    _children.clear();
+    for (const Ref<Xml>& c : old) c->_attached = false;
+}
+
+// ---- Whole-tree operations ----
+
+Ref<Xml> Xml::copy() const {
+    auto shallow = [](const Xml* s) {
+        Ref<Xml> d(new Xml(s->_type));
+        d->_name = s->_name;
+        d->_value = s->_value;
+        d->_attributes = s->_attributes;
+        return d;
+    };
+    Ref<Xml> root = shallow(this);
+    std::vector<std::pair<const Xml*, Xml*>> stack{{this, root.get()}};
+    while (!stack.empty()) {
+        auto [s, d] = stack.back();
+        stack.pop_back();
+        d->_children.reserve(s->_children.size());
+        for (const Ref<Xml>& c : s->_children) {
+            Ref<Xml> n = shallow(c.get());
+            n->_parent.reset(d);
+            n->_attached = true;
+            stack.emplace_back(c.get(), n.get());
+            d->_children.push_back(std::move(n));
+        }
+    }
+    return root;
+}
+
+void Xml::allAttributes(const String& name, std::vector<Ref<Xml>>& out) const {
+    std::vector<const Xml*> stack{this};
+    while (!stack.empty()) {
+        const Xml* n = stack.back();
+        stack.pop_back();
+        for (const Attribute& a : n->_attributes)
+            if (name == "*" || a.first == name) out.push_back(createElementData("", a.first, a.second));
+        for (auto it = n->_children.rbegin(); it != n->_children.rend(); ++it) stack.push_back(it->get());
+    }
+}
+
+String Xml::toString() {
+    String out;
+    // Each frame is a node and the index of the next child to print.
+    std::vector<std::pair<const Xml*, size_t>> stack{{this, 0}};
+    while (!stack.empty()) {
+        auto& [n, i] = stack.back();
+        if (i == 0) {
+            switch (n->_type) {
+                case Element:
+                    out += '<';
+                    out += n->_name;
+                    for (const Attribute& a : n->_attributes) {
+                        out += ' ';
+                        out += a.first;
+                        out += "=\"";
+                        escapeInto(out, a.second, true);
+                        out += '"';
+                    }
+                    if (n->_children.empty()) {
+                        out += "/>";
+                        stack.pop_back();
+                        continue;
+                    }
+                    out += '>';
+                    break;
+                case PCData: escapeInto(out, n->_value, false); break;
+                case CData: out += "<![CDATA[" + n->_value + "]]>"; break;
+                case Comment: out += "<!--" + n->_value + "-->"; break;
+                case DocType: out += "<!DOCTYPE " + n->_value + ">"; break;
+                case ProcessingInstruction: out += "<?" + n->_value + "?>"; break;
+                default: break;
+            }
+        }
+        if (i < n->_children.size()) {
+            const Xml* c = n->_children[i].get();
+            ++i;
+            stack.emplace_back(c, 0);
+            continue;
+        }
+        if (n->_type == Element) out += "</" + n->_name + ">";
+        stack.pop_back();
+    }
+    return out;
+}
+
+RT_REGISTER_CLASS(Xml, "Xml", Object) {
+    b.noFactory();
+    b.readOnly("nodeType", &Xml::nodeType);
+    b.property("nodeName", &Xml::nodeName, &Xml::set_nodeName);
+    b.property("nodeValue", &Xml::nodeValue, &Xml::set_nodeValue);
+    b.readOnly("parent", &Xml::parent);
+}
