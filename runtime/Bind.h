@@ -23,5 +23,5 @@ Ref<Function> bindMethod(T* obj, R (B::*fn)(A...)) {
                                         std::tuple<DynBase<A>...>{fromDynamic<A>(next())...}));
         }
     };
-    return Ref<Function>(new BoundMethod(static_cast<Object*>(obj), methodKey(fn), std::move(inv)));
+    return Ref<Function>(make<BoundMethod>(static_cast<Object*>(obj), methodKey(fn), std::move(inv)));
 }

@@ -38,7 +38,7 @@ class ClassBuilder {
 public:
     explicit ClassBuilder(ClassInfo* info) : _c(info) {
         if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>)
-            _c->setFactory([](const DynArgs&) { return Ref<Object>(new C()); });
+            _c->setFactory([](const DynArgs&) { return Ref<Object>(make<C>()); });
     }
     ClassInfo* info() const { return _c; }
 
@@ -165,7 +165,7 @@ private:
     static Ref<Object> makeWith(const DynArgs& args, const DynArgs& defs, std::index_sequence<I...>) {
         constexpr size_t n = sizeof...(A);
         (void)n;
-        return Ref<Object>(new C(fromDynamic<A>(rtdetail::argOr(args, defs, I, n))...));
+        return Ref<Object>(make<C>(fromDynamic<A>(rtdetail::argOr(args, defs, I, n))...));
     }
 
     template <class R, class... A, class F>

@@ -29,7 +29,7 @@ Dynamic::Dynamic(Object* o) {
         case Object::Kind::Function: _type = Type::Function; break;
         default: _type = Type::Object; break;
     }
-    o->retain();
+    o->retainOrAdopt();
 }
 Dynamic::Dynamic(ClassInfo* c) : Dynamic(static_cast<Object*>(c)) {}
 Dynamic::Dynamic(Function* f) : Dynamic(static_cast<Object*>(f)) {}

@@ -29,17 +29,17 @@ Ref<Object> BoundMethod::boundObject() const { return _isWeak ? _weak.lock() : _
 
 Ref<Function> BoundMethod::weakened() {
     if (_isWeak) return Ref<Function>(this);
-    return Ref<Function>(new BoundMethod(_strong.get(), _key, _inv, true));
+    return Ref<Function>(make<BoundMethod>(_strong.get(), _key, _inv, true));
 }
 
 bool BoundMethod::isDead() const { return _isWeak && !_weak.lock(); }
 
-Ref<Function> closure(Closure::Fn fn) { return Ref<Function>(new Closure(std::move(fn))); }
+Ref<Function> closure(Closure::Fn fn) { return Ref<Function>(make<Closure>(std::move(fn))); }
 
 Ref<Function> bindByName(Object* obj, const String& name) {
     if (!obj) throwFault(Fault::NullObjectReference);
     const MemberInfo* m = obj->getClass()->findMember(name);
     if (!m || m->kind != MemberInfo::Kind::Method) throwFault((String(Fault::InvalidField) + name).c_str());
     auto fn = m->method;
-    return Ref<Function>(new BoundMethod(obj, name, [fn](Object* o, const DynArgs& a) { return fn(o, a); }));
+    return Ref<Function>(make<BoundMethod>(obj, name, [fn](Object* o, const DynArgs& a) { return fn(o, a); }));
 }

@@ -21,6 +21,21 @@ Object::~Object() {
 
 int64_t Object::liveCount() { return gLive.load(); }
 
+int& Object::constructionDepth() {
+    thread_local int depth = 0;
+    return depth;
+}
+
+void Object::retainOrAdopt() const {
+    int32_t c = _refCount.load(std::memory_order_relaxed);
+    if (c >= kUnowned && constructionDepth() == 0) {
+        // First owner of an object made with plain new: take over the bias.
+        _refCount.fetch_sub(kUnowned - 1, std::memory_order_acq_rel);
+        return;
+    }
+    _refCount.fetch_add(1, std::memory_order_relaxed);
+}
+
 void Object::release() const {
     if (_refCount.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
     WeakBlock* b = _weak.load(std::memory_order_acquire);
@@ -64,7 +79,7 @@ ClassInfo* Object::getClass() const { return staticClass(); }
 ClassInfo* Object::staticClass() {
     static ClassInfo* c = [] {
         ClassInfo* info = ClassRegistry::declare("Object", nullptr);
-        info->setFactory([](const DynArgs&) { return Ref<Object>(new Object()); });
+        info->setFactory([](const DynArgs&) { return make<Object>(); });
         return info;
     }();
     return c;

@@ -31,6 +31,14 @@ public:
 
     void retain() const { _refCount.fetch_add(1, std::memory_order_relaxed); }
     void release() const;
+    // A new object carries an "unowned" bias, so that references taken inside its
+    // constructor (bindMethod(this, ...), dispatching with this as target) never free it.
+    // The first owner adopts it: make<T>() does, and so does the first Ref or Dynamic made
+    // from the raw pointer outside any make<T>() in progress on this thread.
+    static constexpr int32_t kUnowned = 1 << 29;
+    void retainOrAdopt() const;
+    void adoptUnowned() const { _refCount.fetch_sub(kUnowned - 1, std::memory_order_acq_rel); }
+    static int& constructionDepth();
     // Takes a reference only while the count is above zero (weak locking).
     bool tryRetain() const;
     int32_t refCount() const { return _refCount.load(std::memory_order_relaxed); }
@@ -66,7 +74,7 @@ protected:
     Kind _kind = Kind::Plain;
 
 private:
-    mutable std::atomic<int32_t> _refCount{0};
+    mutable std::atomic<int32_t> _refCount{kUnowned};
     mutable std::atomic<WeakBlock*> _weak{nullptr};
     OpenFields* _open = nullptr;
 };
@@ -83,7 +91,10 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* p) : _p(p) { if (_p) _p->retain(); }
+    Ref(T* p) : _p(p) { if (_p) _p->retainOrAdopt(); }
+    // Takes over a reference the caller already holds.
+    struct Adopt {};
+    Ref(T* p, Adopt) : _p(p) {}
     Ref(const Ref& o) : _p(o._p) { if (_p) _p->retain(); }
     Ref(Ref&& o) noexcept : _p(o._p) { o._p = nullptr; }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
@@ -118,8 +129,24 @@ private:
     bool _held;
 };
 
+// Creates an object and becomes its first owner. Prefer this to Ref<T>(new T(...)).
 template <class T, class... A>
-Ref<T> make(A&&... a) { return Ref<T>(new T(std::forward<A>(a)...)); }
+Ref<T> make(A&&... a) {
+    int& depth = Object::constructionDepth();
+    ++depth;
+    T* p;
+    try {
+        p = new T(std::forward<A>(a)...);
+    } catch (...) {
+        --depth;
+        throw;
+    }
+    --depth;
+    p->adoptUnowned();  // the bias becomes one reference...
+    Ref<T> r(p);        // (a plain retain now, whatever the depth)
+    p->release();       // ...which r takes over: r is the one owner
+    return r;
+}
 
 // Non-owning reference that notices when the object dies.
 Object* lockWeak(WeakBlock* b);  // returns a retained object or null

@@ -23,3 +23,4 @@ void trace(const char* source, int line, const String& message) {
 }
 
 void trace(const char* source, int line, const Dynamic& message) { trace(source, line, message.toString()); }
+void trace(const char* source, int line, const char* message) { trace(source, line, String(message ? message : "null")); }

@@ -1,5 +1,6 @@
 #include "runtime/Xml.h"
 #include <pugixml.hpp>
+#include <cstring>
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 
@@ -31,7 +32,10 @@ void escapeInto(String& out, const String& s, bool attribute) {
 // never recurses.
 Xml::~Xml() {
     static thread_local std::vector<Ref<Xml>>* pending = nullptr;
-    for (const Ref<Xml>& c : _children) c->_attached = false;
+    for (const Ref<Xml>& c : _children) {
+        c->_attached = false;
+        c->_parent = nullptr;
+    }
     if (pending) {
         for (Ref<Xml>& c : _children) pending->push_back(std::move(c));
         return;
@@ -47,36 +51,36 @@ Xml::~Xml() {
 
 // ---- Creation ----
 
-Ref<Xml> Xml::createDocument() { return Ref<Xml>(new Xml(Document)); }
+Ref<Xml> Xml::createDocument() { return make<Xml>(Document); }
 
 Ref<Xml> Xml::createElement(const String& name) {
-    Ref<Xml> x(new Xml(Element));
+    Ref<Xml> x(make<Xml>(Element));
     x->_name = name;
     return x;
 }
 
 Ref<Xml> Xml::createPCData(const String& text) {
-    Ref<Xml> x(new Xml(PCData));
+    Ref<Xml> x(make<Xml>(PCData));
     x->_value = text;
     return x;
 }
 Ref<Xml> Xml::createCData(const String& text) {
-    Ref<Xml> x(new Xml(CData));
+    Ref<Xml> x(make<Xml>(CData));
     x->_value = text;
     return x;
 }
 Ref<Xml> Xml::createComment(const String& text) {
-    Ref<Xml> x(new Xml(Comment));
+    Ref<Xml> x(make<Xml>(Comment));
     x->_value = text;
     return x;
 }
 Ref<Xml> Xml::createDocType(const String& text) {
-    Ref<Xml> x(new Xml(DocType));
+    Ref<Xml> x(make<Xml>(DocType));
     x->_value = text;
     return x;
 }
 Ref<Xml> Xml::createProcessingInstruction(const String& text) {
-    Ref<Xml> x(new Xml(ProcessingInstruction));
+    Ref<Xml> x(make<Xml>(ProcessingInstruction));
     x->_value = text;
     return x;
 }
@@ -88,10 +92,27 @@ Ref<Xml> Xml::createElementData(const String& name, const String& attName, const
 }
 
 Ref<Xml> Xml::parse(const String& text) {
-    bool bom = text.compare(0, 3, kBom) == 0;
+    String copy = text;
+    return parseBuffer(copy.data(), copy.size() + 1);
+}
+
+Ref<Xml> Xml::parse(String&& text) {
+    String own = std::move(text);
+    return parseBuffer(own.data(), own.size() + 1);
+}
+
+void Xml::attachTo(Xml* parent) {
+    _parent = parent;
+    _attached = true;
+    _formerParent = nullptr;
+}
+
+// size counts the terminating zero, which pugixml may overwrite with its own.
+Ref<Xml> Xml::parseBuffer(char* text, size_t size) {
+    bool bom = size >= 3 && std::memcmp(text, kBom, 3) == 0;
     size_t skip = bom ? 3 : 0;
     pugi::xml_document doc;
-    pugi::xml_parse_result r = doc.load_buffer(text.data() + skip, text.size() - skip, kParseFlags, pugi::encoding_utf8);
+    pugi::xml_parse_result r = doc.load_buffer_inplace(text + skip, size - skip, kParseFlags, pugi::encoding_utf8);
     if (!r) {
         throwValue(Dynamic(String("Xml parse error: ") + r.description() + " at position " +
                            std::to_string(size_t(r.offset) + skip)));
@@ -114,8 +135,14 @@ Ref<Xml> Xml::parse(const String& text) {
                     if (it.depth + 1 > MaxDepth)
                         throwValue(Dynamic("Xml parse error: elements nested deeper than " + std::to_string(MaxDepth) + " levels"));
                     n = createElement(c.name());
+                    size_t count = 0;
+                    for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) ++count;
+                    n->_attributes.reserve(count);
                     for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute())
                         n->_attributes.emplace_back(a.name(), a.value());
+                    count = 0;
+                    for (pugi::xml_node k = c.first_child(); k; k = k.next_sibling()) ++count;
+                    n->_children.reserve(count);
                     stack.push_back({c, n.get(), it.depth + 1});
                     break;
                 }
@@ -138,8 +165,7 @@ Ref<Xml> Xml::parse(const String& text) {
                 }
                 default: continue;
             }
-            n->_parent.reset(it.dst);
-            n->_attached = true;
+            n->attachTo(it.dst);
             it.dst->_children.push_back(std::move(n));
         }
     }
@@ -150,8 +176,7 @@ Ref<Xml> Xml::parse(const String& text) {
             root->_children.front()->_value.insert(0, kBom);
         } else {
             Ref<Xml> t = createPCData(kBom);
-            t->_parent.reset(root.get());
-            t->_attached = true;
+            t->attachTo(root.get());
             root->_children.insert(root->_children.begin(), std::move(t));
         }
     }
@@ -232,25 +257,14 @@ int Xml::elementsNumber() const {
     return n;
 }
 
-bool Xml::holds(const Xml* child) const {
-    for (const Ref<Xml>& c : _children)
-        if (c.get() == child) return true;
-    return false;
-}
-
 void Xml::addChild(const Ref<Xml>& child) {
     if (!child) throwFault(Fault::NullObjectReference);
-    for (Ref<Xml> up(this); up;) {
-        if (up.get() == child.get()) throwFault("Cannot add a node to itself or to one of its descendants");
-        if (!up->_attached) break;
-        up = up->_parent.lock();
+    for (const Xml* up = this; up; up = up->_attached ? up->_parent : nullptr) {
+        if (up == child.get()) throwFault("Cannot add a node to itself or to one of its descendants");
     }
     Ref<Xml> keep = child;
-    if (child->_attached) {
-        if (Ref<Xml> p = child->_parent.lock()) p->removeChild(child.get());
-    }
-    child->_parent.reset(this);
-    child->_attached = true;
+    if (child->_attached) child->_parent->removeChild(child.get());
+    child->attachTo(this);
     _children.push_back(std::move(keep));
 }
 
@@ -260,7 +274,8 @@ bool Xml::removeChild(Xml* child) {
             Ref<Xml> keep = std::move(*it);
             _children.erase(it);
             keep->_attached = false;
-            keep->_parent.reset(nullptr);
+            keep->_parent = nullptr;
+            keep->_formerParent = nullptr;
             return true;
         }
     }
@@ -270,14 +285,18 @@ bool Xml::removeChild(Xml* child) {
 void Xml::clearChildren() {
     std::vector<Ref<Xml>> old(std::move(_children));
     _children.clear();
-    for (const Ref<Xml>& c : old) c->_attached = false;
+    for (const Ref<Xml>& c : old) {
+        c->_attached = false;
+        c->_parent = nullptr;
+        c->_formerParent = Ref<Xml>(this);
+    }
 }
 
 // ---- Whole-tree operations ----
 
 Ref<Xml> Xml::copy() const {
     auto shallow = [](const Xml* s) {
-        Ref<Xml> d(new Xml(s->_type));
+        Ref<Xml> d(make<Xml>(s->_type));
         d->_name = s->_name;
         d->_value = s->_value;
         d->_attributes = s->_attributes;
@@ -291,8 +310,7 @@ Ref<Xml> Xml::copy() const {
         d->_children.reserve(s->_children.size());
         for (const Ref<Xml>& c : s->_children) {
             Ref<Xml> n = shallow(c.get());
-            n->_parent.reset(d);
-            n->_attached = true;
+            n->attachTo(d);
             stack.emplace_back(c.get(), n.get());
             d->_children.push_back(std::move(n));
         }

@@ -7,7 +7,8 @@
 // deeper than MaxDepth is refused. Every walk over a tree (printing, copying, freeing,
 // collecting attributes) is iterative, so deep trees built by code are safe too.
 //
-// Ownership: a node owns its children; the parent link is weak.
+// Ownership: a node owns its children; the parent link does not own, except that the
+// former children of clearChildren keep their parent alive (they still name it).
 #include <utility>
 #include <vector>
 #include "runtime/Object.h"
@@ -36,6 +37,8 @@ public:
     // holds no node gives one empty text node. Throws a DynamicException whose text begins
     // with "Xml parse error: " when the text is not well formed or nested too deeply.
     static Ref<Xml> parse(const String& text);
+    // The same, parsing in the given buffer (no copy of the text).
+    static Ref<Xml> parse(String&& text);
     static Ref<Xml> createDocument();
     static Ref<Xml> createElement(const String& name);
     static Ref<Xml> createPCData(const String& text);
@@ -55,7 +58,7 @@ public:
     const String& nodeValue() const { return _value; }
     void set_nodeValue(const String& value) { _value = value; }
     // The node that holds (or, after clearChildren, held) this one; null for a root.
-    Ref<Xml> parent() const { return _parent.lock(); }
+    Ref<Xml> parent() const { return _attached ? Ref<Xml>(_parent) : _formerParent; }
 
     // ---- Attributes (table in insertion order) ----
     const std::vector<Attribute>& attributeMap() const { return _attributes; }
@@ -92,13 +95,17 @@ public:
 
 private:
     explicit Xml(int type) : _type(uint8_t(type)) {}
-    bool holds(const Xml* child) const;
+    template <class T, class... A>
+    friend Ref<T> make(A&&...);
+    static Ref<Xml> parseBuffer(char* text, size_t size);
+    void attachTo(Xml* parent);
 
     uint8_t _type;
-    bool _attached = false;  // held in the parent's child list
+    bool _attached = false;  // held in _parent's child list
     String _name;
     String _value;
-    WeakRef<Xml> _parent;
+    Xml* _parent = nullptr;    // valid while attached
+    Ref<Xml> _formerParent;    // set by the parent's clearChildren
     std::vector<Ref<Xml>> _children;
     std::vector<Attribute> _attributes;
 };

@@ -5,6 +5,7 @@
 #include "runtime/Exception.h"
 #include "src/avatar/ArrayOperation.h"
 #include "src/avatar/Utils.h"
+#include "src/avatar/_Compat/FlashTimerAdapter.h"
 
 namespace {
 bool isInstanceOf(const Dynamic& v, const char* path) {
@@ -81,6 +82,24 @@ String Compat::toFixed(double x, int digits) {
     return Utils::fixedText(x, digits);
 }
 
+int Compat::setInterval(const Dynamic& closure, int delay, const Ref<Array>& args) {
+    return avatar::_Compat::FlashTimerAdapter::setInterval(closure, delay, args ? args : make<Array>());
+}
+
+Dynamic Compat::clearInterval(int id) {
+    avatar::_Compat::FlashTimerAdapter::clearInterval(id);
+    return Dynamic();
+}
+
+int Compat::setTimeout(const Dynamic& closure, int delay, const Ref<Array>& args) {
+    return avatar::_Compat::FlashTimerAdapter::setTimeout(closure, delay, args ? args : make<Array>());
+}
+
+Dynamic Compat::clearTimeout(int id) {
+    avatar::_Compat::FlashTimerAdapter::clearTimeout(id);
+    return Dynamic();
+}
+
 RT_REGISTER_CLASS(Compat, "avatar.Compat", Object) {
     b.noFactory();
     b.staticMethod("typeof", &Compat::typeofValue);
@@ -89,6 +108,10 @@ RT_REGISTER_CLASS(Compat, "avatar.Compat", Object) {
     b.staticMethod("parseFloat", &Compat::parseFloat);
     b.staticMethod("ajc_cast", &Compat::ajc_cast, {Dynamic(true)});
     b.staticMethod("parseInt", &Compat::parseInt);
+    b.staticMethod("setInterval", &Compat::setInterval, {Dynamic()});
+    b.staticMethod("clearInterval", &Compat::clearInterval);
+    b.staticMethod("setTimeout", &Compat::setTimeout, {Dynamic()});
+    b.staticMethod("clearTimeout", &Compat::clearTimeout);
     b.staticMethod("get_FLOAT_MAX", &Compat::get_FLOAT_MAX);
     b.staticMethod("get_FLOAT_MIN", &Compat::get_FLOAT_MIN);
     b.staticMethod("get_INT_MAX", &Compat::get_INT_MAX);

@@ -18,6 +18,11 @@ public:
     // (a null throwError counts as true) or gives null.
     static Dynamic ajc_cast(const Dynamic& value, ClassInfo* cls, const Dynamic& throwError = Dynamic(true));
     static int parseInt(const Dynamic& value);
+    // The compatibility copy of the timer adapter; null arguments mean none.
+    static int setInterval(const Dynamic& closure, int delay, const Ref<Array>& args);
+    static Dynamic clearInterval(int id);
+    static int setTimeout(const Dynamic& closure, int delay, const Ref<Array>& args);
+    static Dynamic clearTimeout(int id);
     static double get_FLOAT_MAX();
     static double get_FLOAT_MIN();
     static int get_INT_MAX();

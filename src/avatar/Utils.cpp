@@ -8,6 +8,7 @@
 #include "runtime/Exception.h"
 #include "runtime/RegExp.h"
 #include "runtime/Trace.h"
+#include "src/FlashTimerAdapter.h"
 #include "src/avatar/EregOperation.h"
 #include "src/avatar/Utf8StringOperation.h"
 
@@ -410,6 +411,10 @@ Dynamic Utils::getLength(const Dynamic& value) {
     return len.isNull() ? Dynamic(double(NAN)) : len;
 }
 
+int Utils::setTimeout(const Dynamic& closure, int delay, const Ref<Array>& args) {
+    return FlashTimerAdapter::setTimeout(closure, delay, args ? args : make<Array>());
+}
+
 RT_REGISTER_CLASS(Utils, "avatar.Utils", Object) {
     b.noFactory();
     b.staticConst("PI", &Utils::PI);
@@ -421,6 +426,12 @@ RT_REGISTER_CLASS(Utils, "avatar.Utils", Object) {
     b.staticConst("UINT_MIN_VALUE", &Utils::UINT_MIN_VALUE);
     b.staticConst("LN2", &Utils::LN2);
     b.staticConst("LN10", &Utils::LN10);
+    // The arguments after the delay are the closure's.
+    b.staticMethodRaw("setTimeout", [](const DynArgs& a) {
+        auto rest = make<Array>();
+        for (size_t i = 2; i < a.size(); ++i) rest->push(a[i]);
+        return Dynamic(Utils::setTimeout(a.empty() ? Dynamic() : a[0], a.size() > 1 ? a[1].toInt() : 0, rest));
+    });
     b.staticMethod("castTo", &Utils::castTo, {Dynamic(true)});
     b.staticMethod("toClass", &Utils::toClass);
     b.staticMethod("ConversionRadix", &Utils::ConversionRadix);

@@ -17,6 +17,10 @@ public:
     static const double LN2;
     static const double LN10;
 
+    // ---- Deferred call ----
+    // Calls the closure once with the arguments after delay ms (FlashTimerAdapter); the id.
+    static int setTimeout(const Dynamic& closure, int delay, const Ref<Array>& args);
+
     // ---- Casts and type names ----
     // value when it passes the type test for cls, else null (with a trace line when showError).
     static Dynamic castTo(const Dynamic& value, ClassInfo* cls, bool showError = true);

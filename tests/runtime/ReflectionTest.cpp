@@ -77,3 +77,30 @@ TEST(Reflection, TypedStatics) {
     c->setStatic("FRIEND", Dynamic(make<Array>()));
     EXPECT_EQ(Sample::FRIEND.get(), nullptr);
 }
+
+namespace {
+class SelfBinder : public Object {
+public:
+    SelfBinder() {
+        // References to this taken during construction must not free the object.
+        Ref<Object> temp(this);
+        Dynamic d(this);
+    }
+};
+}  // namespace
+
+TEST(Ownership, MakeAndPlainNewBothEndWithOneOwner) {
+    int64_t before = Object::liveCount();
+    {
+        Ref<SelfBinder> a = make<SelfBinder>();
+        EXPECT_EQ(a->refCount(), 1);
+        // Plain new (no references to this in the constructor): the first owner adopts it.
+        Ref<Array> b(new Array());
+        EXPECT_EQ(b->refCount(), 1);
+        Dynamic c(new Array());
+        EXPECT_EQ(c.asObject()->refCount(), 1);
+        WeakRef<SelfBinder> w(a);
+        EXPECT_EQ(w.lock().get(), a.get());
+    }
+    EXPECT_EQ(Object::liveCount(), before);
+}

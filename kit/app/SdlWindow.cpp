@@ -1,0 +1,208 @@
+// The SDL2 window: shows the stage's pixels through a streaming texture and turns SDL
+// input into the stage's native input queue. SDL stays inside this file.
+#include <SDL2/SDL.h>
+#include <cstdlib>
+#include "kit/app/Window.h"
+#include "kit/display/Keyboard.h"
+#include "kit/display/Stage.h"
+#include "runtime/Trace.h"
+
+namespace {
+class HeadlessWindow : public Window {
+public:
+    bool pump(Stage&) override { return true; }
+    void present(Stage&) override {}
+    void resize(int, int) override {}
+    bool isHeadless() const override { return true; }
+};
+
+int keyCodeOf(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return Keyboard::A + int(k - SDLK_a);
+    if (k >= SDLK_0 && k <= SDLK_9) return Keyboard::NUMBER_0 + int(k - SDLK_0);
+    if (k >= SDLK_F1 && k <= SDLK_F12) return Keyboard::F1 + int(k - SDLK_F1);
+    if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return Keyboard::NUMPAD_0 + 1 + int(k - SDLK_KP_1);
+    switch (k) {
+    case SDLK_BACKSPACE: return Keyboard::BACKSPACE;
+    case SDLK_TAB: return Keyboard::TAB;
+    case SDLK_RETURN: return Keyboard::ENTER;
+    case SDLK_KP_ENTER: return Keyboard::ENTER;
+    case SDLK_LSHIFT: case SDLK_RSHIFT: return Keyboard::SHIFT;
+    case SDLK_LCTRL: case SDLK_RCTRL: return Keyboard::CONTROL;
+    case SDLK_LALT: case SDLK_RALT: return Keyboard::ALTERNATE;
+    case SDLK_CAPSLOCK: return Keyboard::CAPS_LOCK;
+    case SDLK_ESCAPE: return Keyboard::ESCAPE;
+    case SDLK_SPACE: return Keyboard::SPACE;
+    case SDLK_PAGEUP: return Keyboard::PAGE_UP;
+    case SDLK_PAGEDOWN: return Keyboard::PAGE_DOWN;
+    case SDLK_END: return Keyboard::END;
+    case SDLK_HOME: return Keyboard::HOME;
+    case SDLK_LEFT: return Keyboard::LEFT;
+    case SDLK_UP: return Keyboard::UP;
+    case SDLK_RIGHT: return Keyboard::RIGHT;
+    case SDLK_DOWN: return Keyboard::DOWN;
+    case SDLK_INSERT: return Keyboard::INSERT;
+    case SDLK_DELETE: return Keyboard::DELETE;
+    case SDLK_KP_0: return Keyboard::NUMPAD_0;
+    case SDLK_SEMICOLON: return Keyboard::SEMICOLON;
+    case SDLK_EQUALS: return Keyboard::EQUAL;
+    case SDLK_COMMA: return Keyboard::COMMA;
+    case SDLK_MINUS: return Keyboard::MINUS;
+    case SDLK_PERIOD: return Keyboard::PERIOD;
+    case SDLK_SLASH: return Keyboard::SLASH;
+    case SDLK_BACKQUOTE: return Keyboard::BACKQUOTE;
+    case SDLK_LEFTBRACKET: return Keyboard::LEFTBRACKET;
+    case SDLK_BACKSLASH: return Keyboard::BACKSLASH;
+    case SDLK_RIGHTBRACKET: return Keyboard::RIGHTBRACKET;
+    case SDLK_QUOTE: return Keyboard::QUOTE;
+    default: return 0;
+    }
+}
+
+int locationOf(SDL_Keycode k) {
+    switch (k) {
+    case SDLK_LSHIFT: case SDLK_LCTRL: case SDLK_LALT: return Keyboard::LOCATION_LEFT;
+    case SDLK_RSHIFT: case SDLK_RCTRL: case SDLK_RALT: return Keyboard::LOCATION_RIGHT;
+    default: return (k >= SDLK_KP_DIVIDE && k <= SDLK_KP_PERIOD) ? Keyboard::NUM_PAD : Keyboard::STANDARD;
+    }
+}
+
+class SdlWindow : public Window {
+public:
+    ~SdlWindow() override {
+        if (_texture) SDL_DestroyTexture(_texture);
+        if (_renderer) SDL_DestroyRenderer(_renderer);
+        if (_window) SDL_DestroyWindow(_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool open(WindowAttributes& a, int width, int height) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            trace("kit/app/SdlWindow", __LINE__, String("[Error] no window: ") + SDL_GetError());
+            return false;
+        }
+        Uint32 flags = SDL_WINDOW_SHOWN;
+        if (a.borderless) flags |= SDL_WINDOW_BORDERLESS;
+        if (a.resizable) flags |= SDL_WINDOW_RESIZABLE;
+        if (a.hidden) flags = (flags & ~SDL_WINDOW_SHOWN) | SDL_WINDOW_HIDDEN;
+        if (a.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        if (a.maximized) flags |= SDL_WINDOW_MAXIMIZED;
+        if (a.minimized) flags |= SDL_WINDOW_MINIMIZED;
+        if (a.alwaysOnTop) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+        if (a.allowHighDPI) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+        int x = a.x.isNull() ? int(SDL_WINDOWPOS_CENTERED) : a.x.toInt();
+        int y = a.y.isNull() ? int(SDL_WINDOWPOS_CENTERED) : a.y.toInt();
+        _window = SDL_CreateWindow(a.title.c_str(), x, y, width, height, flags);
+        if (!_window) {
+            trace("kit/app/SdlWindow", __LINE__, String("[Error] no window: ") + SDL_GetError());
+            return false;
+        }
+        Uint32 rflags = (a.hardware ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE) |
+                        (a.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        _renderer = SDL_CreateRenderer(_window, -1, rflags);
+        if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);  // e.g. under Xvfb
+        if (!_renderer) {
+            trace("kit/app/SdlWindow", __LINE__, String("[Error] no renderer: ") + SDL_GetError());
+            return false;
+        }
+        _fullScreen = a.fullscreen;
+        SDL_StartTextInput();
+        return true;
+    }
+
+    bool pump(Stage& stage) override {
+        SDL_Event e;
+        bool open = true;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT: open = false; break;
+            case SDL_MOUSEMOTION: stage.queueMouseMove(e.motion.x, e.motion.y); break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                Stage::Button b = e.button.button == SDL_BUTTON_RIGHT    ? Stage::Button::Right
+                                  : e.button.button == SDL_BUTTON_MIDDLE ? Stage::Button::Middle
+                                                                         : Stage::Button::Left;
+                if (e.type == SDL_MOUSEBUTTONDOWN) stage.queueMouseDown(e.button.x, e.button.y, b);
+                else stage.queueMouseUp(e.button.x, e.button.y, b);
+                break;
+            }
+            case SDL_MOUSEWHEEL: {
+                int mx, my;
+                SDL_GetMouseState(&mx, &my);
+                stage.queueMouseWheel(mx, my, e.wheel.y * 3);
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                SDL_Keycode k = e.key.keysym.sym;
+                int code = keyCodeOf(k);
+                int ch = (k >= 32 && k < 127) ? int(k) : (k == SDLK_RETURN ? 13 : k == SDLK_BACKSPACE ? 8 : 0);
+                if (ch >= 'a' && ch <= 'z' && (e.key.keysym.mod & KMOD_SHIFT)) ch -= 32;
+                if (e.type == SDL_KEYDOWN) stage.queueKeyDown(code, ch, locationOf(k));
+                else stage.queueKeyUp(code, ch, locationOf(k));
+                break;
+            }
+            case SDL_TEXTINPUT: stage.queueTextInput(e.text.text); break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                case SDL_WINDOWEVENT_LEAVE: stage.queueMouseLeave(); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: stage.queueActivation(true); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST: stage.queueActivation(false); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: stage.resize(e.window.data1, e.window.data2); break;
+                case SDL_WINDOWEVENT_EXPOSED: DisplayObject::markDisplayChanged(); break;
+                default: break;
+                }
+                break;
+            default: break;
+            }
+        }
+        return open;
+    }
+
+    void present(Stage& stage) override {
+        const uint32_t* px = stage.pixels();
+        int w = stage.get_stageWidth(), h = stage.get_stageHeight();
+        if (!px || w <= 0 || h <= 0) return;
+        if (!_texture || w != _texW || h != _texH) {
+            if (_texture) SDL_DestroyTexture(_texture);
+            _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+            _texW = w;
+            _texH = h;
+            if (!_texture) return;
+        }
+        SDL_UpdateTexture(_texture, nullptr, px, w * 4);
+        SDL_RenderClear(_renderer);
+        SDL_Rect dst{0, 0, w, h};  // no scaling: the content keeps its coordinates
+        SDL_RenderCopy(_renderer, _texture, nullptr, &dst);
+        SDL_RenderPresent(_renderer);
+    }
+
+    void resize(int width, int height) override { SDL_SetWindowSize(_window, width, height); }
+    bool isFullScreen() const override { return _fullScreen; }
+    bool isHeadless() const override { return false; }
+
+private:
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Texture* _texture = nullptr;
+    int _texW = 0, _texH = 0;
+    bool _fullScreen = false;
+};
+}  // namespace
+
+bool Window::hasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+Window* Window::openHeadless() { return new HeadlessWindow(); }
+
+Window* Window::openNative(WindowAttributes& a, int width, int height) {
+    if (!hasDisplay()) return nullptr;
+    auto* w = new SdlWindow();
+    if (!w->open(a, width, height)) {
+        delete w;
+        return nullptr;
+    }
+    return w;
+}

@@ -1,0 +1,154 @@
+#include "kit/display/ImageDecoder.h"
+#include <png.h>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <jpeglib.h>
+#include <jerror.h>
+
+ImageDecoder::Format ImageDecoder::sniff(const uint8_t* data, size_t size) {
+    static const uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size >= 8 && std::memcmp(data, png, 8) == 0) return Format::Png;
+    if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return Format::Jpeg;
+    return Format::Unknown;
+}
+
+namespace {
+
+Ref<BitmapData> decodePng(const uint8_t* data, size_t size, String& error) {
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&img, data, size)) {
+        error = String("PNG: ") + img.message;
+        return nullptr;
+    }
+    if (!BitmapData::sizeAllowed(img.width, img.height)) {
+        png_image_free(&img);
+        error = "PNG: image of " + std::to_string(img.width) + "x" + std::to_string(img.height) + " exceeds the size limit";
+        return nullptr;
+    }
+    bool alpha = (img.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    // Little-endian hosts: bytes B, G, R, A make the word 0xAARRGGBB.
+    img.format = PNG_FORMAT_BGRA;
+    std::vector<uint32_t> px(size_t(img.width) * img.height);
+    if (!png_image_finish_read(&img, nullptr, px.data(), int(img.width * 4), nullptr)) {
+        error = String("PNG: ") + img.message;
+        png_image_free(&img);
+        return nullptr;
+    }
+    return BitmapData::adopt(int(img.width), int(img.height), alpha, std::move(px));
+}
+
+struct JpegErr {
+    jpeg_error_mgr mgr;
+    jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+    bool truncated;
+};
+
+void jpegFail(j_common_ptr c) {
+    JpegErr* e = reinterpret_cast<JpegErr*>(c->err);
+    (*c->err->format_message)(c, e->message);
+    longjmp(e->jump, 1);
+}
+// libjpeg pads a cut-off stream with grey and only warns; a cut-off file is a failure here.
+void jpegWarn(j_common_ptr c, int level) {
+    if (level < 0 && c->err->msg_code == JWRN_JPEG_EOF) reinterpret_cast<JpegErr*>(c->err)->truncated = true;
+}
+
+// No C++ object with a destructor may live across the setjmp; the pixel buffer is a
+// plain pointer freed on both paths.
+Ref<BitmapData> decodeJpeg(const uint8_t* data, size_t size, String& error) {
+    jpeg_decompress_struct cinfo;
+    JpegErr err;
+    uint32_t* volatile px = nullptr;
+    JSAMPLE* volatile row = nullptr;
+    std::memset(&cinfo, 0, sizeof cinfo);
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegFail;
+    err.mgr.emit_message = jpegWarn;
+    err.truncated = false;
+    err.message[0] = 0;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        delete[] px;
+        delete[] row;
+        error = String("JPEG: ") + err.message;
+        return nullptr;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&cinfo, TRUE);
+    if (!BitmapData::sizeAllowed(cinfo.image_width, cinfo.image_height)) {
+        std::snprintf(err.message, sizeof err.message, "image of %ux%u exceeds the size limit", cinfo.image_width,
+                      cinfo.image_height);
+        jpeg_destroy_decompress(&cinfo);
+        error = String("JPEG: ") + err.message;
+        return nullptr;
+    }
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    const int w = int(cinfo.output_width), h = int(cinfo.output_height);
+    px = new uint32_t[size_t(w) * h];
+    row = new JSAMPLE[size_t(w) * 3];
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW rows[1] = {row};
+        int y = int(cinfo.output_scanline);
+        if (jpeg_read_scanlines(&cinfo, rows, 1) != 1) break;
+        uint32_t* out = px + size_t(y) * w;
+        for (int x = 0; x < w; ++x)
+            out[x] = 0xFF000000u | (uint32_t(row[x * 3]) << 16) | (uint32_t(row[x * 3 + 1]) << 8) | row[x * 3 + 2];
+    }
+    delete[] row;
+    row = nullptr;
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    if (err.truncated) {
+        delete[] px;
+        error = "JPEG: the data ends before the image";
+        return nullptr;
+    }
+    std::vector<uint32_t> v(px, px + size_t(w) * h);
+    delete[] px;
+    return BitmapData::adopt(w, h, false, std::move(v));
+}
+
+}  // namespace
+
+Ref<BitmapData> ImageDecoder::decode(const uint8_t* data, size_t size, String& error) {
+    if (!data || size == 0) {
+        error = "no image data";
+        return nullptr;
+    }
+    switch (sniff(data, size)) {
+    case Format::Png: return decodePng(data, size, error);
+    case Format::Jpeg: return decodeJpeg(data, size, error);
+    default: error = "unknown image format"; return nullptr;
+    }
+}
+
+bool ImageDecoder::encodePng(BitmapData* bitmap, std::vector<uint8_t>& out, String& error) {
+    if (!bitmap || bitmap->disposed()) {
+        error = "no bitmap";
+        return false;
+    }
+    png_image img;
+    std::memset(&img, 0, sizeof img);
+    img.version = PNG_IMAGE_VERSION;
+    img.width = png_uint_32(bitmap->get_width());
+    img.height = png_uint_32(bitmap->get_height());
+    img.format = PNG_FORMAT_BGRA;
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&img, nullptr, &size, 0, bitmap->pixels(), 0, nullptr)) {
+        error = String("PNG: ") + img.message;
+        return false;
+    }
+    out.resize(size);
+    if (!png_image_write_to_memory(&img, out.data(), &size, 0, bitmap->pixels(), 0, nullptr)) {
+        error = String("PNG: ") + img.message;
+        return false;
+    }
+    out.resize(size);
+    return true;
+}

@@ -1,0 +1,37 @@
+#include "kit/display/InteractiveObject.h"
+#include "runtime/ClassBuilder.h"
+
+InteractiveObject::InteractiveObject() = default;
+
+void InteractiveObject::set_tabEnabled(bool v) {
+    if (v == _tabEnabled) return;
+    _tabEnabled = v;
+    dispatchEvent(make<Event>(Event::TAB_ENABLED_CHANGE, true, false));
+}
+
+void InteractiveObject::set_tabIndex(int v) {
+    if (v == _tabIndex) return;
+    _tabIndex = v;
+    dispatchEvent(make<Event>(Event::TAB_INDEX_CHANGE, true, false));
+}
+
+DisplayObject::MouseHit InteractiveObject::mouseHit(double px, double py) {
+    MouseHit r;
+    double cx, cy;
+    if (!get_visible() || !toContentSpace(px, py, cx, cy)) return r;
+    // A disabled object lets the mouse through to what lies below.
+    if (_mouseEnabled && contentHit(cx, cy)) {
+        r.hit = true;
+        r.target = this;
+    }
+    return r;
+}
+
+RT_REGISTER_CLASS(InteractiveObject, "kit.display.InteractiveObject", DisplayObject) {
+    b.property("mouseEnabled", &InteractiveObject::get_mouseEnabled, &InteractiveObject::set_mouseEnabled);
+    b.property("doubleClickEnabled", &InteractiveObject::get_doubleClickEnabled,
+               &InteractiveObject::set_doubleClickEnabled);
+    b.property("tabEnabled", &InteractiveObject::get_tabEnabled, &InteractiveObject::set_tabEnabled);
+    b.property("tabIndex", &InteractiveObject::get_tabIndex, &InteractiveObject::set_tabIndex);
+    b.property("focusRect", &InteractiveObject::get_focusRect, &InteractiveObject::set_focusRect);
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The one first-in-first-out queue from any thread to the main thread. Worker jobs,
+// their posted values and transfer completions all travel through it, so whatever one
+// thread posts arrives in posting order. The frame loop drains it at the start of
+// each frame, after native input.
+#include <functional>
+#include "runtime/Dynamic.h"
+
+class MainThreadQueue {
+public:
+    using Task = std::function<void()>;
+    // Safe from any thread.
+    static void post(Task task);
+    // Runs the tasks posted before this call, in order, on the calling (main) thread.
+    // A task that throws is reported to onError (or traced) and the rest still run.
+    static size_t drain(const std::function<void(const Dynamic&)>& onError = {});
+    static size_t pending();
+    // Blocks until a task is posted or the time (kit clock, ms) passes; for loops that
+    // have nothing else to wait for.
+    static void waitUntil(double ms);
+};

@@ -1,0 +1,17 @@
+#include "kit/display/Shape.h"
+#include "runtime/ClassBuilder.h"
+
+Shape::Shape() = default;
+
+Graphics* Shape::get_graphics() {
+    if (!_graphics) _graphics = make<Graphics>();
+    return _graphics.get();
+}
+
+Bounds Shape::contentBounds(bool withStrokes) { return _graphics ? _graphics->bounds(withStrokes) : Bounds(); }
+
+bool Shape::contentHit(double x, double y) { return _graphics && _graphics->hitTest(x, y); }
+
+RT_REGISTER_CLASS(Shape, "kit.display.Shape", DisplayObject) {
+    b.readOnly("graphics", &Shape::get_graphics);
+}

@@ -1,0 +1,19 @@
+#include "kit/display/Sprite.h"
+#include "runtime/ClassBuilder.h"
+
+Sprite::Sprite() = default;
+
+Graphics* Sprite::get_graphics() {
+    if (!_graphics) _graphics = make<Graphics>();
+    return _graphics.get();
+}
+
+Bounds Sprite::contentBounds(bool withStrokes) { return _graphics ? _graphics->bounds(withStrokes) : Bounds(); }
+
+bool Sprite::contentHit(double x, double y) { return _graphics && _graphics->hitTest(x, y); }
+
+RT_REGISTER_CLASS(Sprite, "kit.display.Sprite", DisplayObjectContainer) {
+    b.readOnly("graphics", &Sprite::get_graphics);
+    b.property("buttonMode", &Sprite::get_buttonMode, &Sprite::set_buttonMode);
+    b.property("useHandCursor", &Sprite::get_useHandCursor, &Sprite::set_useHandCursor);
+}

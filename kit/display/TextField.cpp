@@ -1,0 +1,851 @@
+#include "kit/display/TextField.h"
+#include <algorithm>
+#include <cmath>
+#include "kit/display/Error.h"
+#include "kit/display/FocusEvent.h"
+#include "kit/display/KeyboardEvent.h"
+#include "kit/display/MouseEvent.h"
+#include "kit/display/Stage.h"
+#include "kit/display/TextEvent.h"
+#include "kit/display/Point.h"
+#include "platform/SystemFonts.h"
+#include "runtime/Bind.h"
+#include "runtime/Exception.h"
+#include "runtime/ClassBuilder.h"
+
+namespace {
+
+String gClipboard;
+
+std::u32string toU32(const String& s) {
+    std::u32string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        char32_t cp;
+        int n;
+        if (c < 0x80) { cp = c; n = 0; }
+        else if ((c >> 5) == 6) { cp = c & 0x1F; n = 1; }
+        else if ((c >> 4) == 14) { cp = c & 0x0F; n = 2; }
+        else if ((c >> 3) == 30) { cp = c & 0x07; n = 3; }
+        else { cp = 0xFFFD; n = 0; }
+        ++i;
+        for (int k = 0; k < n; ++k, ++i) {
+            if (i >= s.size() || (static_cast<unsigned char>(s[i]) >> 6) != 2) { cp = 0xFFFD; break; }
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+        }
+        out += cp;
+    }
+    return out;
+}
+
+String toUtf8(const std::u32string& s) {
+    String out;
+    for (char32_t c : s) {
+        if (c < 0x80) out += char(c);
+        else if (c < 0x800) { out += char(0xC0 | (c >> 6)); out += char(0x80 | (c & 0x3F)); }
+        else if (c < 0x10000) { out += char(0xE0 | (c >> 12)); out += char(0x80 | ((c >> 6) & 0x3F)); out += char(0x80 | (c & 0x3F)); }
+        else { out += char(0xF0 | (c >> 18)); out += char(0x80 | ((c >> 12) & 0x3F)); out += char(0x80 | ((c >> 6) & 0x3F)); out += char(0x80 | (c & 0x3F)); }
+    }
+    return out;
+}
+
+// Line breaks of any kind become the paragraph break "\r".
+std::u32string normalizeBreaks(std::u32string s) {
+    std::u32string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == U'\r' && i + 1 < s.size() && s[i + 1] == U'\n') continue;
+        out += s[i] == U'\n' ? U'\r' : s[i];
+    }
+    return out;
+}
+
+String escapeHtml(const String& s) {
+    String out;
+    for (char c : s) {
+        if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else if (c == '&') out += "&amp;";
+        else if (c == '"') out += "&quot;";
+        else out += c;
+    }
+    return out;
+}
+
+String upper(String s) {
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return s;
+}
+
+String colorText(uint32_t c) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%06X", c & 0xFFFFFF);
+    return buf;
+}
+
+String numText(const Dynamic& v) { return v.isNull() ? "0" : Dynamic(v.toNumber()).toString(); }
+
+// The text and per-character formats of an HTML fragment.
+struct HtmlResult {
+    std::u32string chars;
+    std::vector<Ref<TextFormat>> formats;
+};
+
+HtmlResult parseHtml(const String& html, const TextFormat& base, bool condenseWhite) {
+    HtmlResult r;
+    std::vector<Ref<TextFormat>> stack{base.clone()};
+    std::vector<String> tags;
+    bool paragraphOpen = false;
+    auto emit = [&](const std::u32string& s) {
+        for (char32_t c : s) {
+            if (condenseWhite && (c == U' ' || c == U'\t' || c == U'\n' || c == U'\r')) {
+                if (!r.chars.empty() && r.chars.back() == U' ') continue;
+                c = U' ';
+            }
+            if (!condenseWhite && (c == U'\n')) c = U'\r';
+            r.chars += c;
+            r.formats.push_back(stack.back());
+        }
+    };
+    auto breakLine = [&]() {
+        r.chars += U'\r';
+        r.formats.push_back(stack.back());
+    };
+    size_t i = 0;
+    while (i < html.size()) {
+        if (html[i] == '<') {
+            size_t end = html.find('>', i);
+            if (end == String::npos) {
+                emit(toU32(html.substr(i)));
+                break;
+            }
+            String tag = html.substr(i + 1, end - i - 1);
+            i = end + 1;
+            bool closing = !tag.empty() && tag[0] == '/';
+            if (closing) tag = tag.substr(1);
+            bool selfClosing = !tag.empty() && tag.back() == '/';
+            if (selfClosing) tag.pop_back();
+            size_t sp = tag.find_first_of(" \t\r\n");
+            String name = upper(tag.substr(0, sp));
+            // Attributes: NAME="value" or NAME='value'.
+            auto attr = [&](const char* key) -> Dynamic {
+                String up = upper(tag);
+                size_t p = 0;
+                String k = String(key) + "=";
+                while ((p = up.find(k, p)) != String::npos) {
+                    if (p == 0 || up[p - 1] == ' ' || up[p - 1] == '\t') break;
+                    ++p;
+                }
+                if (p == String::npos) return Dynamic();
+                size_t v = p + k.size();
+                if (v >= tag.size()) return Dynamic();
+                char q = tag[v];
+                if (q == '"' || q == '\'') {
+                    size_t e = tag.find(q, v + 1);
+                    return Dynamic(tag.substr(v + 1, e == String::npos ? String::npos : e - v - 1));
+                }
+                size_t e = tag.find(' ', v);
+                return Dynamic(tag.substr(v, e == String::npos ? String::npos : e - v));
+            };
+            if (name == "BR" || (name == "BR" && selfClosing)) {
+                breakLine();
+                continue;
+            }
+            if (closing) {
+                if (name == "P" && paragraphOpen) {
+                    paragraphOpen = false;
+                    breakLine();
+                }
+                for (size_t k = tags.size(); k-- > 0;)
+                    if (tags[k] == name) {
+                        tags.resize(k);
+                        stack.resize(k + 1);
+                        break;
+                    }
+                continue;
+            }
+            if (selfClosing) continue;
+            Ref<TextFormat> f = stack.back()->clone();
+            if (name == "B") f->bold = Dynamic(true);
+            else if (name == "I") f->italic = Dynamic(true);
+            else if (name == "U") f->underline = Dynamic(true);
+            else if (name == "P") {
+                if (paragraphOpen) breakLine();
+                paragraphOpen = true;
+                Dynamic a = attr("ALIGN");
+                if (!a.isNull()) {
+                    String v = a.toString();
+                    for (char& c : v) c = char(std::tolower(static_cast<unsigned char>(c)));
+                    f->align = Dynamic(v);
+                }
+            } else if (name == "FONT") {
+                Dynamic face = attr("FACE"), size = attr("SIZE"), color = attr("COLOR"), ls = attr("LETTERSPACING"),
+                        kern = attr("KERNING");
+                if (!face.isNull()) f->font = face;
+                if (!size.isNull()) f->size = Dynamic(int(size.toNumber()));
+                if (!color.isNull()) {
+                    String c = color.toString();
+                    if (!c.empty() && c[0] == '#') c = c.substr(1);
+                    f->color = Dynamic(int(std::strtoul(c.c_str(), nullptr, 16) & 0xFFFFFF));
+                }
+                if (!ls.isNull()) f->letterSpacing = Dynamic(ls.toNumber());
+                if (!kern.isNull()) f->kerning = Dynamic(kern.toNumber() != 0);
+            } else if (name == "A") {
+                Dynamic href = attr("HREF"), target = attr("TARGET");
+                if (!href.isNull()) f->url = href;
+                if (!target.isNull()) f->target = target;
+            }
+            tags.push_back(name);
+            stack.push_back(f);
+            continue;
+        }
+        size_t next = html.find('<', i);
+        String text = html.substr(i, next == String::npos ? String::npos : next - i);
+        i = next == String::npos ? html.size() : next;
+        // Entities.
+        String plain;
+        for (size_t k = 0; k < text.size(); ++k) {
+            if (text[k] == '&') {
+                size_t semi = text.find(';', k);
+                if (semi != String::npos && semi - k <= 8) {
+                    String ent = text.substr(k + 1, semi - k - 1);
+                    const char* rep = ent == "lt" ? "<" : ent == "gt" ? ">" : ent == "amp" ? "&"
+                                    : ent == "quot" ? "\"" : ent == "apos" ? "'" : ent == "nbsp" ? "\xC2\xA0" : nullptr;
+                    if (rep) {
+                        plain += rep;
+                        k = semi;
+                        continue;
+                    }
+                }
+            }
+            plain += text[k];
+        }
+        emit(toU32(plain));
+    }
+    // A closing paragraph adds no break at the very end.
+    if (!r.chars.empty() && r.chars.back() == U'\r' && !paragraphOpen) {
+        r.chars.pop_back();
+        r.formats.pop_back();
+    }
+    return r;
+}
+
+}  // namespace
+
+TextField::TextField() {
+    _defaultFormat = SystemFonts::defaultTextFormat()->clone();
+    _layout.setParagraphFallback(_defaultFormat);
+    _layout.setWidth(_w);
+    _layout.setHeight(_h);
+    // Closures, not bound methods: binding would retain the field while it is still being
+    // built (count 0) and free it again. The field owns them, so they never outlive it.
+    auto self = this;
+    auto on = [self](void (TextField::*fn)(Event*)) {
+        return closure([self, fn](const DynArgs& a) {
+            (self->*fn)(a.empty() ? nullptr : a[0].as<Event>());
+            return Dynamic();
+        });
+    };
+    addEventListener(MouseEvent::MOUSE_DOWN, on(&TextField::onMouseDown));
+    addEventListener(FocusEvent::FOCUS_IN, on(&TextField::onFocusIn));
+    addEventListener(FocusEvent::FOCUS_OUT, on(&TextField::onFocusOut));
+}
+
+String TextField::clipboardText() { return gClipboard; }
+void TextField::setClipboardText(const String& s) { gClipboard = s; }
+
+void TextField::changed() {
+    markDisplayChanged();
+    autoSizeNow();
+    clampScroll();
+}
+
+// ---- Text ----
+
+String TextField::get_text() { return _layout.text(); }
+
+void TextField::set_text(const String& v) {
+    _layout.replace(0, _layout.length(), normalizeBreaks(toU32(v)), _defaultFormat->clone());
+    _selAnchor = _caret = std::min(_caret, _layout.length());
+    _selAnchor = _caret;
+    changed();
+}
+
+String TextField::get_htmlText() {
+    String out;
+    int n = _layout.length();
+    const auto& chars = _layout.chars();
+    int start = 0;
+    while (start <= n) {
+        int end = start;
+        while (end < n && chars[size_t(end)] != U'\r') ++end;
+        TextFormat* pf = _layout.formatAt(start);
+        if (!pf) pf = _defaultFormat.get();
+        out += "<P ALIGN=\"" + upper(pf->align.isNull() ? "left" : pf->align.toString()) + "\">";
+        auto runs = _layout.runs();
+        bool any = false;
+        for (const auto& r : runs) {
+            int b = std::max(r.begin, start), e = std::min(r.end, end);
+            if (b >= e) continue;
+            any = true;
+            TextFormat* f = r.format;
+            out += "<FONT FACE=\"" + escapeHtml(f->fontName()) + "\" SIZE=\"" + numText(f->size) + "\" COLOR=\"" +
+                   colorText(f->colorOr(0)) + "\" LETTERSPACING=\"" + numText(f->letterSpacing) + "\" KERNING=\"" +
+                   (f->flag(f->kerning) ? "1" : "0") + "\">";
+            String open, close;
+            if (!f->url.isNull() && !f->url.toString().empty()) {
+                open += "<A HREF=\"" + escapeHtml(f->url.toString()) + "\" TARGET=\"" +
+                        escapeHtml(f->target.isNull() ? "" : f->target.toString()) + "\">";
+                close = "</A>" + close;
+            }
+            if (f->flag(f->bold)) { open += "<B>"; close = "</B>" + close; }
+            if (f->flag(f->italic)) { open += "<I>"; close = "</I>" + close; }
+            if (f->flag(f->underline)) { open += "<U>"; close = "</U>" + close; }
+            out += open + escapeHtml(toUtf8(chars.substr(size_t(b), size_t(e - b)))) + close + "</FONT>";
+        }
+        if (!any) {
+            TextFormat* f = pf;
+            out += "<FONT FACE=\"" + escapeHtml(f->fontName()) + "\" SIZE=\"" + numText(f->size) + "\" COLOR=\"" +
+                   colorText(f->colorOr(0)) + "\" LETTERSPACING=\"" + numText(f->letterSpacing) + "\" KERNING=\"" +
+                   (f->flag(f->kerning) ? "1" : "0") + "\"></FONT>";
+        }
+        out += "</P>";
+        start = end + 1;
+    }
+    return out;
+}
+
+void TextField::set_htmlText(const String& v) {
+    HtmlResult r = parseHtml(v, *_defaultFormat, condenseWhite);
+    _layout.replace(0, _layout.length(), U"", _defaultFormat->clone());
+    for (size_t i = 0; i < r.chars.size(); ++i)
+        _layout.replace(int(i), int(i), std::u32string(1, r.chars[i]), r.formats[i]);
+    _selAnchor = _caret = 0;
+    changed();
+}
+
+void TextField::insertXMLText(int beginIndex, int endIndex, const String& richText, bool) {
+    TextFormat* base = _layout.formatAt(beginIndex);
+    HtmlResult r = parseHtml(richText, base ? *base : *_defaultFormat, condenseWhite);
+    int b = std::clamp(beginIndex, 0, _layout.length()), e = std::clamp(endIndex, b, _layout.length());
+    _layout.replace(b, e, U"", _defaultFormat->clone());
+    for (size_t i = 0; i < r.chars.size(); ++i)
+        _layout.replace(b + int(i), b + int(i), std::u32string(1, r.chars[i]), r.formats[i]);
+    _selAnchor = _caret = b + int(r.chars.size());
+    changed();
+}
+
+void TextField::appendText(const String& newText) {
+    int n = _layout.length();
+    replaceText(n, n, newText);
+}
+
+void TextField::replaceText(int beginIndex, int endIndex, const String& newText) {
+    int n = _layout.length();
+    int b = std::clamp(beginIndex, 0, n), e = std::clamp(endIndex, b, n);
+    // Inserted text takes the format of the character before it, else the default.
+    TextFormat* f = b > 0 ? _layout.formatAt(b - 1) : (n > 0 ? _layout.formatAt(0) : nullptr);
+    std::u32string s = normalizeBreaks(toU32(newText));
+    _layout.replace(b, e, s, f ? Ref<TextFormat>(f) : _defaultFormat->clone());
+    int delta = int(s.size()) - (e - b);
+    auto shift = [&](int& i) {
+        if (i >= e) i += delta;
+        else if (i > b) i = b + int(s.size());
+    };
+    shift(_selAnchor);
+    shift(_caret);
+    changed();
+}
+
+void TextField::replaceSelectedText(const String& value) {
+    int b = get_selectionBeginIndex(), e = get_selectionEndIndex();
+    replaceText(b, e, value);
+    _selAnchor = _caret = b + int(normalizeBreaks(toU32(value)).size());
+}
+
+// ---- Formats ----
+
+void TextField::set_defaultTextFormat(TextFormat* f) {
+    if (!f) throwFault(Fault::NullObjectReference);
+    Ref<TextFormat> merged = SystemFonts::defaultTextFormat()->clone();
+    merged->mergeFrom(*_defaultFormat);
+    merged->mergeFrom(*f);
+    _defaultFormat = merged;
+    _layout.setParagraphFallback(_defaultFormat);
+    markDisplayChanged();
+}
+
+void TextField::setTextFormat(TextFormat* format, int beginIndex, int endIndex) {
+    if (!format) throwFault(Fault::NullObjectReference);
+    int n = _layout.length();
+    if (beginIndex == -1 && endIndex == -1) {
+        beginIndex = 0;
+        endIndex = n;
+    } else if (endIndex == -1) {
+        endIndex = beginIndex + 1;
+    }
+    if (beginIndex < 0 || beginIndex > n || endIndex > n || endIndex < beginIndex)
+        RangeError::raise("The supplied index is out of bounds.", 2006);
+    _layout.applyFormat(beginIndex, endIndex, *format);
+    changed();
+}
+
+Ref<TextFormat> TextField::getTextFormat(int beginIndex, int endIndex) {
+    int n = _layout.length();
+    if (beginIndex == -1 && endIndex == -1) {
+        beginIndex = 0;
+        endIndex = n;
+    } else if (endIndex == -1) {
+        endIndex = beginIndex + 1;
+    }
+    if (beginIndex < 0 || beginIndex > n || endIndex > n || endIndex < beginIndex)
+        RangeError::raise("The supplied index is out of bounds.", 2006);
+    if (n == 0) return _defaultFormat->clone();
+    return _layout.commonFormat(beginIndex, endIndex);
+}
+
+uint32_t TextField::get_textColor() const {
+    TextFormat* f = _layout.formatAt(0);
+    return (f ? f : _defaultFormat.get())->colorOr(0);
+}
+
+void TextField::set_textColor(uint32_t c) {
+    _defaultFormat->color = Dynamic(int(c & 0xFFFFFF));
+    TextFormat f;
+    f.color = Dynamic(int(c & 0xFFFFFF));
+    _layout.applyFormat(0, _layout.length(), f);
+    markDisplayChanged();
+}
+
+// ---- Box and options ----
+
+void TextField::set_width(double v) {
+    if (!(v >= 0) || !std::isfinite(v)) return;
+    _w = v;
+    _layout.setWidth(v);
+    changed();
+}
+
+void TextField::set_height(double v) {
+    if (!(v >= 0) || !std::isfinite(v)) return;
+    _h = v;
+    _layout.setHeight(v);
+    changed();
+}
+
+void TextField::set_type(const String& v) {
+    if (v != "dynamic" && v != "input") ArgumentError::raise("Parameter type must be one of the accepted values.", 2008);
+    _type = v;
+}
+
+void TextField::set_autoSize(const String& v) {
+    if (v != "none" && v != "left" && v != "center" && v != "right")
+        ArgumentError::raise("Parameter autoSize must be one of the accepted values.", 2008);
+    _autoSize = v;
+    changed();
+}
+
+void TextField::set_wordWrap(bool v) {
+    _wordWrap = v;
+    _layout.setWordWrap(v);
+    changed();
+}
+
+void TextField::set_displayAsPassword(bool v) {
+    _password = v;
+    _layout.setPassword(v);
+    changed();
+}
+
+void TextField::set_background(bool v) { _background = v; markDisplayChanged(); }
+void TextField::set_backgroundColor(uint32_t v) { _backgroundColor = v & 0xFFFFFF; markDisplayChanged(); }
+void TextField::set_border(bool v) { _border = v; markDisplayChanged(); }
+void TextField::set_borderColor(uint32_t v) { _borderColor = v & 0xFFFFFF; markDisplayChanged(); }
+
+void TextField::autoSizeNow() {
+    if (_autoSize == "none") return;
+    double oldW = _w;
+    double h = std::ceil(_layout.textHeight()) + 2 * TextLayout::GUTTER;
+    if (!_wordWrap) {
+        double w = std::ceil(_layout.textWidth()) + 2 * TextLayout::GUTTER;
+        _w = w;
+        _layout.setWidth(w);
+        if (_autoSize == "center") set_x(get_x() + (oldW - w) / 2);
+        else if (_autoSize == "right") set_x(get_x() + oldW - w);
+    }
+    _h = h;
+    _layout.setHeight(h);
+}
+
+// ---- Measurements ----
+
+double TextField::get_textWidth() { return _layout.textWidth(); }
+double TextField::get_textHeight() { return _layout.textHeight(); }
+int TextField::get_numLines() { return _layout.numLines(); }
+
+static void checkLine(TextLayout& l, int i) {
+    if (i < 0 || i >= l.numLines()) RangeError::raise("The supplied index is out of bounds.", 2006);
+}
+
+Ref<TextLineMetrics> TextField::getLineMetrics(int i) {
+    checkLine(_layout, i);
+    const auto& l = _layout.lines()[size_t(i)];
+    return make<TextLineMetrics>(l.x, l.width, l.height, l.ascent, l.descent, l.leading);
+}
+
+int TextField::getLineOffset(int i) {
+    checkLine(_layout, i);
+    return _layout.lines()[size_t(i)].offset;
+}
+
+int TextField::getLineLength(int i) {
+    checkLine(_layout, i);
+    return _layout.lines()[size_t(i)].length;
+}
+
+String TextField::getLineText(int i) {
+    checkLine(_layout, i);
+    const auto& l = _layout.lines()[size_t(i)];
+    return toUtf8(_layout.chars().substr(size_t(l.offset), size_t(l.length)));
+}
+
+int TextField::getLineIndexOfChar(int c) {
+    if (c < 0 || c >= _layout.length()) return -1;
+    const auto& lines = _layout.lines();
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (c < lines[i].offset + lines[i].length) return int(i);
+    return int(lines.size()) - 1;
+}
+
+int TextField::getCharIndexAtPoint(double x, double y) { return _layout.charIndexAtPoint(x, y, _scrollH, _scrollV); }
+
+// ---- Scrolling ----
+
+int TextField::get_maxScrollV() {
+    const auto& lines = _layout.lines();
+    double visible = _h - 2 * TextLayout::GUTTER;
+    int n = int(lines.size());
+    if (n == 0) return 1;
+    double bottom = lines.back().y + lines.back().ascent + lines.back().descent;
+    for (int i = 0; i < n; ++i)
+        if (bottom - lines[size_t(i)].y <= visible + 0.5) return i + 1;
+    return n;
+}
+
+int TextField::get_bottomScrollV() {
+    const auto& lines = _layout.lines();
+    if (lines.empty()) return 1;
+    double top = lines[size_t(std::clamp(_scrollV - 1, 0, int(lines.size()) - 1))].y;
+    double visible = _h - 2 * TextLayout::GUTTER;
+    int last = _scrollV;
+    for (int i = _scrollV - 1; i < int(lines.size()); ++i)
+        if (lines[size_t(i)].y + lines[size_t(i)].ascent + lines[size_t(i)].descent - top <= visible + 0.5) last = i + 1;
+    return last;
+}
+
+void TextField::set_scrollV(int v) {
+    int n = std::clamp(v, 1, get_maxScrollV());
+    if (n != _scrollV) {
+        _scrollV = n;
+        markDisplayChanged();
+    }
+}
+
+double TextField::get_maxScrollH() {
+    return std::max(0.0, std::ceil(_layout.textWidth() - (_w - 2 * TextLayout::GUTTER)));
+}
+
+void TextField::set_scrollH(double v) {
+    double n = std::clamp(std::isfinite(v) ? v : 0.0, 0.0, get_maxScrollH());
+    if (n != _scrollH) {
+        _scrollH = n;
+        markDisplayChanged();
+    }
+}
+
+void TextField::clampScroll() {
+    _scrollV = std::clamp(_scrollV, 1, get_maxScrollV());
+    _scrollH = std::clamp(_scrollH, 0.0, get_maxScrollH());
+}
+
+void TextField::scrollToCaret() {
+    int line = getLineIndexOfChar(std::min(_caret, _layout.length() - 1));
+    if (_caret == _layout.length() && _layout.numLines() > 0) line = _layout.numLines() - 1;
+    if (line < 0) return;
+    if (line + 1 < _scrollV) set_scrollV(line + 1);
+    else if (line + 1 > get_bottomScrollV()) set_scrollV(_scrollV + (line + 1 - get_bottomScrollV()));
+    double box[4];
+    if (_layout.charBox(_caret, box)) {
+        double visible = _w - 2 * TextLayout::GUTTER;
+        if (box[0] < _scrollH) set_scrollH(box[0]);
+        else if (box[0] > _scrollH + visible) set_scrollH(box[0] - visible);
+    }
+}
+
+// ---- Selection ----
+
+void TextField::setSelection(int beginIndex, int endIndex) {
+    int n = _layout.length();
+    _selAnchor = std::clamp(beginIndex, 0, n);
+    _caret = std::clamp(endIndex, 0, n);
+    markDisplayChanged();
+}
+
+// ---- Mouse ----
+
+void TextField::onMouseDown(Event* e) {
+    if (!selectable && _type != "input") return;
+    Stage* stage = get_stage();
+    auto* me = dynamic_cast<MouseEvent*>(e);
+    if (me) {
+        int i = _layout.caretIndexAtPoint(me->localX, me->localY, _scrollH, _scrollV);
+        _caret = i;
+        if (!me->shiftKey) _selAnchor = i;
+        markDisplayChanged();
+    }
+    if (stage) {
+        _dragging = true;
+        stage->addEventListener(MouseEvent::MOUSE_MOVE, bindMethod(this, &TextField::stage_onMouseMove));
+        stage->addEventListener(MouseEvent::MOUSE_UP, bindMethod(this, &TextField::stage_onMouseUp));
+    }
+}
+
+void TextField::stage_onMouseMove(Event* e) {
+    if (!_dragging || !get_stage()) return;
+    Ref<Point> p = globalToLocal(make<Point>(Stage::pointerX(), Stage::pointerY()).get());
+    int i = _layout.caretIndexAtPoint(p->x, p->y, _scrollH, _scrollV);
+    if (i != _caret) {
+        _caret = i;
+        markDisplayChanged();
+    }
+}
+
+void TextField::stage_onMouseUp(Event* e) {
+    _dragging = false;
+    if (Stage* stage = get_stage()) {
+        stage->removeEventListener(MouseEvent::MOUSE_MOVE, bindMethod(this, &TextField::stage_onMouseMove));
+        stage->removeEventListener(MouseEvent::MOUSE_UP, bindMethod(this, &TextField::stage_onMouseUp));
+    }
+}
+
+void TextField::onFocusIn(Event*) {
+    _focused = true;
+    markDisplayChanged();
+}
+
+void TextField::onFocusOut(Event*) {
+    _focused = false;
+    markDisplayChanged();
+}
+
+bool TextField::canTakeFocus() { return _type == "input" || selectable; }
+
+// ---- Editing by the user ----
+
+String TextField::filterRestrict(const std::u32string& s) const {
+    if (restrict.isNull()) return toUtf8(s);
+    std::u32string spec = toU32(restrict.toString());
+    std::u32string out;
+    for (char32_t c : s) {
+        // Ranges after "^" exclude; a later plain range allows again.
+        bool allowed = false, anyPositive = false, exclude = false;
+        for (size_t i = 0; i < spec.size(); ++i) {
+            char32_t a = spec[i];
+            if (a == U'^') {
+                exclude = !exclude;
+                if (!exclude) continue;
+                if (!anyPositive) allowed = true;
+                continue;
+            }
+            if (a == U'\\' && i + 1 < spec.size()) a = spec[++i];
+            char32_t b = a;
+            if (i + 2 < spec.size() && spec[i + 1] == U'-') {
+                b = spec[i + 2];
+                if (b == U'\\' && i + 3 < spec.size()) {
+                    b = spec[i + 3];
+                    ++i;
+                }
+                i += 2;
+            }
+            if (!exclude) anyPositive = true;
+            if (c >= a && c <= b) allowed = !exclude;
+        }
+        if (allowed) out += c;
+    }
+    return toUtf8(out);
+}
+
+void TextField::userDeleteSelection() {
+    int b = get_selectionBeginIndex(), e = get_selectionEndIndex();
+    if (b == e) return;
+    replaceText(b, e, "");
+    _selAnchor = _caret = b;
+}
+
+void TextField::userInsert(const String& text) {
+    std::u32string s = normalizeBreaks(toU32(text));
+    if (!_multiline) s.erase(std::remove(s.begin(), s.end(), U'\r'), s.end());
+    String allowed = filterRestrict(s);
+    std::u32string a = toU32(allowed);
+    int b = get_selectionBeginIndex(), e = get_selectionEndIndex();
+    if (maxChars > 0) {
+        int room = maxChars - (_layout.length() - (e - b));
+        if (room <= 0) return;
+        if (int(a.size()) > room) a.resize(size_t(room));
+    }
+    if (a.empty() && b == e) return;
+    replaceText(b, e, toUtf8(a));
+    _selAnchor = _caret = b + int(a.size());
+    scrollToCaret();
+    dispatchEvent(make<Event>(Event::CHANGE, true, false));
+}
+
+void TextField::nativeTextInput(const String& text) {
+    if (_type != "input") return;
+    userInsert(text);
+}
+
+void TextField::nativeKeyAction(KeyboardEvent* e) {
+    if (!e) return;
+    int n = _layout.length();
+    bool editable = _type == "input";
+    bool shift = e->shiftKey;
+    auto moveTo = [&](int i) {
+        _caret = std::clamp(i, 0, n);
+        if (!shift) _selAnchor = _caret;
+        scrollToCaret();
+        markDisplayChanged();
+    };
+    switch (e->keyCode) {
+    case 37: moveTo(shift || get_selectionBeginIndex() == get_selectionEndIndex() ? _caret - 1 : get_selectionBeginIndex()); return;
+    case 39: moveTo(shift || get_selectionBeginIndex() == get_selectionEndIndex() ? _caret + 1 : get_selectionEndIndex()); return;
+    case 36: moveTo(0); return;
+    case 35: moveTo(n); return;
+    default: break;
+    }
+    if (e->ctrlKey) {
+        int b = get_selectionBeginIndex(), en = get_selectionEndIndex();
+        if (e->keyCode == 65) {  // A
+            setSelection(0, n);
+        } else if ((e->keyCode == 67 || e->keyCode == 88) && b < en && !_password) {  // C, X
+            gClipboard = toUtf8(_layout.chars().substr(size_t(b), size_t(en - b)));
+            if (e->keyCode == 88 && editable) {
+                userDeleteSelection();
+                dispatchEvent(make<Event>(Event::CHANGE, true, false));
+            }
+        } else if (e->keyCode == 86 && editable && !gClipboard.empty()) {  // V
+            // Pasted text passes the same gate as typed text.
+            auto te = make<TextEvent>(TextEvent::TEXT_INPUT, true, true, gClipboard);
+            if (dispatchEvent(te)) userInsert(gClipboard);
+        }
+        return;
+    }
+    if (!editable) return;
+    if (e->keyCode == 8 || e->keyCode == 46) {  // backspace, delete
+        int b = get_selectionBeginIndex(), en = get_selectionEndIndex();
+        if (b == en) {
+            if (e->keyCode == 8 && b > 0) --b;
+            else if (e->keyCode == 46 && en < n) ++en;
+            else return;
+        }
+        replaceText(b, en, "");
+        _selAnchor = _caret = b;
+        scrollToCaret();
+        dispatchEvent(make<Event>(Event::CHANGE, true, false));
+    } else if (e->keyCode == 13 && _multiline) {
+        auto te = make<TextEvent>(TextEvent::TEXT_INPUT, true, true, "\r");
+        if (dispatchEvent(te)) userInsert("\r");
+    }
+}
+
+// ---- Drawing ----
+
+Bounds TextField::contentBounds(bool) {
+    Bounds b;
+    b.add(0, 0);
+    b.add(_w, _h);
+    return b;
+}
+
+bool TextField::contentHit(double x, double y) { return x >= 0 && y >= 0 && x < _w && y < _h; }
+
+void TextField::renderContent(cairo_t* cr, double alpha) {
+    if (_background) {
+        cairo_set_source_rgba(cr, ((_backgroundColor >> 16) & 255) / 255.0, ((_backgroundColor >> 8) & 255) / 255.0,
+                              (_backgroundColor & 255) / 255.0, alpha);
+        cairo_rectangle(cr, 0, 0, _w, _h);
+        cairo_fill(cr);
+    }
+    TextLayout::Paint p;
+    p.alpha = alpha;
+    p.scrollH = _scrollH;
+    p.scrollV = _scrollV;
+    p.selBegin = get_selectionBeginIndex();
+    p.selEnd = get_selectionEndIndex();
+    p.showSelection = _focused && (selectable || _type == "input");
+    p.showCaret = _focused && _type == "input" && p.selBegin == p.selEnd;
+    p.caret = _caret;
+    _layout.render(cr, p);
+    if (_border) {
+        cairo_set_source_rgba(cr, ((_borderColor >> 16) & 255) / 255.0, ((_borderColor >> 8) & 255) / 255.0,
+                              (_borderColor & 255) / 255.0, alpha);
+        cairo_set_line_width(cr, 1);
+        cairo_rectangle(cr, 0.5, 0.5, std::max(0.0, _w - 1), std::max(0.0, _h - 1));
+        cairo_stroke(cr);
+    }
+}
+
+RT_REGISTER_CLASS(TextField, "kit.text.TextField", InteractiveObject) {
+    b.property("text", &TextField::get_text, &TextField::set_text);
+    b.property("htmlText", &TextField::get_htmlText, &TextField::set_htmlText);
+    b.readOnly("length", &TextField::get_length);
+    b.property("defaultTextFormat", &TextField::get_defaultTextFormat, &TextField::set_defaultTextFormat);
+    b.property("textColor", &TextField::get_textColor, &TextField::set_textColor);
+    b.property("width", &TextField::get_width, &TextField::set_width);
+    b.property("height", &TextField::get_height, &TextField::set_height);
+    b.property("type", &TextField::get_type, &TextField::set_type);
+    b.property("autoSize", &TextField::get_autoSize, &TextField::set_autoSize);
+    b.property("wordWrap", &TextField::get_wordWrap, &TextField::set_wordWrap);
+    b.property("multiline", &TextField::get_multiline, &TextField::set_multiline);
+    b.property("displayAsPassword", &TextField::get_displayAsPassword, &TextField::set_displayAsPassword);
+    b.field("selectable", &TextField::selectable);
+    b.field("embedFonts", &TextField::embedFonts);
+    b.field("condenseWhite", &TextField::condenseWhite);
+    b.field("mouseWheelEnabled", &TextField::mouseWheelEnabled);
+    b.field("antiAliasType", &TextField::antiAliasType);
+    b.field("maxChars", &TextField::maxChars);
+    b.field("restrict", &TextField::restrict);
+    b.property("background", &TextField::get_background, &TextField::set_background);
+    b.property("backgroundColor", &TextField::get_backgroundColor, &TextField::set_backgroundColor);
+    b.property("border", &TextField::get_border, &TextField::set_border);
+    b.property("borderColor", &TextField::get_borderColor, &TextField::set_borderColor);
+    b.readOnly("textWidth", &TextField::get_textWidth);
+    b.readOnly("textHeight", &TextField::get_textHeight);
+    b.readOnly("numLines", &TextField::get_numLines);
+    b.property("scrollV", &TextField::get_scrollV, &TextField::set_scrollV);
+    b.readOnly("maxScrollV", &TextField::get_maxScrollV);
+    b.readOnly("bottomScrollV", &TextField::get_bottomScrollV);
+    b.property("scrollH", &TextField::get_scrollH, &TextField::set_scrollH);
+    b.readOnly("maxScrollH", &TextField::get_maxScrollH);
+    b.readOnly("selectionBeginIndex", &TextField::get_selectionBeginIndex);
+    b.readOnly("selectionEndIndex", &TextField::get_selectionEndIndex);
+    b.readOnly("caretIndex", &TextField::get_caretIndex);
+    b.method("appendText", &TextField::appendText);
+    b.method("replaceText", &TextField::replaceText);
+    b.method("replaceSelectedText", &TextField::replaceSelectedText);
+    b.method("insertXMLText", &TextField::insertXMLText, {Dynamic(false)});
+    b.method("setTextFormat", &TextField::setTextFormat, {Dynamic(-1), Dynamic(-1)});
+    b.method("getTextFormat", &TextField::getTextFormat, {Dynamic(-1), Dynamic(-1)});
+    b.method("setSelection", &TextField::setSelection);
+    b.method("getLineMetrics", &TextField::getLineMetrics);
+    b.method("getLineOffset", &TextField::getLineOffset);
+    b.method("getLineLength", &TextField::getLineLength);
+    b.method("getLineText", &TextField::getLineText);
+    b.method("getLineIndexOfChar", &TextField::getLineIndexOfChar);
+    b.method("getCharIndexAtPoint", &TextField::getCharIndexAtPoint);
+    b.method("stage_onMouseMove", &TextField::stage_onMouseMove);
+    b.method("stage_onMouseUp", &TextField::stage_onMouseUp);
+}

@@ -1,0 +1,402 @@
+#include "kit/display/TextLayout.h"
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+#include <algorithm>
+#include <cmath>
+#include "kit/display/Font.h"
+#include "platform/SystemFonts.h"
+
+namespace {
+
+PangoFontMap* fontMap() {
+    static PangoFontMap* fm = pango_cairo_font_map_new();
+    return fm;
+}
+
+PangoContext* context() {
+    static PangoContext* ctx = [] {
+        PangoContext* c = pango_font_map_create_context(fontMap());
+        cairo_font_options_t* o = cairo_font_options_create();
+        cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
+        cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_SLIGHT);
+        cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_ON);
+        pango_cairo_context_set_font_options(c, o);
+        cairo_font_options_destroy(o);
+        return c;
+    }();
+    return ctx;
+}
+
+uint32_t gSeenGeneration = 0;
+uint32_t gLayoutGeneration = 1;
+
+void appendUtf8(String& out, char32_t c) {
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+double units(int v) { return pango_units_to_double(v); }
+
+String alignOf(const TextFormat* f) { return f && !f->align.isNull() ? f->align.toString() : "left"; }
+
+}  // namespace
+
+void TextLayout::fontsChanged() {
+    pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap()));
+    pango_context_changed(context());
+    ++gLayoutGeneration;
+}
+
+TextLayout::TextLayout() { _layout = pango_layout_new(context()); }
+
+TextLayout::~TextLayout() {
+    if (_layout) g_object_unref(_layout);
+}
+
+String TextLayout::text() const {
+    String s;
+    s.reserve(_chars.size());
+    for (char32_t c : _chars) appendUtf8(s, c);
+    return s;
+}
+
+void TextLayout::replace(int begin, int end, const std::u32string& s, const Ref<TextFormat>& fmt) {
+    int n = length();
+    begin = std::clamp(begin, 0, n);
+    end = std::clamp(end, begin, n);
+    _chars.replace(size_t(begin), size_t(end - begin), s);
+    _fmts.erase(_fmts.begin() + begin, _fmts.begin() + end);
+    _fmts.insert(_fmts.begin() + begin, s.size(), fmt);
+    invalidate();
+}
+
+TextFormat* TextLayout::formatAt(int i) const {
+    if (_fmts.empty()) return nullptr;
+    return _fmts[size_t(std::clamp(i, 0, int(_fmts.size()) - 1))].get();
+}
+
+void TextLayout::applyFormat(int begin, int end, const TextFormat& f) {
+    begin = std::clamp(begin, 0, length());
+    end = std::clamp(end, begin, length());
+    // Characters that shared a format share the merged one.
+    TextFormat* lastSrc = nullptr;
+    Ref<TextFormat> lastNew;
+    for (int i = begin; i < end; ++i) {
+        if (_fmts[size_t(i)].get() != lastSrc) {
+            lastSrc = _fmts[size_t(i)].get();
+            lastNew = lastSrc ? lastSrc->clone() : make<TextFormat>();
+            lastNew->mergeFrom(f);
+        }
+        _fmts[size_t(i)] = lastNew;
+    }
+    invalidate();
+}
+
+Ref<TextFormat> TextLayout::commonFormat(int begin, int end) const {
+    begin = std::clamp(begin, 0, length());
+    end = std::clamp(end, begin, length());
+    if (begin == end) {
+        TextFormat* f = formatAt(begin);
+        return f ? f->clone() : (_fallback ? _fallback->clone() : make<TextFormat>());
+    }
+    Ref<TextFormat> r = _fmts[size_t(begin)]->clone();
+    TextFormat* last = _fmts[size_t(begin)].get();
+    for (int i = begin + 1; i < end; ++i)
+        if (_fmts[size_t(i)].get() != last) {
+            last = _fmts[size_t(i)].get();
+            r->intersectWith(*last);
+        }
+    return r;
+}
+
+std::vector<TextLayout::Run> TextLayout::runs() const {
+    std::vector<Run> r;
+    for (int i = 0; i < length(); ++i) {
+        TextFormat* f = _fmts[size_t(i)].get();
+        if (!r.empty() && (r.back().format == f || (r.back().format && f && r.back().format->sameAs(*f))))
+            r.back().end = i + 1;
+        else
+            r.push_back({i, i + 1, f});
+    }
+    return r;
+}
+
+void TextLayout::setWidth(double w) {
+    if (w != _w) {
+        _w = w;
+        invalidate();
+    }
+}
+void TextLayout::setHeight(double h) { _h = h; }
+void TextLayout::setWordWrap(bool on) {
+    if (on != _wrap) {
+        _wrap = on;
+        invalidate();
+    }
+}
+void TextLayout::setPassword(bool on) {
+    if (on != _password) {
+        _password = on;
+        invalidate();
+    }
+}
+void TextLayout::setParagraphFallback(const Ref<TextFormat>& f) {
+    _fallback = f;
+    invalidate();
+}
+
+void TextLayout::ensure() {
+    if (Font::generation() != gSeenGeneration) {
+        gSeenGeneration = Font::generation();
+        fontsChanged();
+    }
+    if (!_dirty && _generation == gLayoutGeneration) return;
+    _dirty = false;
+    _generation = gLayoutGeneration;
+
+    String utf8;
+    _byteOf.assign(_chars.size() + 1, 0);
+    for (size_t i = 0; i < _chars.size(); ++i) {
+        _byteOf[i] = int(utf8.size());
+        appendUtf8(utf8, _password && _chars[i] != U'\r' ? U'*' : _chars[i]);
+    }
+    _byteOf[_chars.size()] = int(utf8.size());
+
+    PangoAttrList* attrs = pango_attr_list_new();
+    for (const Run& r : runs()) {
+        const TextFormat* f = r.format ? r.format : _fallback.get();
+        if (!f) continue;
+        guint b = guint(_byteOf[size_t(r.begin)]), e = guint(_byteOf[size_t(r.end)]);
+        auto add = [&](PangoAttribute* a) {
+            a->start_index = b;
+            a->end_index = e;
+            pango_attr_list_insert(attrs, a);
+        };
+        Ref<Font> font = SystemFonts::getFontInstance(f);
+        PangoFontDescription* d = pango_font_description_new();
+        pango_font_description_set_family(d, font ? font->fontName.c_str() : f->fontName("sans-serif").c_str());
+        double size = f->sizeOr(12);
+        if (!(size > 0) || !std::isfinite(size)) size = 12;
+        pango_font_description_set_absolute_size(d, std::min(size, 1000.0) * PANGO_SCALE);
+        pango_font_description_set_weight(d, f->flag(f->bold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+        pango_font_description_set_style(d, f->flag(f->italic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+        add(pango_attr_font_desc_new(d));
+        pango_font_description_free(d);
+        uint32_t c = f->colorOr(0);
+        add(pango_attr_foreground_new(guint16(((c >> 16) & 255) * 257), guint16(((c >> 8) & 255) * 257),
+                                      guint16((c & 255) * 257)));
+        if (f->flag(f->underline)) add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        double ls = f->number(f->letterSpacing);
+        if (ls != 0 && std::isfinite(ls)) add(pango_attr_letter_spacing_new(int(ls * PANGO_SCALE)));
+        if (!f->kerning.isNull() && !f->kerning.toBool()) add(pango_attr_font_features_new("kern 0"));
+    }
+
+    const TextFormat* para = _fmts.empty() ? _fallback.get() : _fmts[0].get();
+    double left = para ? para->number(para->leftMargin) + para->number(para->blockIndent) : 0;
+    double right = para ? para->number(para->rightMargin) : 0;
+    double indent = para ? para->number(para->indent) : 0;
+    double leading = para ? para->number(para->leading) : 0;
+    if (!std::isfinite(leading)) leading = 0;
+    String align = alignOf(para);
+    _originX = GUTTER + left;
+    double avail = std::max(1.0, _w - 2 * GUTTER - left - right);
+
+    pango_layout_set_text(_layout, utf8.c_str(), int(utf8.size()));
+    pango_layout_set_attributes(_layout, attrs);
+    pango_attr_list_unref(attrs);
+    pango_layout_set_alignment(_layout, PANGO_ALIGN_LEFT);
+    pango_layout_set_indent(_layout, int(indent * PANGO_SCALE));
+    pango_layout_set_spacing(_layout, int(leading * PANGO_SCALE));
+    pango_layout_set_justify(_layout, _wrap && align == "justify");
+    if (_wrap) {
+        pango_layout_set_width(_layout, int(avail * PANGO_SCALE));
+        pango_layout_set_wrap(_layout, PANGO_WRAP_WORD_CHAR);
+    } else {
+        pango_layout_set_width(_layout, -1);
+    }
+
+    _lines.clear();
+    _textW = _textH = 0;
+    PangoLayoutIter* it = pango_layout_get_iter(_layout);
+    double firstTop = 0;
+    do {
+        PangoLayoutLine* pl = pango_layout_iter_get_line_readonly(it);
+        PangoRectangle ink, logical;
+        pango_layout_iter_get_line_extents(it, &ink, &logical);
+        double baseline = units(pango_layout_iter_get_baseline(it));
+        Line l;
+        l.offset = int(std::upper_bound(_byteOf.begin(), _byteOf.end(), pl->start_index) - _byteOf.begin()) - 1;
+        l.width = units(logical.width);
+        l.ascent = baseline - units(logical.y);
+        l.descent = units(logical.y + logical.height) - baseline;
+        l.leading = leading;
+        l.height = l.ascent + l.descent + leading;
+        if (_lines.empty()) firstTop = units(logical.y);
+        l.y = units(logical.y) - firstTop;
+        double shift = 0;
+        if (align == "center") shift = (avail - l.width) / 2;
+        else if (align == "right" || align == "end") shift = avail - l.width;
+        if (!_wrap || align != "justify") shift = std::max(0.0, shift);
+        l.x = _originX + units(logical.x) + shift;
+        l.length = 0;
+        _lines.push_back(l);
+        _textW = std::max(_textW, l.width);
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+    for (size_t i = 0; i < _lines.size(); ++i)
+        _lines[i].length = (i + 1 < _lines.size() ? _lines[i + 1].offset : length()) - _lines[i].offset;
+    if (!_chars.empty() && !_lines.empty()) {
+        const Line& last = _lines.back();
+        _textH = last.y + last.ascent + last.descent;
+    }
+    if (_chars.empty()) _textW = 0;
+}
+
+double TextLayout::textWidth() {
+    ensure();
+    return _textW;
+}
+
+double TextLayout::textHeight() {
+    ensure();
+    return _textH;
+}
+
+int TextLayout::numLines() {
+    ensure();
+    return int(_lines.size());
+}
+
+const std::vector<TextLayout::Line>& TextLayout::lines() {
+    ensure();
+    return _lines;
+}
+
+int TextLayout::unknownGlyphs() {
+    ensure();
+    return pango_layout_get_unknown_glyphs_count(_layout);
+}
+
+double TextLayout::lineTop(int scrollV) {
+    int i = std::clamp(scrollV - 1, 0, std::max(0, int(_lines.size()) - 1));
+    return _lines.empty() ? 0 : _lines[size_t(i)].y;
+}
+
+int TextLayout::charIndexAtPoint(double x, double y, double scrollH, int scrollV) {
+    ensure();
+    if (_chars.empty()) return -1;
+    double ty = y - GUTTER + lineTop(scrollV);
+    for (const Line& l : _lines) {
+        if (ty < l.y || ty >= l.y + l.height) continue;
+        double lx = x + scrollH - l.x;
+        if (lx < 0 || lx >= l.width) return -1;
+        PangoLayoutLine* pl = pango_layout_get_line_readonly(_layout, int(&l - _lines.data()));
+        int index = 0, trailing = 0;
+        if (!pango_layout_line_x_to_index(pl, int(lx * PANGO_SCALE), &index, &trailing)) return -1;
+        return int(std::upper_bound(_byteOf.begin(), _byteOf.end(), index) - _byteOf.begin()) - 1;
+    }
+    return -1;
+}
+
+int TextLayout::caretIndexAtPoint(double x, double y, double scrollH, int scrollV) {
+    ensure();
+    if (_chars.empty() || _lines.empty()) return 0;
+    double ty = y - GUTTER + lineTop(scrollV);
+    size_t li = 0;
+    while (li + 1 < _lines.size() && ty >= _lines[li + 1].y) ++li;
+    const Line& l = _lines[li];
+    PangoLayoutLine* pl = pango_layout_get_line_readonly(_layout, int(li));
+    int index = 0, trailing = 0;
+    pango_layout_line_x_to_index(pl, int((x + scrollH - l.x) * PANGO_SCALE), &index, &trailing);
+    int ci = int(std::upper_bound(_byteOf.begin(), _byteOf.end(), index) - _byteOf.begin()) - 1;
+    ci += trailing > 0 ? 1 : 0;
+    // Never past the line's own break.
+    int lineEnd = l.offset + l.length;
+    if (lineEnd > l.offset && lineEnd <= length() && _chars[size_t(lineEnd - 1)] == U'\r') --lineEnd;
+    return std::clamp(ci, l.offset, std::max(l.offset, lineEnd));
+}
+
+bool TextLayout::charBox(int i, double box[4]) {
+    ensure();
+    if (i < 0 || i > length() || _lines.empty()) return false;
+    PangoRectangle r;
+    pango_layout_index_to_pos(_layout, _byteOf[size_t(i)], &r);
+    int line = 0, xpos = 0;
+    pango_layout_index_to_line_x(_layout, _byteOf[size_t(i)], 0, &line, &xpos);
+    line = std::clamp(line, 0, int(_lines.size()) - 1);
+    const Line& l = _lines[size_t(line)];
+    // Pango's x is relative to the layout; move it onto the line's own shift.
+    PangoRectangle ink, logical;
+    pango_layout_line_get_extents(pango_layout_get_line_readonly(_layout, line), &ink, &logical);
+    box[0] = units(r.x) - units(logical.x) + l.x - GUTTER;
+    box[1] = l.y;
+    box[2] = units(r.width);
+    box[3] = l.ascent + l.descent;
+    return true;
+}
+
+void TextLayout::render(cairo_t* cr, const Paint& p) {
+    ensure();
+    if (!(p.alpha > 0) || _w <= 0 || _h <= 0) return;
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, _w, _h);
+    cairo_clip(cr);
+    if (p.alpha < 1) cairo_push_group(cr);
+    double top = lineTop(p.scrollV);
+    int selB = std::min(p.selBegin, p.selEnd), selE = std::max(p.selBegin, p.selEnd);
+    for (size_t i = 0; i < _lines.size(); ++i) {
+        const Line& l = _lines[i];
+        double y = GUTTER + l.y - top;
+        if (y >= _h || y + l.height <= 0) continue;
+        double x = l.x - p.scrollH;
+        PangoLayoutLine* pl = pango_layout_get_line_readonly(_layout, int(i));
+        PangoRectangle ink, logical;
+        pango_layout_line_get_extents(pl, &ink, &logical);
+        double lx = x - units(logical.x);
+        if (p.showSelection && selE > selB && selB < l.offset + l.length && selE > l.offset) {
+            int* ranges = nullptr;
+            int n = 0;
+            pango_layout_line_get_x_ranges(pl, _byteOf[size_t(std::max(selB, l.offset))],
+                                           _byteOf[size_t(std::min(selE, l.offset + l.length))], &ranges, &n);
+            cairo_set_source_rgb(cr, 0.2, 0.4, 0.9);
+            for (int k = 0; k < n; ++k)
+                cairo_rectangle(cr, lx + units(ranges[2 * k]), y, units(ranges[2 * k + 1] - ranges[2 * k]),
+                                l.ascent + l.descent);
+            cairo_fill(cr);
+            g_free(ranges);
+        }
+        cairo_move_to(cr, lx, y + l.ascent);
+        pango_cairo_show_layout_line(cr, pl);
+    }
+    if (p.showCaret) {
+        double box[4];
+        if (charBox(std::clamp(p.caret, 0, length()), box)) {
+            TextFormat* f = formatAt(p.caret > 0 ? p.caret - 1 : 0);
+            if (!f) f = _fallback.get();
+            uint32_t c = f ? f->colorOr(0) : 0;
+            cairo_set_source_rgb(cr, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0);
+            double cx = std::floor(box[0] + GUTTER - p.scrollH) + 0.5;
+            double h = box[3] > 0 ? box[3] : (f ? f->sizeOr(12) : 12) * 1.2;
+            cairo_rectangle(cr, cx - 0.5, GUTTER + box[1] - top, 1, h);
+            cairo_fill(cr);
+        }
+    }
+    if (p.alpha < 1) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, p.alpha);
+    }
+    cairo_restore(cr);
+}

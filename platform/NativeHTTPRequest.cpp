@@ -1,0 +1,688 @@
+#include "platform/NativeHTTPRequest.h"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <libdeflate.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+
+#include "kit/app/HTTPPromise.h"
+#include "kit/app/TransferEngine.h"
+#include "kit/display/ByteArray.h"
+#include "runtime/Exception.h"
+#include "runtime/FileSystem.h"
+#include "runtime/Md5.h"
+#include "runtime/Trace.h"
+
+const String NativeHTTPRequest::COOKIE_FILE = "./assets/tempCookie.txt";
+const String NativeHTTPRequest::CACHE_SUFFIX = ".TrvCache";
+
+namespace {
+
+using Job = NativeHTTPRequest::LoadJob;
+using JobPtr = std::shared_ptr<Job>;
+
+int64_t steadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// ---- Process-wide libcurl state: global init and the shared cookie store ----
+
+// Two stores shared by all transfers: one with the cookie list, for transfers with
+// credentials, and one without, so that a transfer without credentials never sends a
+// cookie. Both keep connections, names and TLS sessions for the next transfer.
+struct Share {
+    CURLSH* handle = nullptr;
+    std::mutex locks[CURL_LOCK_DATA_LAST];
+};
+Share g_plain, g_cookies;
+
+void shareLock(CURL*, curl_lock_data data, curl_lock_access, void* share) {
+    static_cast<Share*>(share)->locks[data].lock();
+}
+void shareUnlock(CURL*, curl_lock_data data, void* share) { static_cast<Share*>(share)->locks[data].unlock(); }
+
+void initShare(Share& s, bool cookies) {
+    s.handle = curl_share_init();
+    curl_share_setopt(s.handle, CURLSHOPT_LOCKFUNC, shareLock);
+    curl_share_setopt(s.handle, CURLSHOPT_UNLOCKFUNC, shareUnlock);
+    curl_share_setopt(s.handle, CURLSHOPT_USERDATA, &s);
+    curl_share_setopt(s.handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    curl_share_setopt(s.handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl_share_setopt(s.handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    if (cookies) curl_share_setopt(s.handle, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+}
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        curl_global_init(CURL_GLOBAL_ALL);
+        initShare(g_plain, false);
+        initShare(g_cookies, true);
+    });
+}
+
+// The cookie file is created before libcurl writes it, so that it is readable by its
+// owner only (libcurl keeps the mode of an existing file when it rewrites it).
+void prepareCookieFile() {
+    int fd = ::open(NativeHTTPRequest::COOKIE_FILE.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) ::close(fd);
+}
+
+bool isSuccessStatus(int status) { return status == 0 || (status >= 200 && status < 400); }
+
+String bytesToText(const std::vector<uint8_t>& b) {
+    size_t skip = (b.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) ? 3 : 0;
+    return String(reinterpret_cast<const char*>(b.data()) + skip, b.size() - skip);
+}
+
+bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+const char kHexDigits[] = "0123456789ABCDEF";
+
+// Large bodies are filled page by page as they arrive; huge pages cut the page faults of
+// that first touch several hundredfold.
+void reserveBody(std::vector<uint8_t>& b, size_t capacity) {
+    b.reserve(capacity);
+    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+    if (b.capacity() < 2 * kHuge) return;
+    uintptr_t start = (reinterpret_cast<uintptr_t>(b.data()) + kHuge - 1) & ~(kHuge - 1);
+    uintptr_t end = (reinterpret_cast<uintptr_t>(b.data()) + b.capacity()) & ~(kHuge - 1);
+    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
+}  // namespace
+
+// ---- Transfer steps (worker thread) ----
+
+// Grows the capacity for `length` bytes: geometrically, but never past a sane announced
+// length that covers the need, so that a download of known size is placed without copies.
+void NativeHTTPRequest::growBuffer(LoadJob& job, size_t length) {
+    auto& b = job.bytes;
+    if (length <= b.capacity()) return;
+    size_t cap = std::max({length, b.capacity() * 2, size_t(16) << 10});
+    if (job.expectedLength > 0 && length <= size_t(job.expectedLength)) cap = std::min(cap, size_t(job.expectedLength));
+    reserveBody(b, cap);
+}
+
+size_t NativeHTTPRequest::curl_onWrite(char* data, size_t size, size_t count, void* userdata) {
+    Job& job = *static_cast<Job*>(userdata);
+    const uint8_t* ptr = reinterpret_cast<const uint8_t*>(data);  // same element type: a plain memcpy
+    size_t n = size * count;
+    if (job.aborted.load(std::memory_order_relaxed)) return 0;
+    if (job.mode == Mode::Stream) {
+        long status = 0;
+        curl_easy_getinfo(static_cast<CURL*>(job.curl), CURLINFO_RESPONSE_CODE, &status);
+        // An error page is kept as the failure text, not streamed as content.
+        if (isSuccessStatus(int(status))) {
+            {
+                std::lock_guard<std::mutex> g(job.streamLock);
+                job.streamPending.insert(job.streamPending.end(), ptr, ptr + n);
+            }
+            if (auto self = job.self.lock()) sendProgress(self);
+            return n;
+        }
+    }
+    growBuffer(job, job.bytes.size() + n);
+    job.bytes.insert(job.bytes.end(), ptr, ptr + n);
+    return n;
+}
+
+size_t NativeHTTPRequest::curl_onHeader(char* buffer, size_t size, size_t count, void* userdata) {
+    Job& job = *static_cast<Job*>(userdata);
+    size_t n = size * count;
+    std::string_view line(buffer, n);
+    size_t sep = line.find(": ");
+    if (sep == std::string_view::npos || line.find(": ", sep + 2) != std::string_view::npos) return n;
+    std::string_view name = line.substr(0, sep), value = line.substr(sep + 2);
+    if (job.enableResponseHeaders) job.responseHeaders.push_back({String(name), String(value)});
+    if (name.size() == 14 && strncasecmp(name.data(), "Content-Length", 14) == 0) {
+        // 64-bit; a negative or unparsable value is ignored, a huge one only bounds growth.
+        String v(value);
+        errno = 0;
+        char* end = nullptr;
+        long long len = std::strtoll(v.c_str(), &end, 10);
+        if (end != v.c_str() && errno == 0 && len >= 0) {
+            job.expectedLength = len;
+            size_t pre = size_t(std::min<long long>(len, (long long)MAX_PREALLOCATION));
+            if (pre > job.bytes.capacity()) reserveBody(job.bytes, pre);
+        }
+    }
+    return n;
+}
+
+size_t NativeHTTPRequest::curl_onRead(char* buffer, size_t size, size_t count, void* userdata) {
+    Job& job = *static_cast<Job*>(userdata);
+    if (job.aborted.load(std::memory_order_relaxed)) return CURL_READFUNC_ABORT;
+    size_t max = size * count;
+    size_t left = job.body.size() - std::min(job.readPosition, job.body.size());
+    size_t n = std::min(max, left);
+    if (n) std::memcpy(buffer, job.body.data() + job.readPosition, n);
+    job.readPosition += n;
+    return n;
+}
+
+int NativeHTTPRequest::curl_onProgress(void* userdata, int64_t dlTotal, int64_t dlNow, int64_t ulTotal,
+                                       int64_t ulNow) {
+    Job& job = *static_cast<Job*>(userdata);
+    if (job.aborted.load(std::memory_order_relaxed)) return 1;
+    int64_t loaded = std::max(dlNow, ulNow), total = std::max(dlTotal, ulTotal);
+    bool grew = false;
+    if (loaded > job.bytesLoaded.load()) { job.bytesLoaded.store(loaded); grew = true; }
+    if (total > job.bytesTotal.load()) { job.bytesTotal.store(total); grew = true; }
+    int64_t now = steadyMs();
+    if (loaded != job.lastCount) {
+        job.lastCount = loaded;
+        job.lastMoveMs = now;
+    }
+    if (grew && job.mode != Mode::Stream)
+        if (auto self = job.self.lock()) sendProgress(self);
+    // No byte within the time-out, or none for the time-out since the last one: give up.
+    // (libcurl's low-speed limit is the backstop; its average reacts seconds later.)
+    if (job.timeout > 0 && job.timeoutArmed.load() && now - job.lastMoveMs >= job.timeout) {
+        job.timedOut = true;
+        return 1;
+    }
+    return 0;
+}
+
+// ---- URL texts ----
+
+String NativeHTTPRequest::encodeUrlPath(const String& uri) {
+    String out;
+    out.reserve(uri.size());
+    for (size_t i = 0; i < uri.size(); ++i) {
+        unsigned char c = uint8_t(uri[i]);
+        bool keep = c > 0x20 && c < 0x7F && c != '"' && c != '<' && c != '>' && c != '\\' && c != '^' &&
+                    c != '`' && c != '{' && c != '|' && c != '}';
+        if (c == '%') keep = i + 2 < uri.size() && isHex(uri[i + 1]) && isHex(uri[i + 2]);
+        if (keep) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += kHexDigits[c >> 4];
+            out += kHexDigits[c & 15];
+        }
+    }
+    return out;
+}
+
+String NativeHTTPRequest::urlEncode(const String& text) {
+    String out;
+    for (unsigned char c : text) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || (c && std::strchr("!'()*-._", c))) {
+            out += char(c);
+        } else {
+            out += '%';
+            out += kHexDigits[c >> 4];
+            out += kHexDigits[c & 15];
+        }
+    }
+    return out;
+}
+
+std::vector<String> NativeHTTPRequest::headerLines(const std::vector<HTTPRequest::Header>& headers,
+                                                   const std::optional<String>& contentType, bool hasData,
+                                                   bool formBody) {
+    // "Expect: " first: no 100-continue round trip before a body.
+    std::vector<String> lines{"Expect: "};
+    std::optional<String> type;
+    for (auto& h : headers) {
+        if (h.name == "Content-Type") {
+            type = h.value;
+            continue;
+        }
+        lines.push_back(h.name + ": " + h.value);
+    }
+    if (!type) type = contentType;
+    if (!type) {
+        if (hasData)
+            type = "application/octet-stream";
+        else if (formBody)
+            type = "application/x-www-form-urlencoded";
+    }
+    if (type) lines.push_back("Content-Type: " + *type);
+    return lines;
+}
+
+// ---- Starting a load (main thread) ----
+
+Ref<HTTPFuture> NativeHTTPRequest::loadData(const String& uri, bool binary) {
+    return startLoad(uri, binary ? Mode::Binary : Mode::Text);
+}
+Ref<HTTPFuture> NativeHTTPRequest::loadText(const String& uri) { return startLoad(uri, Mode::Text); }
+Ref<HTTPFuture> NativeHTTPRequest::loadStream(const String& uri) { return startLoad(uri, Mode::Stream); }
+
+Ref<HTTPFuture> NativeHTTPRequest::startLoad(const String& uri, Mode mode) {
+    auto job = std::make_shared<LoadJob>();
+    job->self = job;
+    job->promise = make<HTTPPromise>();
+    job->mode = mode;
+    job->binary = mode != Mode::Text;
+    job->uri = uri;
+    if (shouldCache(uri)) {
+        job->cachePath = getCachePath(uri);
+        if (hasCached(job->cachePath)) job->uri = job->cachePath;
+    }
+    initCurlOnce();
+    if (HTTPRequest* p = _parent) {
+        job->timeout = p->timeout;
+        job->method = p->method;
+        job->data = p->data;
+        job->formData = p->formData;
+        job->headers = p->headers;
+        job->contentType = p->contentType;
+        job->followRedirects = p->followRedirects;
+        job->enableResponseHeaders = p->enableResponseHeaders;
+        job->withCredentials = p->withCredentials;
+        job->userAgent = p->userAgent;
+    } else {
+        job->method = "GET";
+        job->timeout = HTTPRequest::defaultTimeout;
+    }
+    job->instance = Ref<NativeHTTPRequest>(this);
+    _canceled = false;
+    _current = job;
+    Ref<HTTPFuture> f = job->promise->future();
+    TransferEngine::shared().queue([job] { threadPool_doWork(job); });
+    return f;
+}
+
+void NativeHTTPRequest::cancel() {
+    _canceled = true;
+    if (_current) _current->timeoutArmed.store(false);
+}
+
+void NativeHTTPRequest::abort() {
+    if (!_current) return;
+    _current->aborted.store(true);
+    _current.reset();
+}
+
+// ---- Jobs (worker thread) ----
+
+void NativeHTTPRequest::threadPool_doWork(const std::shared_ptr<LoadJob>& job) {
+    job->startedAtMs = job->lastMoveMs = steadyMs();
+    TransferEngine::postToMain([job] { threadPool_onRun(job); });
+    if (job->aborted.load()) {
+        sendFailure(job, curl_easy_strerror(CURLE_ABORTED_BY_CALLBACK), CURLE_ABORTED_BY_CALLBACK);
+        return;
+    }
+    const String& u = job->uri;
+    if (u.find("http://") == String::npos && u.find("https://") == String::npos)
+        doWork_loadFile(job);
+    else
+        doWork_loadURL(job);
+}
+
+void NativeHTTPRequest::doWork_loadFile(const std::shared_ptr<LoadJob>& job) {
+    String path = job->uri.substr(0, job->uri.find('?'));
+    std::vector<uint8_t> bytes;
+    try {
+        if (!path.empty() && FileSystem::exists(path) && !FileSystem::isDirectory(path)) bytes = FileSystem::readBytes(path);
+    } catch (const std::exception&) {
+        bytes.clear();
+    }
+    if (bytes.empty()) {
+        sendFailure(job, "Cannot load file: " + path);
+        return;
+    }
+    // Only what was read from a cache file is inflated.
+    if (!job->cachePath.empty() && job->uri == job->cachePath) {
+        try {
+            bytes = decodeCache(bytes);
+        } catch (const std::exception&) {
+            // A damaged copy must not block its URL for ever: drop it, the next load downloads.
+            ::unlink(job->cachePath.c_str());
+            sendFailure(job, "Cannot decode cache file: " + job->cachePath);
+            return;
+        }
+    }
+    sendResult(job, std::move(bytes));
+}
+
+void NativeHTTPRequest::doWork_loadURL(const std::shared_ptr<LoadJob>& job) {
+    if (job->uri.empty()) {
+        sendFailure(job, "The URI must not be null");
+        return;
+    }
+    LoadJob& j = *job;
+    CURL* curl = curl_easy_init();
+    j.curl = curl;
+
+    // Body: the owner's data, or the form encoded as a query.
+    String uri = encodeUrlPath(j.uri);
+    String query;
+    if (!j.data) {
+        for (auto& [name, value] : j.formData) {
+            if (!query.empty()) query += '&';
+            query += urlEncode(name) + "=" + urlEncode(value);
+        }
+    }
+    bool formQuery = !query.empty();
+    if (j.data) {
+        j.body = *j.data;
+    } else if (formQuery && j.method == "GET") {
+        uri += (uri.find('?') != String::npos ? "&" : "?") + query;
+    } else if (formQuery) {
+        j.body.assign(query.begin(), query.end());
+    }
+
+    curl_easy_setopt(curl, CURLOPT_URL, uri.c_str());
+    if (j.method == "GET") {
+        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    } else if (j.method == "HEAD") {
+        curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    } else if (j.method == "POST") {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_READFUNCTION, &NativeHTTPRequest::curl_onRead);
+        curl_easy_setopt(curl, CURLOPT_READDATA, &j);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(j.body.size()));
+        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(j.body.size()));
+    } else if (j.method == "PUT") {
+        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(curl, CURLOPT_READFUNCTION, &NativeHTTPRequest::curl_onRead);
+        curl_easy_setopt(curl, CURLOPT_READDATA, &j);
+        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(j.body.size()));
+    } else {
+        curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, j.method.c_str());
+        curl_easy_setopt(curl, CURLOPT_READFUNCTION, &NativeHTTPRequest::curl_onRead);
+        curl_easy_setopt(curl, CURLOPT_READDATA, &j);
+        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(j.body.size()));
+    }
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, j.followRedirects ? 1L : 0L);
+    curl_easy_setopt(curl, CURLOPT_AUTOREFERER, 1L);
+    // Only web transfers, also after a redirect: never file://, ftp:// and the like.
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+
+    struct curl_slist* headers = nullptr;
+    for (const String& line : headerLines(j.headers, j.contentType, j.data.has_value(), formQuery && j.method != "GET"))
+        headers = curl_slist_append(headers, line.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &NativeHTTPRequest::curl_onProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &j);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &NativeHTTPRequest::curl_onWrite);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &j);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &NativeHTTPRequest::curl_onHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &j);
+    if (j.withCredentials) {
+        prepareCookieFile();
+        curl_easy_setopt(curl, CURLOPT_COOKIEJAR, COOKIE_FILE.c_str());
+        curl_easy_setopt(curl, CURLOPT_COOKIEFILE, COOKIE_FILE.c_str());
+    }
+    curl_easy_setopt(curl, CURLOPT_SHARE, j.withCredentials ? g_cookies.handle : g_plain.handle);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, j.userAgent ? j.userAgent->c_str() : "libcurl-agent/1.0");
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, j.mode == Mode::Text ? 1L : 0L);
+    if (j.timeout > 0) {
+        // Connecting, and any stretch without a byte, may take at most the time-out; a
+        // slow download that keeps moving is left alone.
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long(j.timeout));
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, long(std::max(1, (j.timeout + 999) / 1000)));
+    }
+    if (j.enableResponseHeaders) j.responseHeaders.clear();
+
+    CURLcode rc = curl_easy_perform(curl);
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    j.responseStatus = int(status);
+    if (j.withCredentials) curl_easy_setopt(curl, CURLOPT_COOKIELIST, "FLUSH");
+    curl_easy_cleanup(curl);
+    curl_slist_free_all(headers);
+    j.curl = nullptr;
+
+    if (j.timedOut || rc == CURLE_OPERATION_TIMEDOUT) {
+        sendFailure(job, curl_easy_strerror(CURLE_OPERATION_TIMEDOUT), CURLE_OPERATION_TIMEDOUT);
+    } else if (rc != CURLE_OK) {
+        sendFailure(job, curl_easy_strerror(rc), int(rc));
+    } else if (isSuccessStatus(j.responseStatus)) {
+        std::vector<uint8_t> result = std::move(j.bytes);
+        if (!j.cachePath.empty() && !result.empty()) {
+            try {
+                saveUriToCache(j.cachePath, result);
+            } catch (const std::exception& e) {
+                trace("platform/NativeHTTPRequest.cpp", __LINE__, String("[Error]cache write failed: ") + e.what());
+            }
+        }
+        sendResult(job, std::move(result));
+    } else {
+        sendFailure(job, bytesToText(j.bytes));
+    }
+}
+
+// ---- Records to the main thread ----
+
+void NativeHTTPRequest::sendProgress(const std::shared_ptr<LoadJob>& job) {
+    // One record in flight per job: the main thread reads the newest counters when it runs.
+    if (job->progressPending.exchange(true)) return;
+    TransferEngine::postToMain([job] {
+        job->progressPending.store(false);
+        threadPool_onProgress({job->bytesLoaded.load(), job->promise, job->bytesTotal.load(), job->instance, job});
+    });
+}
+
+void NativeHTTPRequest::sendResult(const std::shared_ptr<LoadJob>& job, std::vector<uint8_t> result) {
+    auto r = std::make_shared<LoadResult>(LoadResult{job->promise, std::move(result), job->instance, job});
+    job->bytes = {};
+    TransferEngine::postToMain([r] { threadPool_onComplete(*r); });
+}
+
+void NativeHTTPRequest::sendFailure(const std::shared_ptr<LoadJob>& job, const String& error, int code) {
+    auto f = std::make_shared<LoadFailure>(LoadFailure{job->promise, job->instance, error, code, job});
+    job->bytes = {};
+    TransferEngine::postToMain([f] { threadPool_onError(*f); });
+}
+
+// ---- Main-thread handlers ----
+
+namespace {
+// Hands streamed bytes that arrived so far to the promise, with a progress report.
+void deliverStream(Job& job) {
+    std::vector<uint8_t> chunk;
+    {
+        std::lock_guard<std::mutex> g(job.streamLock);
+        chunk.swap(job.streamPending);
+    }
+    if (chunk.empty()) return;
+    job.streamDelivered += int64_t(chunk.size());
+    int64_t total = std::max(job.bytesTotal.load(), job.streamDelivered);
+    job.promise->data(chunk);
+    job.promise->progress(double(job.streamDelivered), double(total));
+}
+}  // namespace
+
+void NativeHTTPRequest::threadPool_onRun(const std::shared_ptr<LoadJob>& job) {
+    if (!job->aborted.load()) job->promise->started();
+}
+
+void NativeHTTPRequest::threadPool_onProgress(const LoadProgress& p) {
+    if (p.job->aborted.load() || p.promise->isSettled()) return;
+    if (p.job->mode == Mode::Stream) {
+        deliverStream(*p.job);
+        return;
+    }
+    p.promise->progress(double(p.bytesLoaded), double(p.bytesTotal));
+}
+
+void NativeHTTPRequest::threadPool_onComplete(LoadResult& r) {
+    LoadJob& job = *r.job;
+    if (job.aborted.load() || r.promise->isFailed()) {
+        r.instance->settled(&job);
+        return;
+    }
+    r.instance->settled(&job);
+    switch (job.mode) {
+        case Mode::Binary:
+            r.promise->complete(Dynamic(make<ByteArray>(std::move(r.result))));
+            break;
+        case Mode::Text:
+            r.promise->complete(Dynamic(bytesToText(r.result)));
+            break;
+        case Mode::Stream:
+            // A file or cached copy arrives whole: hand it over as one piece.
+            if (!r.result.empty()) {
+                std::lock_guard<std::mutex> g(job.streamLock);
+                job.streamPending.insert(job.streamPending.begin(), r.result.begin(), r.result.end());
+            }
+            deliverStream(job);
+            r.promise->complete(Dynamic());
+            break;
+    }
+}
+
+void NativeHTTPRequest::threadPool_onError(const LoadFailure& f) {
+    f.instance->settled(f.job.get());
+    if (f.job->aborted.load()) return;
+    f.promise->fail(f.error, f.code);
+}
+
+// Publishes what the owner reads of a finished transfer, when the job is still its newest.
+void NativeHTTPRequest::settled(const LoadJob* job) {
+    if (!_current || _current.get() != job) return;
+    if (_parent) {
+        _parent->responseStatus = job->responseStatus;
+        if (job->enableResponseHeaders) _parent->responseHeaders = job->responseHeaders;
+    }
+    _current.reset();
+}
+
+// ---- Disk cache ----
+
+namespace {
+std::optional<String> s_cachePath = String();
+std::optional<NativeHTTPRequest::CacheFilters> s_cacheFilters;
+
+String trimmed(const String& s) {
+    size_t a = s.find_first_not_of(" \t\r\n\f\v");
+    if (a == String::npos) return "";
+    size_t b = s.find_last_not_of(" \t\r\n\f\v");
+    return s.substr(a, b - a + 1);
+}
+
+bool endsWith(const String& s, const String& suffix) {
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+}  // namespace
+
+void NativeHTTPRequest::setCachePath(const std::optional<String>& folder) {
+    std::optional<String> f = folder;
+    if (f && (f->empty() || f->back() != '/')) *f += '/';
+    s_cachePath = f;
+    if (f && !FileSystem::exists(*f)) FileSystem::createDirectory(*f);
+}
+
+const std::optional<String>& NativeHTTPRequest::getCachePathSetting() { return s_cachePath; }
+
+void NativeHTTPRequest::setCacheFilters(const std::optional<CacheFilters>& filters) { s_cacheFilters = filters; }
+
+void NativeHTTPRequest::addCacheFilter(const std::optional<String>& prefix, const std::vector<String>& suffixes) {
+    if (!prefix || trimmed(*prefix).empty()) throwValue(Dynamic("url == null || url.length == 0"));
+    if (!s_cacheFilters) s_cacheFilters = CacheFilters();
+    auto it = std::find_if(s_cacheFilters->begin(), s_cacheFilters->end(), [&](auto& e) { return e.first == *prefix; });
+    if (it == s_cacheFilters->end()) {
+        s_cacheFilters->push_back({*prefix, {}});
+        it = s_cacheFilters->end() - 1;
+    }
+    it->second.insert(it->second.end(), suffixes.begin(), suffixes.end());
+}
+
+bool NativeHTTPRequest::shouldCache(const String& url) {
+    if (!s_cachePath || s_cachePath->empty() || !s_cacheFilters) return false;
+    size_t v = url.rfind("?version");
+    String tested = v == String::npos ? url : url.substr(0, v);
+    for (auto& [prefix, suffixes] : *s_cacheFilters) {
+        if (url.compare(0, prefix.size(), prefix) != 0) continue;
+        for (auto& s : suffixes)
+            if (endsWith(tested, s)) return true;
+    }
+    return false;
+}
+
+String NativeHTTPRequest::getCachePath(const String& url) {
+    return s_cachePath.value_or(String()) + Md5::hex(url) + CACHE_SUFFIX;
+}
+
+bool NativeHTTPRequest::hasCached(const String& path, const std::optional<String>& url) {
+    return FileSystem::exists(url ? getCachePath(*url) : path);
+}
+
+void NativeHTTPRequest::saveUriToCache(const String& path, const std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> encoded = encodeCache(bytes);
+    // A private temporary per writer, renamed into place: two loads of the same URL never
+    // interleave their bytes, and a reader sees the old file or the new one.
+    String tmp = path + ".XXXXXX";
+    int fd = ::mkstemp(tmp.data());
+    if (fd < 0) throw std::runtime_error("cannot create " + tmp + ": " + std::strerror(errno));
+    ::fchmod(fd, 0644);
+    size_t done = 0;
+    while (done < encoded.size()) {
+        ssize_t w = ::write(fd, encoded.data() + done, encoded.size() - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) {
+            int e = errno;
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            throw std::runtime_error("cannot write " + tmp + ": " + std::strerror(e));
+        }
+        done += size_t(w);
+    }
+    ::close(fd);
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        int e = errno;
+        ::unlink(tmp.c_str());
+        throw std::runtime_error("cannot rename " + tmp + ": " + std::strerror(e));
+    }
+}
+
+std::vector<uint8_t> NativeHTTPRequest::encodeCache(const std::vector<uint8_t>& bytes) {
+    struct Free { void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); } };
+    std::unique_ptr<libdeflate_compressor, Free> c(libdeflate_alloc_compressor(6));
+    if (!c) throw std::bad_alloc();
+    std::vector<uint8_t> out(libdeflate_deflate_compress_bound(c.get(), bytes.size()));
+    size_t n = libdeflate_deflate_compress(c.get(), bytes.data(), bytes.size(), out.data(), out.size());
+    out.resize(n);
+    return out;
+}
+
+std::vector<uint8_t> NativeHTTPRequest::decodeCache(const std::vector<uint8_t>& bytes) {
+    z_stream z{};
+    if (inflateInit2(&z, -15) != Z_OK) throw std::bad_alloc();
+    std::vector<uint8_t> out(std::max<size_t>(bytes.size() * 3, 4096));
+    z.next_in = const_cast<Bytef*>(bytes.data());
+    size_t produced = 0;
+    size_t inLeft = bytes.size();
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        if (produced == out.size()) out.resize(out.size() * 2);
+        uInt inChunk = uInt(std::min<size_t>(inLeft, 1u << 30));
+        uInt outChunk = uInt(std::min<size_t>(out.size() - produced, 1u << 30));
+        z.next_in = const_cast<Bytef*>(bytes.data() + (bytes.size() - inLeft));
+        z.avail_in = inChunk;
+        z.next_out = out.data() + produced;
+        z.avail_out = outChunk;
+        rc = inflate(&z, Z_NO_FLUSH);
+        inLeft -= inChunk - z.avail_in;
+        produced += outChunk - z.avail_out;
+        if (rc == Z_BUF_ERROR && z.avail_out != 0) break;  // input ended inside the stream
+        if (rc == Z_BUF_ERROR) rc = Z_OK;
+    }
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END || inLeft != 0) throwValue(Dynamic("The cached data is damaged"));
+    out.resize(produced);
+    return out;
+}

@@ -1,0 +1,694 @@
+#include "src/FastXML.h"
+#include <cstring>
+#include "runtime/ClassBuilder.h"
+#include "runtime/Exception.h"
+#include "runtime/Trace.h"
+#include "src/FastXMLList.h"
+
+bool FastXML::ignoreWhitespace = false;
+
+namespace {
+
+bool isTrimmed(char c) { return (c >= 9 && c <= 13) || c == ' '; }
+
+bool blank(const String& s) {
+    for (char c : s)
+        if (!isTrimmed(c)) return false;
+    return true;
+}
+
+[[noreturn]] void throwText(const String& text) { throwValue(Dynamic(text)); }
+
+// Removes one leading "@".
+String withoutAt(const String& name) { return !name.empty() && name[0] == '@' ? name.substr(1) : name; }
+
+Ref<FastXMLList> listOf(std::vector<Dynamic> items) { return FastXMLList::of(std::move(items)); }
+
+void escapeInto(String& out, const String& s, bool attribute) {
+    for (char c : s) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': if (attribute) out += "&quot;"; else out += c; break;
+            case '\'': if (attribute) out += "&#039;"; else out += c; break;
+            default: out += c;
+        }
+    }
+}
+
+bool hasContent(const Xml* n) {
+    for (const Ref<Xml>& c : n->children()) {
+        switch (c->nodeType()) {
+            case Xml::Element:
+            case Xml::PCData: return true;
+            case Xml::CData:
+            case Xml::Comment: {
+                const String& v = c->nodeValue();
+                size_t i = 0;
+                while (i < v.size() && isTrimmed(v[i])) ++i;
+                if (i < v.size()) return true;
+                break;
+            }
+            default: break;
+        }
+    }
+    return false;
+}
+
+bool sameAttributes(const Xml* a, const Xml* b) {
+    if (a->attributeMap().size() != b->attributeMap().size()) return false;
+    for (const Xml::Attribute& at : a->attributeMap()) {
+        const String* v = b->get(at.first);
+        if (!v || *v != at.second) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// ---- Access objects ----
+
+Xml& XmlAccess::node() const {
+    if (!_x) throwFault(Fault::NullObjectReference);
+    return *_x;
+}
+
+Ref<FastXML> NodeAccess::resolve(const String& name) {
+    Xml& n = node();
+    for (const Ref<Xml>& c : n.children())
+        if (c->nodeType() == Xml::Element && c->nodeName() == name) return FastXML::wrap(c);
+    String shown = n.nodeType() == Xml::Document ? String("Document") : n.nodeName();
+    throwText(shown + " is missing element " + name);
+}
+
+Ref<FastXMLList> NodeListAccess::resolve(const String& name) {
+    std::vector<Dynamic> items;
+    for (const Ref<Xml>& c : node().children())
+        if (c->nodeType() == Xml::Element && c->nodeName() == name) items.emplace_back(FastXML::wrap(c));
+    return listOf(std::move(items));
+}
+
+String AttribAccess::resolve(const String& name) {
+    Xml& n = node();
+    if (n.nodeType() == Xml::Document) throwText("Cannot access document attribute " + name);
+    const String* v = n.get(name);
+    if (!v) throwText(n.nodeName() + " is missing attribute " + name);
+    return *v;
+}
+
+bool HasAttribAccess::resolve(const String& name) {
+    Xml& n = node();
+    if (n.nodeType() == Xml::Document) throwText("Cannot access document attribute " + name);
+    return n.exists(name);
+}
+
+bool HasNodeAccess::resolve(const String& name) {
+    for (const Ref<Xml>& c : node().children())
+        if (c->nodeType() == Xml::Element && c->nodeName() == name) return true;
+    return false;
+}
+
+// ---- Construction ----
+
+FastXML::FastXML(const Dynamic& source, const Dynamic& value, bool deleteNotes) : _deleteNotes(deleteNotes) {
+    if (source.isString() && !value.isNull()) {
+        _name = Dynamic(source.asString());
+        _value = value.isString() ? value : Dynamic(value.toString());
+        return;
+    }
+    if (source.isNull()) {
+        x = Xml::createDocument();
+    } else if (source.isString()) {
+        x = parse(source.asString(), deleteNotes)->x;
+    } else if (Xml* n = source.as<Xml>()) {
+        x = n;
+    } else if (FastXML* f = source.as<FastXML>()) {
+        x = f->x;
+    } else {
+        ClassInfo* c = source.isObject() && !source.as<DynamicObject>() ? source.asObject()->getClass() : nullptr;
+        throwText("Invalid parameter type " + (c ? c->path() : String("null")));
+    }
+}
+
+Ref<FastXML> FastXML::wrap(const Ref<Xml>& node) { return make<FastXML>(NoParse{}, node); }
+
+Xml& FastXML::node() const {
+    if (!x) throwFault(Fault::NullObjectReference);
+    return *x;
+}
+
+// Each access object is made on its first read, so that a wrapper nobody asks pays nothing.
+#define FASTXML_ACCESS(Field, Type, Bit)                                     \
+    Ref<Type> FastXML::get_##Field() {                                       \
+        if (!(_made & Bit)) {                                                \
+            _made |= Bit;                                                    \
+            if (accessAllowed()) _##Field = make<Type>(Dynamic(x)); \
+        }                                                                    \
+        return _##Field;                                                     \
+    }                                                                        \
+    void FastXML::set_##Field(const Ref<Type>& v) {                          \
+        _made |= Bit;                                                        \
+        _##Field = v;                                                        \
+    }
+FASTXML_ACCESS(node, NodeAccess, 1)
+FASTXML_ACCESS(nodes, NodeListAccess, 2)
+FASTXML_ACCESS(att, AttribAccess, 4)
+FASTXML_ACCESS(has, HasAttribAccess, 8)
+FASTXML_ACCESS(hasNode, HasNodeAccess, 16)
+#undef FASTXML_ACCESS
+
+// ---- Parsing and clean-up ----
+
+namespace {
+
+void deleteEnterSpaceInPlace(String& s) {
+    // Branch-free, so that the compiler can do it many bytes at a time.
+    for (char& c : s) c = (c == '\r' || c == '\n' || c == '\t') ? ' ' : c;
+}
+
+// Same result as removing the first span and searching the whole text again, but in one
+// pass: the text is compacted in place, kept = s[0, w) and still to search = s[r, n). After
+// a cut, a start marker can only be new where it straddles the joint, so the search resumes
+// there instead of at the beginning.
+void deleteNotesInPlace(String& s, const String& start, const String& endText) {
+    const size_t L = start.size(), E = endText.size();
+    if (L == 0 && E == 0) return;
+    size_t w = 0, r = 0;
+    const size_t n = s.size();
+    for (;;) {
+        size_t behindMarker = String::npos;
+        for (size_t k = std::min(w, L == 0 ? 0 : L - 1); k >= 1 && behindMarker == String::npos; --k) {
+            if (r + (L - k) <= n && s.compare(w - k, k, start, 0, k) == 0 &&
+                s.compare(r, L - k, start, k, L - k) == 0) {
+                w -= k;
+                behindMarker = r + (L - k);
+            }
+        }
+        if (behindMarker == String::npos) {
+            size_t q = s.find(start, r);
+            if (q == String::npos) break;
+            if (w != r) std::memmove(&s[w], &s[r], q - r);
+            w += q - r;
+            behindMarker = q + L;
+        }
+        if (E == 0) {
+            r = behindMarker;
+        } else {
+            size_t e = s.find(endText, behindMarker);
+            r = e == String::npos ? n : e + E;  // no end: cut to the end of the text
+        }
+    }
+    if (w != r) std::memmove(&s[w], &s[r], n - r);
+    s.resize(w + (n - r));
+}
+
+// The clean-up and the trim, on one copy of the text.
+String prepare(const String& text, bool cleanUp) {
+    String t = text;
+    if (cleanUp) {
+        deleteEnterSpaceInPlace(t);
+        deleteNotesInPlace(t, "<!--", "-->");
+        deleteNotesInPlace(t, "<!", ">");
+        deleteNotesInPlace(t, "<?", ">");
+    }
+    size_t e = t.size();
+    while (e > 0 && isTrimmed(t[e - 1])) --e;
+    t.resize(e);
+    size_t b = 0;
+    while (b < t.size() && isTrimmed(t[b])) ++b;
+    t.erase(0, b);
+    return t;
+}
+
+}  // namespace
+
+Ref<FastXML> FastXML::parse(const String& text, bool deleteNotes) {
+    Ref<Xml> doc = Xml::parse(prepare(text, deleteNotes));
+    if (doc->children().empty()) return wrap(Xml::createDocument());
+    return wrap(doc->children()[0]);
+}
+
+Ref<Array> FastXML::parseFastXMLList(const String& text, bool deleteNotes) {
+    Ref<Xml> doc = Xml::parse(prepare(text, deleteNotes));
+    auto out = make<Array>();
+    for (const Ref<Xml>& c : doc->children())
+        if (c->nodeType() == Xml::Element) out->items.emplace_back(wrap(c));
+    return out;
+}
+
+String FastXML::deleteEnterSpace(const String& text) {
+    String r = text;
+    deleteEnterSpaceInPlace(r);
+    return r;
+}
+
+String FastXML::deleteNotes(const String& text, const String& start, const Dynamic& end) {
+    String s = text;
+    deleteNotesInPlace(s, start, end.isNull() ? String() : end.toString());
+    return s;
+}
+
+// ---- Printing ----
+
+String FastXML::prettyPrint(const Xml* root) {
+    String out;
+    struct Frame {
+        const Xml* n;
+        int indent;
+        size_t next;
+        bool open;
+    };
+    std::vector<Frame> stack{{root, 0, 0, false}};
+    auto indent = [&](int level) { out.append(size_t(level), '\t'); };
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        const Xml* n = f.n;
+        if (!f.open) {
+            f.open = true;
+            switch (n->nodeType()) {
+                case Xml::Element:
+                    indent(f.indent);
+                    out += '<';
+                    out += n->nodeName();
+                    for (const Xml::Attribute& a : n->attributeMap()) {
+                        out += ' ';
+                        out += a.first;
+                        out += "=\"";
+                        escapeInto(out, a.second, true);
+                        out += '"';
+                    }
+                    if (!hasContent(n)) {
+                        out += "/>\n";
+                        stack.pop_back();
+                        continue;
+                    }
+                    out += ">\n";
+                    break;
+                case Xml::PCData:
+                    if (!n->nodeValue().empty()) {
+                        indent(f.indent);
+                        escapeInto(out, n->nodeValue(), false);
+                        out += '\n';
+                    }
+                    stack.pop_back();
+                    continue;
+                case Xml::CData:
+                    indent(f.indent);
+                    out += "<![CDATA[" + n->nodeValue() + "]]>\n";
+                    stack.pop_back();
+                    continue;
+                case Xml::Comment: {
+                    indent(f.indent);
+                    String v;
+                    for (char c : n->nodeValue())
+                        if (c != '\r' && c != '\n' && c != '\t') v += c;
+                    out += "<!--" + v + "-->\n";
+                    stack.pop_back();
+                    continue;
+                }
+                case Xml::DocType:
+                    out += "<!DOCTYPE " + n->nodeValue() + ">\n";
+                    stack.pop_back();
+                    continue;
+                case Xml::ProcessingInstruction:
+                    out += "<?" + n->nodeValue() + "?>\n";
+                    stack.pop_back();
+                    continue;
+                default: break;  // Document: its children at the same indentation
+            }
+        }
+        if (f.next < n->children().size()) {
+            const Xml* c = n->children()[f.next].get();
+            int childIndent = n->nodeType() == Xml::Element ? f.indent + 1 : f.indent;
+            ++f.next;
+            stack.push_back({c, childIndent, 0, false});
+            continue;
+        }
+        if (n->nodeType() == Xml::Element) {
+            indent(f.indent);
+            out += "</" + n->nodeName() + ">\n";
+        }
+        stack.pop_back();
+    }
+    return out;
+}
+
+String FastXML::toXMLString() {
+    if (isAttributeItem()) return "<" + _name.toString() + ">" + _value.toString() + "</" + _name.toString() + ">";
+    return prettyPrint(&node());
+}
+
+String FastXML::toString() {
+    if (isAttributeItem()) return _value.toString();
+    return prettyPrint(&node());
+}
+
+String FastXML::get_innerHTML() {
+    String out;
+    for (const Ref<Xml>& c : node().children()) out += prettyPrint(c.get());
+    return out;
+}
+
+Ref<FastXML> FastXML::copy() { return wrap(node().copy()); }
+
+Ref<FastXML> FastXML::valueOf() {
+    trace("src/FastXML", 524, String("--------------->Warning:  valueOf Not Implemented"));
+    return Ref<FastXML>(this);
+}
+
+// ---- Names and kinds ----
+
+String FastXML::get_name() {
+    if (!x) {
+        if (isAttributeItem() || !_name.isNull()) return _name.toString();
+        throwFault(Fault::NullObjectReference);
+    }
+    if (x->nodeType() == Xml::Document) return "Document";
+    return x->nodeName();
+}
+
+String FastXML::localName() {
+    String n = get_name();
+    auto p = n.rfind(':');
+    return p == String::npos ? n : n.substr(p + 1);
+}
+
+String FastXML::nodeKind() {
+    static const char* const kinds[] = {"element", "", "", "comment", "", "processing-instruction", ""};
+    int t = node().nodeType();
+    String k = t >= 0 && t <= 6 ? kinds[t] : "";
+    if (k.empty()) trace("src/FastXML", 488, String("-------------------->notImplete"));
+    return k;
+}
+
+Ref<FastXML> FastXML::parent() {
+    if (!x) return nullptr;
+    Ref<Xml> p = x->parent();
+    if (!p || p->nodeType() == Xml::Document) return nullptr;
+    return wrap(p);
+}
+
+// ---- Attributes ----
+
+Dynamic FastXML::getAttribute(const String& name) {
+    Xml& n = node();
+    if (n.nodeType() == Xml::Document) return Dynamic(String());
+    const String* v = n.get(withoutAt(name));
+    return v ? Dynamic(*v) : Dynamic();
+}
+
+bool FastXML::hasAttribute(const String& name) { return !getAttribute(name).isNull(); }
+
+Ref<FastXMLList> FastXML::attribute(const String& name) {
+    const String* v = node().get(name);
+    if (!v) return listOf({});
+    return listOf({Dynamic(make<FastXML>(Dynamic(name), Dynamic(*v)))});
+}
+
+Ref<FastXMLList> FastXML::attributes(const String& name) {
+    Xml& n = node();
+    std::vector<Dynamic> items;
+    if (name == "*") {
+        for (const Xml::Attribute& a : n.attributeMap())
+            items.emplace_back(make<FastXML>(Dynamic(a.first), Dynamic(a.second)));
+    } else if (n.nodeType() != Xml::Document) {
+        String bare = withoutAt(name);
+        if (const String* v = n.get(bare)) items.emplace_back(make<FastXML>(Dynamic(bare), Dynamic(*v)));
+    }
+    return listOf(std::move(items));
+}
+
+Ref<FastXMLList> FastXML::allAttributes(const String& name) {
+    std::vector<Ref<Xml>> found;
+    node().allAttributes(name, found);
+    std::vector<Dynamic> items;
+    items.reserve(found.size());
+    for (const Ref<Xml>& e : found) items.emplace_back(wrap(e));
+    return listOf(std::move(items));
+}
+
+Dynamic FastXML::deepAttributes(const String&, const Dynamic&) { return Dynamic(); }
+
+void FastXML::setAttribute(const String& name, const Dynamic& value) {
+    Xml& n = node();
+    if (n.nodeType() == Xml::Document) throwText("Cannot access document attribute " + name);
+    n.set(name, value.toString());
+}
+
+void FastXML::remove(const String& name) { node().remove(name); }
+
+// ---- Children and descendants ----
+
+Ref<FastXMLList> FastXML::getChildren(const String& name) {
+    std::vector<Dynamic> items;
+    bool all = name == "*";
+    for (const Ref<Xml>& c : node().children())
+        if (c->nodeType() == Xml::Element && (all || c->nodeName() == name)) items.emplace_back(wrap(c));
+    return listOf(std::move(items));
+}
+
+int FastXML::length() { return node().elementsNumber(); }
+
+bool FastXML::hasChildren(const String& name) {
+    bool all = name == "*";
+    for (const Ref<Xml>& c : node().children())
+        if (c->nodeType() == Xml::Element && (all || c->nodeName() == name)) return true;
+    return false;
+}
+
+bool FastXML::hasComplexContent() { return node().elementsNumber() > 0; }
+
+Ref<FastXMLIterator> FastXML::get_elements() {
+    auto snapshot = make<Array>();
+    for (const Ref<Xml>& c : node().children())
+        if (c->nodeType() == Xml::Element) snapshot->items.emplace_back(c);
+    return make<FastXMLIterator>(snapshot, true);
+}
+
+Ref<FastXMLList> FastXML::descendants(const String& name) {
+    std::vector<Dynamic> items;
+    bool all = name == "*";
+    // A matching element is taken and not searched; any other element is searched in place.
+    std::vector<std::pair<const Xml*, size_t>> stack{{&node(), 0}};
+    while (!stack.empty()) {
+        auto& [n, i] = stack.back();
+        if (i >= n->children().size()) {
+            stack.pop_back();
+            continue;
+        }
+        const Ref<Xml>& c = n->children()[i++];
+        if (c->nodeType() != Xml::Element) continue;
+        if (all || c->nodeName() == name) items.emplace_back(wrap(c));
+        else stack.emplace_back(c.get(), 0);
+    }
+    return listOf(std::move(items));
+}
+
+bool FastXML::contains(const Dynamic& other) {
+    FastXML* o = other.as<FastXML>();
+    if (!o) return false;
+    Xml* target = o->x.get();
+    String targetForm;
+    bool formed = false;
+    for (const Ref<Xml>& c : node().children()) {
+        if (c->nodeType() != Xml::Element) continue;
+        if (c.get() == target) return true;
+        if (!target) throwFault(Fault::NullObjectReference);
+        if (c->nodeName() == target->nodeName() && c->nodeValue() == target->nodeValue() &&
+            c->children().size() == target->children().size() && sameAttributes(c.get(), target)) {
+            if (!formed) {
+                targetForm = prettyPrint(target);
+                formed = true;
+            }
+            trace("src/FastXML", 643, String("warninng:----------------------fastxml contains is Worst!"));
+            if (prettyPrint(c.get()) == targetForm) return true;
+        }
+    }
+    return false;
+}
+
+// ---- Text ----
+
+String FastXML::get_innerData() {
+    const auto& kids = node().children();
+    auto isText = [](const Ref<Xml>& k) { return k->nodeType() == Xml::PCData; };
+    if (kids.size() == 1) {
+        int t = kids[0]->nodeType();
+        if (t == Xml::PCData || t == Xml::CData) return kids[0]->nodeValue();
+    }
+    if (kids.size() <= 1) throwText(get_name() + " does not have data");
+    bool dataOnly = isText(kids[0]) && blank(kids[0]->nodeValue()) && kids[1]->nodeType() == Xml::CData &&
+                    (kids.size() == 2 || (kids.size() == 3 && isText(kids[2]) && blank(kids[2]->nodeValue())));
+    if (!dataOnly) throwText(get_name() + " does not only have data");
+    return kids[1]->nodeValue();
+}
+
+Ref<FastXML> FastXML::textSelfOnly() {
+    if (!x) return nullptr;
+    try {
+        String d = get_innerData();
+        if (d.empty()) return nullptr;
+        return wrap(Xml::createPCData(d));
+    } catch (const DynamicException&) {
+        return nullptr;
+    }
+}
+
+Ref<FastXMLList> FastXML::text() {
+    std::vector<Dynamic> items;
+    // Pre-order over this node and its descendant elements (each element's children in order).
+    std::vector<std::pair<Xml*, size_t>> stack{{&node(), 0}};
+    if (Ref<FastXML> t = textSelfOnly()) items.emplace_back(t);
+    while (!stack.empty()) {
+        auto& [n, i] = stack.back();
+        if (i >= n->children().size()) {
+            stack.pop_back();
+            continue;
+        }
+        Ref<Xml> c = n->children()[i++];
+        if (c->nodeType() != Xml::Element) continue;
+        if (Ref<FastXML> t = wrap(c)->textSelfOnly()) items.emplace_back(t);
+        stack.emplace_back(c.get(), 0);
+    }
+    return listOf(std::move(items));
+}
+
+// ---- Edits ----
+
+Ref<FastXML> FastXML::appendChild(const Dynamic& child) {
+    Xml& n = node();
+    if (child.isNull()) return Ref<FastXML>(this);
+    if (Xml* c = child.as<Xml>()) {
+        n.addChild(Ref<Xml>(c));
+    } else if (FastXML* f = child.as<FastXML>()) {
+        n.addChild(f->x);
+    } else if (FastXMLList* list = child.as<FastXMLList>()) {
+        for (int i = 0, len = list->length(); i < len; ++i) {
+            Ref<FastXML> item = list->get(i);
+            if (!item) throwFault(Fault::NullObjectReference);
+            n.addChild(item->x);
+        }
+    } else {
+        n.addChild(Xml::parse(child.toString()));
+    }
+    return Ref<FastXML>(this);
+}
+
+void FastXML::removeChild(const Dynamic& child) {
+    Xml& n = node();
+    if (FastXML* f = child.as<FastXML>()) {
+        n.removeChild(f->x.get());
+        return;
+    }
+    String name = child.isNull() ? String("*") : child.toString();
+    bool all = name == "*";
+    std::vector<Ref<Xml>> doomed;
+    for (const Ref<Xml>& c : n.children())
+        if (c->nodeType() == Xml::Element && (all || c->nodeName() == name)) doomed.push_back(c);
+    for (const Ref<Xml>& c : doomed) n.removeChild(c.get());
+}
+
+Ref<FastXML> FastXML::setChildren(const Dynamic& value, const Dynamic& child) {
+    Xml& n = node();
+    if (!child.isNull()) {
+        removeChild(value.isNull() ? Dynamic() : Dynamic(value.toString()));
+        return appendChild(child);
+    }
+    n.clearChildren();
+    if (FastXML* f = value.as<FastXML>()) {
+        n.addChild(f->x);
+    } else if (FastXMLList* list = value.as<FastXMLList>()) {
+        for (int i = 0, len = list->length(); i < len; ++i) {
+            Ref<FastXML> item = list->get(i);
+            if (!item) throwFault(Fault::NullObjectReference);
+            n.addChild(item->x);
+        }
+    }
+    return Ref<FastXML>(this);
+}
+
+Ref<FastXMLList> FastXML::filterNodes(const Ref<FastXMLList>& list, const Dynamic& predicate) {
+    if (!list) throwFault(Fault::NullObjectReference);
+    return list->filter(predicate);
+}
+
+// ---- Registration ----
+
+namespace {
+// A name argument given as null reads as "*".
+String nameOrAll(const DynArgs& a, size_t i) { return i < a.size() && !a[i].isNull() ? a[i].toString() : String("*"); }
+}  // namespace
+
+RT_REGISTER_CLASS(FastXML, "FastXML", Object) {
+    b.ctor<Dynamic, Dynamic, bool>({Dynamic(), Dynamic(false)});
+    b.field("x", &FastXML::x);
+    b.readOnly("name", &FastXML::get_name);
+    b.readOnly("innerData", &FastXML::get_innerData);
+    b.readOnly("innerHTML", &FastXML::get_innerHTML);
+    b.property("node", &FastXML::get_node, &FastXML::set_node);
+    b.property("nodes", &FastXML::get_nodes, &FastXML::set_nodes);
+    b.property("att", &FastXML::get_att, &FastXML::set_att);
+    b.property("has", &FastXML::get_has, &FastXML::set_has);
+    b.property("hasNode", &FastXML::get_hasNode, &FastXML::set_hasNode);
+    b.readOnly("elements", &FastXML::get_elements);
+    b.field("_name", &FastXML::_name);
+    b.field("_value", &FastXML::_value);
+    b.field("_deleteNotes", &FastXML::_deleteNotes);
+
+    b.method("toXMLString", &FastXML::toXMLString);
+    b.method("toString", &FastXML::toString);
+    b.method("get_innerHTML", &FastXML::get_innerHTML);
+    b.method("copy", &FastXML::copy);
+    b.method("valueOf", &FastXML::valueOf);
+    b.method("getName", &FastXML::getName);
+    b.method("get_name", &FastXML::get_name);
+    b.method("localName", &FastXML::localName);
+    b.method("nodeKind", &FastXML::nodeKind);
+    b.method("parent", &FastXML::parent);
+    b.method("getAttribute", &FastXML::getAttribute);
+    b.method("hasAttribute", &FastXML::hasAttribute);
+    b.method("attribute", &FastXML::attribute);
+    b.method("attributes", &FastXML::attributes, {Dynamic("*")});
+    b.method("allAttributes", &FastXML::allAttributes, {Dynamic("*")});
+    b.method("deepAttributes", &FastXML::deepAttributes);
+    b.method("setAttribute", &FastXML::setAttribute);
+    b.method("remove", &FastXML::remove);
+    b.methodRaw("getChildren", [](FastXML* s, const DynArgs& a) { return Dynamic(s->getChildren(nameOrAll(a, 0))); });
+    b.method("children", &FastXML::children);
+    b.method("elementsChild", &FastXML::elementsChild);
+    b.method("length", &FastXML::length);
+    b.methodRaw("hasChildren", [](FastXML* s, const DynArgs& a) { return Dynamic(s->hasChildren(nameOrAll(a, 0))); });
+    b.method("hasComplexContent", &FastXML::hasComplexContent);
+    b.method("get_elements", &FastXML::get_elements);
+    b.method("descendants", &FastXML::descendants, {Dynamic("*")});
+    b.method("contains", &FastXML::contains);
+    b.method("get_innerData", &FastXML::get_innerData);
+    b.method("textSelfOnly", &FastXML::textSelfOnly);
+    b.method("text", &FastXML::text);
+    b.method("appendChild", &FastXML::appendChild);
+    b.method("removeChild", &FastXML::removeChild);
+    b.method("setChildren", &FastXML::setChildren, {Dynamic()});
+    b.method("setName", &FastXML::setName);
+
+    b.staticField("ignoreWhitespace", &FastXML::ignoreWhitespace);
+    b.staticMethod("parse", &FastXML::parse, {Dynamic(true)});
+    b.staticMethod("parseFastXMLList", &FastXML::parseFastXMLList, {Dynamic(true)});
+    b.staticMethod("deleteEnterSpace", &FastXML::deleteEnterSpace);
+    b.staticMethod("deleteNotes", &FastXML::deleteNotes);
+    b.staticMethod("filterNodes", &FastXML::filterNodes);
+}
+
+#define ACCESS_CLASS(Name, Path)                                         \
+    RT_REGISTER_CLASS(Name, Path, Object) {                              \
+        b.dynamicClass();                                                \
+        b.ctor<Dynamic>({Dynamic()});                                    \
+        b.property("__x", &Name::get_x_, &Name::set_x_);                 \
+        b.method("resolve", &Name::resolve);                             \
+    }
+ACCESS_CLASS(NodeAccess, "_FastXML.NodeAccess")
+ACCESS_CLASS(NodeListAccess, "_FastXML.NodeListAccess")
+ACCESS_CLASS(AttribAccess, "_FastXML.AttribAccess")
+ACCESS_CLASS(HasAttribAccess, "_FastXML.HasAttribAccess")
+ACCESS_CLASS(HasNodeAccess, "_FastXML.HasNodeAccess")
+#undef ACCESS_CLASS

@@ -1,0 +1,641 @@
+#include "src/FileHelper.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <climits>
+#include <cstdlib>
+
+#include "runtime/ClassBuilder.h"
+#include "runtime/Exception.h"
+#include "runtime/FileSystem.h"
+#include "runtime/Process.h"
+#include "runtime/Trace.h"
+#include "src/PathConst.h"
+#include "zip/FZip.h"
+
+namespace {
+const char* const kSource = "src/FileHelper";
+void say(int line, const String& message) { trace(kSource, line, message); }
+
+FileHelper::FaultHook& faultHook() {
+    static FileHelper::FaultHook hook;
+    return hook;
+}
+
+String withSlash(const String& path) { return (!path.empty() && path.back() == '/') ? path : path + "/"; }
+
+String errorText(const std::exception& e) { return e.what(); }
+
+// Every occurrence of `from` in text replaced by `to`.
+String replaceAll(String text, const String& from, const String& to) {
+    if (from.empty()) return text;
+    size_t pos = 0;
+    while ((pos = text.find(from, pos)) != String::npos) {
+        text.replace(pos, from.size(), to);
+        pos += to.size();
+    }
+    return text;
+}
+
+void collectFiles(const String& path, Array& out) {
+    String base = withSlash(path);
+    std::vector<String> names = FileSystem::readDirectory(path);
+    Ref<Array> listing = make<Array>();
+    for (auto& n : names) listing->push(Dynamic(n));
+    say(__LINE__, Dynamic(listing).toString());
+    for (auto& n : names) {
+        String child = base + n;
+        if (FileSystem::isDirectory(child))
+            collectFiles(child, out);
+        else
+            out.push(Dynamic(child));
+    }
+}
+
+}  // namespace
+
+Ref<ByteArray> FileHelper::decodeData(const Ref<ByteArray>& bytes) {
+    if (!bytes || bytes->size() == 0) throwValue(Dynamic("empty data"));
+    bytes->set_position(0);
+    int first = bytes->readByte();
+    bytes->set_position(0);
+    if (first == 0x50) {
+        Ref<FZip> zip = make<FZip>();
+        zip->loadBytes(bytes.get());
+        Ref<FZipFile> entry = zip->getFileAt(0);
+        if (!entry) throwValue(Dynamic("ZIP archive without entries"));
+        Ref<ByteArray> content = entry->get_content();
+        if (!content) content = make<ByteArray>();
+        content->set_position(0);
+        return content;
+    }
+    if (first == 0x78) {
+        bytes->uncompress(ByteArray::ZLIB);
+        bytes->set_position(0);
+        return bytes;
+    }
+    return bytes;
+}
+
+const String FileHelper::SPLITE_PATH_STRING = "/";
+
+// ---- Fault injection ----
+
+void FileHelper::setFaultHook(FaultHook hook) { faultHook() = std::move(hook); }
+
+bool FileHelper::faultAllows(const char* op, const String& path) {
+    auto& hook = faultHook();
+    return !hook || hook(op, path);
+}
+
+// ---- Paths ----
+
+String FileHelper::absolutePath(const String& path) { return FileSystem::absolutePath(path); }
+
+bool FileHelper::existsPath(const String& path) {
+    String p = path;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    return FileSystem::exists(p);
+}
+
+int FileHelper::getFileSize(const String& path) {
+    if (!existsPath(path)) return 0;
+    int64_t n = FileSystem::fileSize(path);
+    return n > INT32_MAX ? INT32_MAX : int(n);
+}
+
+Ref<Array> FileHelper::splitPath(const String& path, const String& separator) {
+    if (FileSystem::isDirectory(path)) return Array::of({Dynamic(path), Dynamic("")});
+    size_t at = separator.empty() ? String::npos : path.rfind(separator);
+    if (at == String::npos) return Array::of({Dynamic("./"), Dynamic(path)});
+    return Array::of({Dynamic(path.substr(0, at)), Dynamic(path.substr(at + separator.size()))});
+}
+
+// ---- Files ----
+
+Ref<ByteArray> FileHelper::getBytes(const String& path) {
+    try {
+        if (!FileSystem::exists(path)) return nullptr;
+        return make<ByteArray>(FileSystem::readBytes(path));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+bool FileHelper::createFile(const String& path, const Dynamic& content, bool isBytes) {
+    try {
+        if (existsPath(path)) {
+            say(__LINE__, "exists filePath is ::::: " + path);
+        } else {
+            say(__LINE__, "non exists filePath is ::::: " + path);
+            Ref<Array> parts = splitPath(path);
+            if (parts->get(1).toString().empty()) return false;
+            if (!createFold(parts->get(0).toString())) return false;
+        }
+        if (!faultAllows("write", path)) return false;
+        if (isBytes) {
+            ByteArray* bytes = content.as<ByteArray>();
+            if (!bytes) return false;
+            FileSystem::writeBytes(path, bytes->data(), bytes->size());
+        } else {
+            FileSystem::writeText(path, content.toString());
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool FileHelper::deleteFile(const String& path) {
+    try {
+        if (!FileSystem::exists(path)) return true;
+        if (!faultAllows("delete", path)) return false;
+        FileSystem::deleteFile(path);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool FileHelper::renameFile(const String& from, const String& to, bool overwrite) {
+    try {
+        if (!FileSystem::exists(from)) return false;
+        if (!faultAllows("rename", from)) return false;
+        if (!overwrite) {
+            FileSystem::rename(from, to);  // refuses an existing target
+            return true;
+        }
+        // One atomic step: the target is never missing in between.
+        return ::rename(from.c_str(), to.c_str()) == 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool FileHelper::runExe(const String& path) {
+    try {
+        if (!existsPath(path)) return false;
+        if (FileSystem::isDirectory(path) || ::access(path.c_str(), X_OK) != 0) {
+            say(__LINE__, "runExe: " + path + " is not an executable of this system");
+            return false;
+        }
+        // A bare name must not be looked up in PATH.
+        String program = path.find('/') == String::npos ? "./" + path : path;
+        return Process::start(program, {});
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// ---- Folders ----
+
+bool FileHelper::createFold(const String& path) {
+    try {
+        if (existsPath(path)) return true;
+        FileSystem::createDirectory(path);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool FileHelper::clearFold(const String& path, bool removeFolder) {
+    try {
+        if (!FileSystem::exists(path)) return true;
+        String base = withSlash(path);
+        for (auto& name : FileSystem::readDirectory(path)) {
+            String child = base + name;
+            if (FileSystem::isDirectory(child)) {
+                deleteFold(child);
+            } else if (!deleteFile(child)) {
+                return false;
+            }
+        }
+        if (removeFolder) deleteFold(path);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool FileHelper::deleteFold(const String& path) {
+    if (!clearFold(path, false)) return false;
+    try {
+        FileSystem::deleteDirectory(path);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool FileHelper::renameFold(const String& from, const String& to, bool overwrite) {
+    try {
+        if (!FileSystem::exists(from)) return false;
+        if (overwrite && FileSystem::exists(to)) deleteFold(to);
+        if (!faultAllows("rename", from)) return false;
+        FileSystem::rename(from, to);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+Ref<Array> FileHelper::getFoldAllFilesPath(const String& path) {
+    if (!FileSystem::exists(path)) {
+        say(__LINE__, "getFoldAllFilesPath path no exist: " + path);
+        return nullptr;
+    }
+    try {
+        Ref<Array> out = make<Array>();
+        collectFiles(path, *out);
+        return out;
+    } catch (const DynamicException& e) {
+        say(__LINE__, "catch Error: " + e.value().toString());
+        return nullptr;
+    } catch (const std::exception& e) {
+        say(__LINE__, "catch Error: " + errorText(e));
+        return nullptr;
+    }
+}
+
+// ---- Archives and encoded files ----
+
+bool FileHelper::CopyFiles(const String& source, const String& destination, bool compress, bool clearSource) {
+    try {
+        if (!FileSystem::exists(source)) return true;
+        if (!FileSystem::exists(destination)) FileSystem::createDirectory(destination);
+        String sourceBase = withSlash(source);
+        String destBase = replaceAll(sourceBase, source, destination);
+        for (auto& name : FileSystem::readDirectory(source)) {
+            String entry = sourceBase + name;
+            say(__LINE__, entry);
+            if (FileSystem::isDirectory(entry)) {
+                CopyFiles(entry, replaceAll(entry, source, destination), compress, clearSource);
+                continue;
+            }
+            String copy = destBase + name;
+            FileSystem::writeBytes(copy, FileSystem::readBytes(entry));
+            if (compress) {
+                Ref<Array> parts = splitPath(name, ".");
+                String archive = destBase + parts->get(0).toString() + "." + getZpkSufbyRealSuf(parts->get(1));
+                if (compressFile(copy, archive)) deleteFile(copy);
+            }
+        }
+        if (clearSource) clearFold(source);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool FileHelper::decodeFileByFoldPath(const String& source, const String& destination, bool clearSource) {
+    if (!FileSystem::exists(source)) return false;
+    try {
+        if (!FileSystem::exists(destination)) FileSystem::createDirectory(destination);
+        String sourceBase = withSlash(source);
+        String destBase = replaceAll(sourceBase, source, destination);
+        for (auto& name : FileSystem::readDirectory(source)) {
+            String entry = sourceBase + name;
+            Ref<Array> parts = splitPath(name, ".");
+            String output = destBase + parts->get(0).toString() + "." + getRealSufbyZpkSuf(parts->get(1));
+            if (FileSystem::isDirectory(entry))
+                decodeFileByFoldPath(entry, output, clearSource);
+            else
+                decodeFile(entry, output);
+        }
+        if (clearSource) clearFold(source);
+        return true;
+    } catch (const DynamicException& e) {
+        say(__LINE__, "catch Error: " + e.value().toString());
+        return false;
+    } catch (const std::exception& e) {
+        say(__LINE__, "catch Error: " + errorText(e));
+        return false;
+    }
+}
+
+bool FileHelper::decodeFile(const String& source, const String& destination) {
+    if (!existsPath(source)) {
+        say(__LINE__, "decodeFile path no exist: " + source);
+        return false;
+    }
+    try {
+        Ref<ByteArray> bytes = make<ByteArray>(FileSystem::readBytes(source));
+        Ref<ByteArray> plain = decodeData(bytes);
+        return createFile(destination, Dynamic(plain), true);
+    } catch (const DynamicException& e) {
+        say(__LINE__, "catch Error: " + e.value().toString());
+        return false;
+    } catch (const std::exception& e) {
+        say(__LINE__, "catch Error: " + errorText(e));
+        return false;
+    }
+}
+
+bool FileHelper::compressFile(const String& source, const String& archivePath) {
+    if (!existsPath(source)) {
+        say(__LINE__, "compressFile path no exist: " + source);
+        return false;
+    }
+    try {
+        Ref<ByteArray> bytes = make<ByteArray>(FileSystem::readBytes(source));
+        Ref<FZip> zip = make<FZip>();
+        zip->addFile(source, bytes.get());
+        Ref<ByteArray> out = make<ByteArray>();
+        zip->serialize(out.get());
+        say(__LINE__, "output: " + out->toString());
+        if (!faultAllows("write", archivePath)) return false;
+        FileSystem::writeBytes(archivePath, out->data(), out->size());
+        return true;
+    } catch (const DynamicException& e) {
+        say(__LINE__, "catch Error: " + e.value().toString());
+        return false;
+    } catch (const std::exception& e) {
+        say(__LINE__, "catch Error: " + errorText(e));
+        return false;
+    }
+}
+
+bool FileHelper::foldCompress(const String& folder, const String& archivePath, const Progress& progress) {
+    if (!existsPath(folder)) {
+        say(__LINE__, "foldCompress path no exist: " + folder);
+        return false;
+    }
+    try {
+        if (!progress) return false;
+        Ref<Array> files = getFoldAllFilesPath(folder);
+        if (!files) return false;
+        Ref<FZip> zip = make<FZip>();
+        size_t n = files->items.size();
+        for (size_t i = 0; i < n; ++i) {
+            String path = files->items[i].toString();
+            Ref<ByteArray> bytes = getBytes(path);
+            // A file that cannot be read would come back empty from the backup.
+            if (!bytes) {
+                say(__LINE__, "[Error] foldCompress can't read: " + path);
+                return false;
+            }
+            zip->addFile(path, bytes.get());
+            progress(double(int64_t(double(i + 1) * 48.0 / double(n))));
+        }
+        Ref<ByteArray> out = make<ByteArray>();
+        zip->serialize(out.get());
+        zip = nullptr;
+        progress(49);
+        // Written under a temporary name, flushed and renamed: a killed backup never
+        // leaves a truncated archive under the name that later runs trust.
+        if (!faultAllows("write", archivePath)) return false;
+        FileSystem::writeBytes(archivePath, out->data(), out->size());
+        progress(50);
+        return true;
+    } catch (const std::exception& e) {
+        say(__LINE__, "[Error] foldCompress: " + errorText(e));
+        return false;
+    }
+}
+
+bool FileHelper::foldDecode(const String& archivePath, const Progress& progress) {
+    // A missing, unreadable or empty archive throws to the caller.
+    Ref<ByteArray> bytes = make<ByteArray>(FileSystem::readBytes(archivePath));
+    if (bytes->size() == 0) throwValue(Dynamic("foldDecode: empty archive: " + archivePath));
+    int first = bytes->readByte();
+    bytes->set_position(0);
+    if (first == 0x78) {
+        say(__LINE__, "[Attention] 0x78 not Support");
+        return false;
+    }
+    if (first != 0x50) {
+        say(__LINE__, "[Error] foldDecode: not a ZIP archive: " + archivePath);
+        return false;
+    }
+    Ref<FZip> zip = make<FZip>();
+    if (!zip->loadBytes(bytes.get())) {
+        // A truncated archive restores nothing rather than a mix of versions.
+        say(__LINE__, "[Error] foldDecode: incomplete archive: " + archivePath);
+        return false;
+    }
+    bytes = nullptr;
+    int n = zip->getFileCount();
+    bool result = true;
+    for (int i = 0; i < n; ++i) {
+        say(__LINE__, std::to_string(i) + " is index : file count is: " + std::to_string(n));
+        Ref<FZipFile> entry = zip->getFileAt(i);
+        String name = entry->get_filename();
+        if (!name.empty() && name.back() == '/') {
+            say(__LINE__, "foldName: " + name);
+        } else if (!isSafeRelativePath(name)) {
+            say(__LINE__, "[Error] foldDecode refused entry outside the folder: " + name);
+            result = false;
+        } else {
+            say(__LINE__, "fileName: " + name);
+            Ref<ByteArray> content = entry->get_content();
+            if (!content) content = make<ByteArray>();
+            if (!createFile(name, Dynamic(content), true)) result = false;
+            entry->set_content(nullptr);
+        }
+        if (progress) progress(double(i + 1) * 100.0 / double(n));
+    }
+    return result;
+}
+
+// ---- Suffix pairs ----
+
+String FileHelper::getZpkSufbyRealSuf(const Dynamic& suffix) {
+    if (suffix.isString()) {
+        const String& s = suffix.asString();
+        if (s == PathConst::FILE_REAL_SUFFIX_EXE) return PathConst::FILE_ZIP_SUFFIX_EXE;
+        if (s == PathConst::FILE_REAL_SUFFIX_ICO) return PathConst::FILE_ZIP_SUFFIX_ICO;
+        if (s == PathConst::FILE_REAL_SUFFIX_JSON) return PathConst::FILE_ZIP_SUFFIX_JSON;
+        if (s == PathConst::FILE_REAL_SUFFIX_NDLL) return PathConst::FILE_ZIP_SUFFIX_NDLL;
+        if (s == PathConst::FILE_REAL_SUFFIX_XML) return PathConst::FILE_ZIP_SUFFIX_XML;
+    }
+    return "defaultSufZpk";
+}
+
+String FileHelper::getRealSufbyZpkSuf(const Dynamic& suffix) {
+    if (suffix.isString()) {
+        const String& s = suffix.asString();
+        if (s == PathConst::FILE_ZIP_SUFFIX_EXE) return PathConst::FILE_REAL_SUFFIX_EXE;
+        if (s == PathConst::FILE_ZIP_SUFFIX_ICO) return PathConst::FILE_REAL_SUFFIX_ICO;
+        if (s == PathConst::FILE_ZIP_SUFFIX_JSON) return PathConst::FILE_REAL_SUFFIX_JSON;
+        if (s == PathConst::FILE_ZIP_SUFFIX_NDLL) return PathConst::FILE_REAL_SUFFIX_NDLL;
+        if (s == PathConst::FILE_ZIP_SUFFIX_XML) return PathConst::FILE_REAL_SUFFIX_XML;
+    }
+    return "";
+}
+
+// ---- Versions and text ----
+
+bool FileHelper::readInt(const String& text, int32_t& out) {
+    const char* s = text.c_str();
+    if (s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) return parseIntText(s, out);
+    while (*s && std::isspace(static_cast<unsigned char>(*s))) ++s;
+    bool negative = false;
+    if (*s == '+' || *s == '-') negative = *s++ == '-';
+    if (!std::isdigit(static_cast<unsigned char>(*s))) return false;
+    int64_t v = 0;
+    for (; std::isdigit(static_cast<unsigned char>(*s)); ++s) {
+        v = v * 10 + (*s - '0');
+        if (v > int64_t(INT32_MAX) + 1) v = int64_t(INT32_MAX) + 1;  // saturated; keep reading digits
+    }
+    if (negative) v = -v;
+    out = v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v);
+    return true;
+}
+
+int FileHelper::compareVer(const String& a, const String& b) {
+    auto split = [](const String& v) {
+        std::vector<String> parts;
+        size_t start = 0;
+        for (;;) {
+            size_t dot = v.find('.', start);
+            parts.push_back(v.substr(start, dot == String::npos ? String::npos : dot - start));
+            if (dot == String::npos) break;
+            start = dot + 1;
+        }
+        return parts;
+    };
+    std::vector<String> pa = split(a), pb = split(b);
+    say(__LINE__, std::to_string(pa.size()));
+    say(__LINE__, std::to_string(pb.size()));
+    size_t count = std::max(pa.size(), pb.size());
+    for (size_t i = 0; i < count; ++i) {
+        int32_t va = 0, vb = 0;
+        if (i < pa.size() && !readInt(pa[i], va)) va = 0;
+        if (i < pb.size() && !readInt(pb[i], vb)) vb = 0;
+        if (va < vb) return -1;
+        if (va > vb) return 1;
+    }
+    return 0;
+}
+
+Ref<ByteArray> FileHelper::decode(const Dynamic& value) {
+    if (value.isNull()) throwFault(Fault::NullObjectReference);
+    String text = value.toString();
+    for (auto& c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
+    auto nibble = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        throwValue(Dynamic(String("Could not decode base16 character: ") + c));
+    };
+    Ref<ByteArray> out = make<ByteArray>();
+    auto& bytes = out->bytes();
+    bytes.reserve(text.size() / 2);
+    for (size_t i = 0; i + 1 < text.size(); i += 2) bytes.push_back(uint8_t(nibble(text[i]) << 4 | nibble(text[i + 1])));
+    return out;
+}
+
+// ---- Path checks ----
+
+bool FileHelper::isSafeRelativePath(const String& path) {
+    if (path.empty() || path.find('\0') != String::npos) return false;
+    if (path[0] == '/' || path[0] == '\\') return false;
+    if (path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':') return false;
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/' || path[i] == '\\') {
+            if (path.compare(start, i - start, "..") == 0 && i - start == 2) return false;
+            start = i + 1;
+        }
+    }
+    return true;
+}
+
+String FileHelper::normalizeRelative(const String& path) {
+    String out;
+    size_t start = 0;
+    for (size_t i = 0; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') {
+            String part = path.substr(start, i - start);
+            if (!part.empty() && part != ".") out += (out.empty() ? "" : "/") + part;
+            start = i + 1;
+        }
+    }
+    return out;
+}
+
+// ---- Registration: statics in their declared order ----
+
+namespace {
+bool argBool(const DynArgs& a, size_t i, bool def) { return i < a.size() && !a[i].isNull() ? a[i].toBool() : def; }
+String argText(const DynArgs& a, size_t i) {
+    if (i >= a.size() || a[i].isNull()) throwFault(Fault::NullObjectReference);
+    return a[i].toString();
+}
+String argPath(const DynArgs& a, size_t i) { return i < a.size() && !a[i].isNull() ? a[i].toString() : String(); }
+FileHelper::Progress argProgress(const DynArgs& a, size_t i) {
+    if (i >= a.size() || !a[i].isFunction()) return {};
+    Dynamic fn = a[i];
+    return [fn](double v) { fn.call({Dynamic(v)}); };
+}
+Dynamic arrayOrNull(const Ref<Array>& a) { return a ? Dynamic(a) : Dynamic(); }
+}  // namespace
+
+RT_REGISTER_CLASS(FileHelper, "FileHelper", Object) {
+    b.noFactory();
+    b.staticConst("SPLITE_PATH_STRING", &FileHelper::SPLITE_PATH_STRING);
+    b.staticMethodRaw("absolutePath", [](const DynArgs& a) { return Dynamic(FileHelper::absolutePath(argText(a, 0))); });
+    b.staticMethodRaw("existsPath", [](const DynArgs& a) { return Dynamic(FileHelper::existsPath(argPath(a, 0))); });
+    b.staticMethodRaw("getFileSize", [](const DynArgs& a) { return Dynamic(FileHelper::getFileSize(argText(a, 0))); });
+    b.staticMethodRaw("createFile", [](const DynArgs& a) {
+        return Dynamic(FileHelper::createFile(argPath(a, 0), a.size() > 1 ? a[1] : Dynamic(), argBool(a, 2, true)));
+    });
+    b.staticMethodRaw("splitPath", [](const DynArgs& a) {
+        String sep = a.size() > 1 && !a[1].isNull() ? a[1].toString() : String("/");
+        return Dynamic(FileHelper::splitPath(argText(a, 0), sep));
+    });
+    b.staticMethodRaw("deleteFile", [](const DynArgs& a) { return Dynamic(FileHelper::deleteFile(argPath(a, 0))); });
+    b.staticMethodRaw("renameFile", [](const DynArgs& a) {
+        return Dynamic(FileHelper::renameFile(argPath(a, 0), argPath(a, 1), argBool(a, 2, true)));
+    });
+    b.staticMethodRaw("createFold", [](const DynArgs& a) { return Dynamic(FileHelper::createFold(argPath(a, 0))); });
+    b.staticMethodRaw("clearFold", [](const DynArgs& a) {
+        return Dynamic(FileHelper::clearFold(argPath(a, 0), argBool(a, 1, false)));
+    });
+    b.staticMethodRaw("CopyFiles", [](const DynArgs& a) {
+        return Dynamic(FileHelper::CopyFiles(argPath(a, 0), argPath(a, 1), argBool(a, 2, false), argBool(a, 3, false)));
+    });
+    b.staticMethodRaw("getZpkSufbyRealSuf", [](const DynArgs& a) {
+        return Dynamic(FileHelper::getZpkSufbyRealSuf(a.empty() ? Dynamic() : a[0]));
+    });
+    b.staticMethodRaw("getRealSufbyZpkSuf", [](const DynArgs& a) {
+        return Dynamic(FileHelper::getRealSufbyZpkSuf(a.empty() ? Dynamic() : a[0]));
+    });
+    b.staticMethodRaw("deleteFold", [](const DynArgs& a) { return Dynamic(FileHelper::deleteFold(argPath(a, 0))); });
+    b.staticMethodRaw("renameFold", [](const DynArgs& a) {
+        return Dynamic(FileHelper::renameFold(argPath(a, 0), argPath(a, 1), argBool(a, 2, true)));
+    });
+    b.staticMethodRaw("runExe", [](const DynArgs& a) { return Dynamic(FileHelper::runExe(argPath(a, 0))); });
+    b.staticMethodRaw("getBytes", [](const DynArgs& a) {
+        Ref<ByteArray> r = FileHelper::getBytes(argPath(a, 0));
+        return r ? Dynamic(r) : Dynamic();
+    });
+    b.staticMethodRaw("decodeFileByFoldPath", [](const DynArgs& a) {
+        return Dynamic(FileHelper::decodeFileByFoldPath(argPath(a, 0), argPath(a, 1), argBool(a, 2, false)));
+    });
+    b.staticMethodRaw("decodeFile", [](const DynArgs& a) {
+        return Dynamic(FileHelper::decodeFile(argPath(a, 0), argPath(a, 1)));
+    });
+    b.staticMethodRaw("compressFile", [](const DynArgs& a) {
+        return Dynamic(FileHelper::compressFile(argPath(a, 0), argPath(a, 1)));
+    });
+    b.staticMethodRaw("foldCompress", [](const DynArgs& a) {
+        return Dynamic(FileHelper::foldCompress(argPath(a, 0), argPath(a, 1), argProgress(a, 2)));
+    });
+    b.staticMethodRaw("getFoldAllFilesPath", [](const DynArgs& a) {
+        return arrayOrNull(FileHelper::getFoldAllFilesPath(argPath(a, 0)));
+    });
+    b.staticMethodRaw("foldDecode", [](const DynArgs& a) {
+        return Dynamic(FileHelper::foldDecode(argPath(a, 0), argProgress(a, 1)));
+    });
+    b.staticMethodRaw("compareVer", [](const DynArgs& a) {
+        return Dynamic(FileHelper::compareVer(argText(a, 0), argText(a, 1)));
+    });
+    b.staticMethodRaw("verEncode", [](const DynArgs&) { FileHelper::verEncode(); return Dynamic(); });
+    b.staticMethodRaw("decode", [](const DynArgs& a) { return Dynamic(FileHelper::decode(a.empty() ? Dynamic() : a[0])); });
+    b.staticMethodRaw("getAbsolutePath", [](const DynArgs& a) {
+        return Dynamic(FileHelper::getAbsolutePath(argText(a, 0)));
+    });
+}

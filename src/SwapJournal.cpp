@@ -1,0 +1,202 @@
+#include "src/SwapJournal.h"
+
+#include <sys/stat.h>
+
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "runtime/ClassBuilder.h"
+#include "runtime/FileSystem.h"
+#include "runtime/Trace.h"
+#include "src/FileHelper.h"
+#include "src/PathConst.h"
+
+namespace {
+const char* const kSource = "src/SwapJournal";
+void say(int line, const String& message) { trace(kSource, line, message); }
+const String kTemp = "_temp";
+const String kOld = "_old";
+const char* const kSwapping = "swapping";
+const char* const kCommitted = "committed";
+
+struct Entry {
+    SwapJournal::Item item;
+    bool hadOriginal = false;
+};
+
+bool exists(const String& p) { return FileSystem::exists(p); }
+
+bool writeJournal(const std::vector<Entry>& entries, const char* state) {
+    if (!FileHelper::faultAllows("write", SwapJournal::JOURNAL_PATH)) return false;
+    nlohmann::json j;
+    j["state"] = state;
+    j["items"] = nlohmann::json::array();
+    for (auto& e : entries)
+        j["items"].push_back({{"path", e.item.path}, {"delete", e.item.isDelete}, {"had", e.hadOriginal}});
+    try {
+        FileSystem::writeText(SwapJournal::JOURNAL_PATH, j.dump());  // flushed, renamed into place
+        return true;
+    } catch (const std::exception& e) {
+        say(__LINE__, String("[Error] swap journal not written: ") + e.what());
+        return false;
+    }
+}
+
+// Undoes whatever part of one item's swap is done; nothing when none is.
+bool rollBack(const Entry& e) {
+    const String& p = e.item.path;
+    String staged = p + kTemp, old = p + kOld;
+    bool ok = true;
+    if (e.item.isDelete) {
+        if (e.hadOriginal && !exists(p) && exists(old)) ok = FileHelper::renameFile(old, p);
+        return ok;
+    }
+    if (e.hadOriginal) {
+        if (exists(p) && !exists(staged) && exists(old)) ok = FileHelper::renameFile(p, staged);
+        if (ok && !exists(p) && exists(old)) ok = FileHelper::renameFile(old, p);
+    } else if (exists(p) && !exists(staged)) {
+        ok = FileHelper::renameFile(p, staged);
+    }
+    return ok;
+}
+
+// Completes one item of a committed swap: only the "_old" copy of a file that is in place
+// (or that the item deletes) goes.
+bool finish(const Entry& e) {
+    const String& p = e.item.path;
+    String staged = p + kTemp, old = p + kOld;
+    bool ok = true;
+    if (!e.item.isDelete && !exists(p) && exists(staged)) ok = FileHelper::renameFile(staged, p);
+    if (ok && (e.item.isDelete || exists(p))) ok = FileHelper::deleteFile(old);
+    return ok;
+}
+
+bool rollBackAll(const std::vector<Entry>& entries, size_t count) {
+    bool ok = true;
+    for (size_t i = count; i-- > 0;) ok = rollBack(entries[i]) && ok;
+    return ok;
+}
+
+bool safeTarget(const String& path) {
+    const String& prefix = PathConst::RUN_ORVANA_PARENT_PATH;
+    return path.compare(0, prefix.size(), prefix) == 0 && FileHelper::isSafeRelativePath(path.substr(prefix.size()));
+}
+}  // namespace
+
+const String SwapJournal::JOURNAL_PATH = "OrvanaUpdate.swap";
+
+bool SwapJournal::hasJournal() { return exists(JOURNAL_PATH); }
+
+bool SwapJournal::swap(const std::vector<Item>& items) {
+    // ---- Check: nothing is touched unless every item can be swapped ----
+    std::set<String> names;
+    for (auto& it : items) {
+        String key = FileHelper::normalizeRelative(it.path);
+        if (!safeTarget(it.path) || !names.insert(key).second) {
+            say(__LINE__, "[Error] swap refused, bad or repeated path: " + it.path);
+            return false;
+        }
+    }
+    for (auto& it : items) {
+        String key = FileHelper::normalizeRelative(it.path);
+        if (names.count(key + kTemp) || names.count(key + kOld)) {
+            say(__LINE__, "[Error] swap refused, path clashes with a staged name: " + it.path);
+            return false;
+        }
+    }
+    if (hasJournal()) {
+        say(__LINE__, "[Error] swap refused, an earlier swap is not recovered");
+        return false;
+    }
+    std::vector<Entry> entries;
+    entries.reserve(items.size());
+    for (auto& it : items) {
+        Entry e{it, exists(it.path)};
+        if (e.hadOriginal && FileSystem::isDirectory(it.path)) {
+            say(__LINE__, "[Error] swap refused, target is a folder: " + it.path);
+            return false;
+        }
+        String staged = it.path + kTemp;
+        if (!it.isDelete && (!exists(staged) || FileSystem::isDirectory(staged))) {
+            say(__LINE__, "[Error] swap refused, staged file missing: " + staged);
+            return false;
+        }
+        entries.push_back(std::move(e));
+    }
+    for (auto& e : entries) {
+        if (!e.hadOriginal) continue;
+        // An "_old" file beside an existing file is a leftover, never the only copy.
+        if (!FileHelper::deleteFile(e.item.path + kOld)) return false;
+        // The swapped-in file keeps the permission bits of the file it replaces.
+        struct stat st;
+        if (!e.item.isDelete && ::stat(e.item.path.c_str(), &st) == 0)
+            ::chmod((e.item.path + kTemp).c_str(), st.st_mode & 07777);
+    }
+
+    // ---- Swap, recorded first ----
+    if (!writeJournal(entries, kSwapping)) return false;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        const String& p = e.item.path;
+        bool ok = !e.hadOriginal || FileHelper::renameFile(p, p + kOld);
+        if (ok && !e.item.isDelete) ok = FileHelper::renameFile(p + kTemp, p);
+        if (!ok) {
+            say(__LINE__, "[Error] swap failed at " + p + ", rolling back");
+            bool undone = rollBackAll(entries, i + 1);
+            if (undone) FileHelper::deleteFile(JOURNAL_PATH);
+            return false;
+        }
+    }
+    if (!writeJournal(entries, kCommitted)) {
+        if (rollBackAll(entries, entries.size())) FileHelper::deleteFile(JOURNAL_PATH);
+        return false;
+    }
+
+    // ---- Committed: the previous copies go ----
+    bool clean = true;
+    for (auto& e : entries) clean = finish(e) && clean;
+    if (clean) FileHelper::deleteFile(JOURNAL_PATH);
+    return true;
+}
+
+bool SwapJournal::recover() {
+    if (!hasJournal()) return true;
+    std::vector<Entry> entries;
+    String state;
+    try {
+        nlohmann::json j = nlohmann::json::parse(FileSystem::readText(JOURNAL_PATH));
+        state = j.at("state").get<String>();
+        for (auto& it : j.at("items")) {
+            Entry e;
+            e.item.path = it.at("path").get<String>();
+            e.item.isDelete = it.at("delete").get<bool>();
+            e.hadOriginal = it.at("had").get<bool>();
+            if (!safeTarget(e.item.path)) throw std::runtime_error("bad path " + e.item.path);
+            entries.push_back(std::move(e));
+        }
+        if (state != kSwapping && state != kCommitted) throw std::runtime_error("bad state " + state);
+    } catch (const std::exception& e) {
+        say(__LINE__, String("[Error] swap journal unreadable: ") + e.what());
+        return false;
+    }
+    bool ok = true;
+    if (state == kCommitted) {
+        say(__LINE__, "recover: finishing a committed swap");
+        for (auto& e : entries) ok = finish(e) && ok;
+    } else {
+        say(__LINE__, "recover: rolling back an interrupted swap");
+        ok = rollBackAll(entries, entries.size());
+        // The abandoned run's staged files go too; the next run downloads again.
+        if (ok)
+            for (auto& e : entries) ok = FileHelper::deleteFile(e.item.path + kTemp) && ok;
+    }
+    if (ok) ok = FileHelper::deleteFile(JOURNAL_PATH);
+    return ok;
+}
+
+RT_REGISTER_CLASS(SwapJournal, "SwapJournal", Object) {
+    b.noFactory();
+    b.staticConst("JOURNAL_PATH", &SwapJournal::JOURNAL_PATH);
+    b.staticMethod("recover", &SwapJournal::recover);
+    b.staticMethod("hasJournal", &SwapJournal::hasJournal);
+}

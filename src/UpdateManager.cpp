@@ -1,0 +1,203 @@
+#include "src/UpdateManager.h"
+
+#include <cmath>
+#include <set>
+
+#include "kit/display/IOErrorEvent.h"
+#include "kit/display/MainThreadQueue.h"
+#include "kit/display/ProgressEvent.h"
+#include "runtime/Bind.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Trace.h"
+#include "src/FileHelper.h"
+#include "src/PathConst.h"
+#include "src/SwapJournal.h"
+
+namespace {
+const char* const kSource = "src/UpdateManager";
+void say(int line, const String& message) { trace(kSource, line, message); }
+}
+
+UpdateManager::UpdateManager(const Ref<ObjectMap>& updateList, const Ref<Function>& callBack, const String& domainUrl,
+                             const String& downloadVer)
+    : _callBack(callBack), _domainUrl(domainUrl), _downloadVer(downloadVer) {
+    _updaters = make<Array>();
+    _bytesLoadedDic = make<StringMap>();
+    if (!updateList) return;
+    updateList->map.forEach([&](const Ref<Object>& key, const Dynamic& value) {
+        Ref<FastXML> newEntry(dynamic_cast<FastXML*>(key.get()));
+        _updaters->push(Dynamic(make<Updater>(newEntry, value.asRef<FastXML>(), domainUrl, downloadVer)));
+    });
+}
+
+Updater* UpdateManager::updaterAt(int i) const { return _updaters->get(i).as<Updater>(); }
+
+int UpdateManager::getPercent() {
+    if (_totalSize <= 0) return 0;
+    double p = double(_totalLoaded) * 100.0 / double(_totalSize);
+    return p >= 2147483647.0 ? INT32_MAX : int(std::trunc(p));
+}
+
+void UpdateManager::reset() {
+    _sign_IOErrorEvent = nullptr;
+    _finishedCnt = _errorCnt = _totalSize = _totalLoaded = 0;
+    for (int i = 0; i < updaterCount(); ++i) {
+        removeEvent(updaterAt(i));
+        updaterAt(i)->reset();
+    }
+}
+
+bool UpdateManager::checkEntries() {
+    std::set<String> paths;
+    for (int i = 0; i < updaterCount(); ++i) {
+        Updater* u = updaterAt(i);
+        if (!u->hasSafePath()) {
+            say(__LINE__, "[Error] entry path leaves the client folder: " + u->_desPath);
+            return false;
+        }
+        paths.insert(FileHelper::normalizeRelative(u->_desPath));
+    }
+    if (int(paths.size()) != updaterCount()) {
+        say(__LINE__, "[Error] two entries name the same file");
+        return false;
+    }
+    for (auto& p : paths) {
+        if (paths.count(p + Updater::NEW_FILE_ADDITION) || paths.count(p + Updater::OLD_FILE_ADDITION)) {
+            say(__LINE__, "[Error] entry path clashes with a staged name: " + p);
+            return false;
+        }
+    }
+    return true;
+}
+
+void UpdateManager::start() {
+    reset();
+    ++_runId;
+    if (!checkEntries()) {
+        // Nothing is downloaded, written or deleted; the run fails as a whole, later.
+        Ref<UpdateManager> self(this);
+        uint32_t run = _runId;
+        MainThreadQueue::post([self, run] {
+            if (self->_runId != run) return;
+            self->_errorCnt = self->updaterCount();  // every entry settles as refused
+            self->_sign_IOErrorEvent = make<IOErrorEvent>(IOErrorEvent::IO_ERROR, true, true, "", 0);
+            self->dispatchOutcome(self->_sign_IOErrorEvent);
+        });
+        return;
+    }
+    for (int i = 0; i < updaterCount(); ++i) {
+        Updater* u = updaterAt(i);
+        _totalSize += u->getFileSize();
+        _bytesLoadedDic->map.set(u->getFilePath().toString(), Dynamic(0));
+        addEvent(u);
+        u->start();
+    }
+}
+
+bool UpdateManager::replaceAndClear() {
+    say(__LINE__, "----Begin replaceAndClear----");
+    std::vector<SwapJournal::Item> items;
+    for (int i = 0; i < updaterCount(); ++i) {
+        Updater* u = updaterAt(i);
+        items.push_back({u->_localDesPath, u->_isDelete});
+    }
+    // The new file list goes in last, in the same transaction: a partial swap is never
+    // recorded as a full update.
+    String list = PathConst::installedListPath();
+    if (FileHelper::existsPath(list + Updater::NEW_FILE_ADDITION)) items.push_back({list, false});
+    if (!SwapJournal::swap(items)) {
+        say(__LINE__, "[Error] replaceAndClear failed, every file is back: ioError");
+        return false;
+    }
+    for (int i = 0; i < updaterCount(); ++i) {
+        updaterAt(i)->clear();
+        updaterAt(i)->deleteFile();
+    }
+    return true;
+}
+
+void UpdateManager::reverse() {
+    for (int i = 0; i < updaterCount(); ++i) updaterAt(i)->reverse();
+}
+
+// ---- Listeners ----
+
+void UpdateManager::removeEvent(Updater* updater) {
+    if (!updater) return;
+    updater->removeEventListener(Event::COMPLETE, bindMethod(this, &UpdateManager::onComplete));
+    updater->removeEventListener(IOErrorEvent::IO_ERROR, bindMethod(this, &UpdateManager::onError));
+}
+
+void UpdateManager::addEvent(Updater* updater) {
+    updater->addEventListener(Event::COMPLETE, bindMethod(this, &UpdateManager::onComplete));
+    updater->addEventListener(IOErrorEvent::IO_ERROR, bindMethod(this, &UpdateManager::onError));
+    updater->addEventListener(ProgressEvent::PROGRESS, bindMethod(this, &UpdateManager::onProgress));
+}
+
+void UpdateManager::onComplete(Event* event) {
+    Ref<Event> keep(event);
+    removeEvent(dynamic_cast<Updater*>(event->target.get()));
+    _finishedCnt += 1;
+    if (_finishedCnt == updaterCount()) dispatchOutcome(keep);
+    judgeOpenErrorWin();
+}
+
+void UpdateManager::onError(Event* event) {
+    Ref<Event> keep(event);
+    _sign_IOErrorEvent = keep;
+    removeEvent(dynamic_cast<Updater*>(event->target.get()));
+    say(__LINE__, "_updaters.length: " + std::to_string(updaterCount()));
+    say(__LINE__, "_errorCnt: " + std::to_string(_errorCnt));
+    say(__LINE__, "_finishedCnt: " + std::to_string(_finishedCnt));
+    _errorCnt += 1;
+    judgeOpenErrorWin();
+}
+
+void UpdateManager::judgeOpenErrorWin() {
+    if (_sign_IOErrorEvent && _errorCnt + _finishedCnt == updaterCount()) {
+        clearStaged();
+        dispatchOutcome(_sign_IOErrorEvent);
+    }
+}
+
+void UpdateManager::dispatchOutcome(const Ref<Event>& event) { dispatchEvent(event); }
+
+void UpdateManager::clearStaged() {
+    for (int i = 0; i < updaterCount(); ++i) updaterAt(i)->clear();
+}
+
+void UpdateManager::onProgress(Event* event) {
+    auto* progress = dynamic_cast<ProgressEvent*>(event);
+    int bytes = progress ? int(std::min(progress->bytesLoaded, 2147483647.0)) : 0;
+    if (auto* u = dynamic_cast<Updater*>(event->target.get()))
+        _bytesLoadedDic->map.set(u->getFilePath().toString(), Dynamic(bytes));
+    int64_t total = 0;
+    _bytesLoadedDic->map.forEach([&](const String&, const Dynamic& v) { total += v.toInt(); });
+    _totalLoaded = int(std::min<int64_t>(total, INT32_MAX));
+    if (_callBack) _callBack->call({});
+}
+
+RT_REGISTER_CLASS(UpdateManager, "UpdateManager", EventDispatcher) {
+    b.ctor<Ref<ObjectMap>, Ref<Function>, String, String>({Dynamic(), Dynamic(), Dynamic(""), Dynamic("")});
+    b.field("_updaters", &UpdateManager::_updaters);
+    b.field("_finishedCnt", &UpdateManager::_finishedCnt);
+    b.field("_errorCnt", &UpdateManager::_errorCnt);
+    b.field("_callBack", &UpdateManager::_callBack);
+    b.field("_totalSize", &UpdateManager::_totalSize);
+    b.field("_totalLoaded", &UpdateManager::_totalLoaded);
+    b.field("_bytesLoadedDic", &UpdateManager::_bytesLoadedDic);
+    b.field("_domainUrl", &UpdateManager::_domainUrl);
+    b.field("_downloadVer", &UpdateManager::_downloadVer);
+    b.field("_sign_IOErrorEvent", &UpdateManager::_sign_IOErrorEvent);
+    b.method("getPercent", &UpdateManager::getPercent);
+    b.method("reset", &UpdateManager::reset);
+    b.method("start", &UpdateManager::start);
+    b.method("replaceAndClear", &UpdateManager::replaceAndClear);
+    b.method("reverse", &UpdateManager::reverse);
+    b.method("removeEvent", &UpdateManager::removeEvent);
+    b.method("addEvent", &UpdateManager::addEvent);
+    b.method("onComplete", &UpdateManager::onComplete);
+    b.method("onError", &UpdateManager::onError);
+    b.method("judgeOpenErrorWin", &UpdateManager::judgeOpenErrorWin);
+    b.method("onProgress", &UpdateManager::onProgress);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Runs the update list as a whole: one Updater per entry, all started in one pass, their
+// progress summed, and exactly one outcome per run once every entry has settled:
+// "complete" when all completed, "ioError" when any failed. On request it then swaps every
+// file, and the staged file list, into place as one transaction (SwapJournal).
+#include "kit/display/EventDispatcher.h"
+#include "runtime/Containers.h"
+#include "src/Updater.h"
+
+class UpdateManager : public EventDispatcher {
+    RT_CLASS(UpdateManager)
+public:
+    // updateList: server entry -> installed entry (or null).
+    UpdateManager(const Ref<ObjectMap>& updateList = nullptr, const Ref<Function>& callBack = nullptr,
+                  const String& domainUrl = "", const String& downloadVer = "");
+
+    // ---- Fields, in declaration order ----
+    Ref<Array> _updaters;
+    int _finishedCnt = 0;
+    int _errorCnt = 0;
+    Ref<Function> _callBack;
+    int _totalSize = 0;
+    int _totalLoaded = 0;
+    Ref<StringMap> _bytesLoadedDic;
+    String _domainUrl;
+    String _downloadVer;
+    Ref<Event> _sign_IOErrorEvent;
+
+    // Integer part of loaded × 100 / total; 0 while the total is 0.
+    int getPercent();
+    void reset();
+    void start();
+    // Swaps every staged file into place, then the staged file list; all or nothing.
+    // False (every file as it was, "ioError" traced) when any step failed.
+    bool replaceAndClear();
+    void reverse();
+
+    // ---- Listeners ----
+    void removeEvent(Updater* updater);
+    void addEvent(Updater* updater);
+    void onComplete(Event* event);
+    void onError(Event* event);
+    void judgeOpenErrorWin();
+    void onProgress(Event* event);
+
+    Updater* updaterAt(int i) const;
+    int updaterCount() const { return _updaters ? _updaters->length() : 0; }
+
+private:
+    // Whether the entries can be run together: safe, distinct paths.
+    bool checkEntries();
+    // Staged copies of a failed run are removed before the outcome is reported.
+    void clearStaged();
+    void dispatchOutcome(const Ref<Event>& event);
+    uint32_t _runId = 0;
+};

@@ -1,0 +1,271 @@
+#include "src/Updater.h"
+
+#include "kit/app/Future.h"
+#include "kit/display/IOErrorEvent.h"
+#include "kit/display/MainThreadQueue.h"
+#include "kit/display/URLLoaderDataFormat.h"
+#include "kit/display/URLRequest.h"
+#include "runtime/Bind.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/FileSystem.h"
+#include "runtime/Trace.h"
+#include "src/FileHelper.h"
+#include "src/PathConst.h"
+#include "src/VersionHelper.h"
+
+namespace {
+const char* const kSource = "src/Updater";
+void say(int line, const String& message) { trace(kSource, line, message); }
+
+Ref<Event> newIOError() { return make<IOErrorEvent>(IOErrorEvent::IO_ERROR, true, true, "", 0); }
+
+// A server path must stay inside the client folder and must not name the file list or
+// its staged copies, which the run swaps itself.
+bool safeEntryPath(const Dynamic& path) {
+    if (!path.isString() || !FileHelper::isSafeRelativePath(path.asString())) return false;
+    String key = FileHelper::normalizeRelative(path.asString());
+    String list = "assets/" + PathConst::VER_FILE_NAME_STR;
+    return !key.empty() && key != list && key != list + Updater::NEW_FILE_ADDITION &&
+           key != list + Updater::OLD_FILE_ADDITION;
+}
+}  // namespace
+
+const String Updater::NEW_FILE_ADDITION = "_temp";
+const String Updater::OLD_FILE_ADDITION = "_old";
+
+Updater::Updater(const Ref<FastXML>& newConfig, const Ref<FastXML>& oldConfig, const String& domainUrl,
+                 const String& downloadVer)
+    : _oldConfig(oldConfig), _newConfig(newConfig), _domainUrl(domainUrl), _downloadVer(downloadVer) {
+    _urlLoader = make<URLLoader>();
+    _urlLoader->dataFormat = URLLoaderDataFormat::BINARY;
+    if (!_newConfig) return;
+    _isDelete = VersionHelper::isDelete(_newConfig.get());
+    Dynamic path = VersionHelper::getFilePath(_newConfig.get());
+    _safePath = safeEntryPath(path);
+    _desPath = path.isNull() ? String() : path.toString();
+    _localDesPath = PathConst::RUN_ORVANA_PARENT_PATH + _desPath;
+    _oldTempPath = _localDesPath + OLD_FILE_ADDITION;
+    _newTempPath = _localDesPath + NEW_FILE_ADDITION;
+}
+
+// ---- Run ----
+
+void Updater::reset() { clear(); }
+
+void Updater::start() {
+    ++_runId;
+    if (!_safePath) {
+        // Nothing is written or deleted for an entry that would leave the client folder.
+        say(__LINE__, "[Error] refused entry path: " + _desPath);
+        failLater();
+        return;
+    }
+    clearFiles(_localDesPath);
+    if (_isDelete) {
+        // Inside the client folder only: by now the swap has moved the file away.
+        _deletePath = FileHelper::absolutePath(_localDesPath);
+        dispatchEvent(make<Event>(Event::COMPLETE, true, true));
+        return;
+    }
+    String url = _domainUrl + "update/" + _downloadVer + "/x86/" + VersionHelper::getDownUrl(_newConfig.get()).toString();
+    addEvent(_urlLoader.get());
+    _urlLoader->load(make<URLRequest>(url).get());
+}
+
+void Updater::failLater() {
+    Ref<Updater> self(this);
+    uint32_t run = _runId;
+    MainThreadQueue::post([self, run] {
+        if (self->_runId == run) self->onLoadError(newIOError().get());
+    });
+}
+
+int Updater::getFileSize() { return VersionHelper::getFileSize(_newConfig.get()); }
+
+Dynamic Updater::getFilePath() { return VersionHelper::getFilePath(_newConfig.get()); }
+
+// ---- Swap of this one file ----
+
+bool Updater::updateFile() {
+    if (!_safePath) return false;
+    bool hadFile = FileHelper::existsPath(_localDesPath);
+    if (_isDelete) return !hadFile || FileHelper::renameFile(_localDesPath, _oldTempPath);
+    if (!FileHelper::existsPath(_newTempPath)) return false;
+    if (hadFile && !FileHelper::renameFile(_localDesPath, _oldTempPath)) return false;
+    if (!FileHelper::renameFile(_newTempPath, _localDesPath)) {
+        if (hadFile) FileHelper::renameFile(_oldTempPath, _localDesPath);
+        return false;
+    }
+    return true;
+}
+
+bool Updater::deleteFile() {
+    if (_deletePath.empty()) {
+        say(__LINE__, "deleteFile Fail: _deletePath is null");
+        return false;
+    }
+    say(__LINE__, "-----delete --");
+    say(__LINE__, "delete abs Path :" + _deletePath);
+    FileHelper::deleteFile(_deletePath);
+    return true;
+}
+
+void Updater::clear() {
+    if (_safePath) clearFiles(_localDesPath);
+}
+
+void Updater::reverse() {
+    if (_safePath) reverseFils(_localDesPath);
+}
+
+// ---- Listeners ----
+
+void Updater::removeEvent(Event* event) {
+    if (!event) return;
+    auto* loader = dynamic_cast<URLLoader*>(event->target.get());
+    if (!loader) return;
+    loader->removeEventListener(Event::COMPLETE, bindMethod(this, &Updater::onLoadComplete));
+    loader->removeEventListener(IOErrorEvent::IO_ERROR, bindMethod(this, &Updater::onLoadError));
+}
+
+void Updater::addEvent(URLLoader* loader) {
+    loader->addEventListener(Event::COMPLETE, bindMethod(this, &Updater::onLoadComplete));
+    loader->addEventListener(IOErrorEvent::IO_ERROR, bindMethod(this, &Updater::onLoadError));
+    loader->addEventListener("progress", bindMethod(this, &Updater::onLoadProgress));
+}
+
+void Updater::onLoadComplete(Event* event) {
+    Ref<Event> keep(event);
+    auto* loader = dynamic_cast<URLLoader*>(event->target.get());
+    Ref<ByteArray> bytes = loader ? loader->data.asRef<ByteArray>() : nullptr;
+    if (loader) loader->data = Dynamic();  // the job owns the bytes now
+    removeEvent(event);
+    say(__LINE__, "onLoadComplete: " + _newTempPath);
+    asyDecode(keep, bytes);
+}
+
+void Updater::onLoadError(Event* event) {
+    Ref<Event> keep(event);
+    say(__LINE__, "URL = " + _newTempPath + " load error! type = " + event->type);
+    removeEvent(event);
+    dispatchEvent(keep);
+}
+
+void Updater::onLoadProgress(Event* event) { dispatchEvent(Ref<Event>(event)); }
+
+void Updater::asyDecode(const Ref<Event>& event, const Ref<ByteArray>& bytes) {
+    // A truncated or padded download is never staged.
+    if (!bytes || (getFileSize() > 0 && !checkFileIntegrity(bytes.get()))) {
+        onLoadError(newIOError().get());
+        return;
+    }
+    Ref<Updater> self(this);
+    uint32_t run = _runId;
+    String staged = _newTempPath;
+    // The job touches only its bytes and its staged file.
+    Ref<Future> job = Future::withWork([bytes, staged]() -> Dynamic {
+        Ref<ByteArray> plain = FileHelper::decodeData(bytes);
+        return Dynamic(FileHelper::createFile(staged, Dynamic(plain), true));
+    });
+    job->onComplete([self, run, event](const Dynamic& ok) {
+        if (self->_runId != run) return;
+        if (ok.toBool())
+            self->dispatchEvent(event);
+        else
+            self->onLoadError(newIOError().get());
+    });
+    job->onError([self, run, staged](const Dynamic& error) {
+        if (self->_runId != run) return;
+        say(__LINE__, "[Error] decode failed for " + staged + ": " + error.toString());
+        self->onLoadError(newIOError().get());
+    });
+}
+
+bool Updater::checkFileIntegrity(ByteArray* bytes) {
+    int expected = getFileSize();
+    int64_t got = bytes ? int64_t(bytes->size()) : 0;
+    if (got != expected) {
+        trace(kSource, __LINE__,
+              "checkFileIntegrity: expected " + std::to_string(expected) + " bytes, got " + std::to_string(got));
+        return false;
+    }
+    return true;
+}
+
+Ref<ByteArray> Updater::decodeFile(const Ref<ByteArray>& bytes) { return FileHelper::decodeData(bytes); }
+
+// ---- Statics ----
+
+bool Updater::clearFiles(const String& path) {
+    FileHelper::deleteFile(path + NEW_FILE_ADDITION);
+    String old = path + OLD_FILE_ADDITION;
+    if (FileHelper::existsPath(path))
+        FileHelper::deleteFile(old);
+    else if (FileHelper::existsPath(old))
+        say(__LINE__, "[Attention] keeping " + old + ": it is the only copy of " + path);
+    return true;
+}
+
+bool Updater::reverseFils(const String& path) {
+    if (FileHelper::existsPath(path)) FileHelper::renameFile(path, path + NEW_FILE_ADDITION);
+    String old = path + OLD_FILE_ADDITION;
+    if (FileHelper::existsPath(old)) return FileHelper::renameFile(old, path);
+    return false;
+}
+
+bool Updater::replaceFiles(const String& path) {
+    String staged = path + NEW_FILE_ADDITION, old = path + OLD_FILE_ADDITION;
+    // Without a staged file the current one stays where it is.
+    if (!FileHelper::existsPath(staged)) return true;
+    bool hadFile = FileHelper::existsPath(path);
+    if (hadFile && !FileHelper::renameFile(path, old)) return false;
+    if (!FileHelper::renameFile(staged, path)) {
+        if (hadFile) FileHelper::renameFile(old, path);
+        return false;
+    }
+    return true;
+}
+
+bool Updater::saveNewFile(const String& path, const Dynamic& data, bool isBytes) {
+    return FileHelper::createFile(path + NEW_FILE_ADDITION, data, isBytes);
+}
+
+RT_REGISTER_CLASS(Updater, "Updater", EventDispatcher) {
+    b.ctor<Ref<FastXML>, Ref<FastXML>, String, String>({Dynamic(), Dynamic(), Dynamic(""), Dynamic("")});
+    b.staticConst("NEW_FILE_ADDITION", &Updater::NEW_FILE_ADDITION);
+    b.staticConst("OLD_FILE_ADDITION", &Updater::OLD_FILE_ADDITION);
+    b.staticMethod("clearFiles", &Updater::clearFiles);
+    b.staticMethod("reverseFils", &Updater::reverseFils);
+    b.staticMethod("replaceFiles", &Updater::replaceFiles);
+    b.staticMethodRaw("saveNewFile", [](const DynArgs& a) {
+        bool isBytes = a.size() > 2 && !a[2].isNull() ? a[2].toBool() : true;
+        return Dynamic(Updater::saveNewFile(a.size() > 0 ? a[0].toString() : String(), a.size() > 1 ? a[1] : Dynamic(), isBytes));
+    });
+    b.field("_oldConfig", &Updater::_oldConfig);
+    b.field("_newConfig", &Updater::_newConfig);
+    b.field("_urlLoader", &Updater::_urlLoader);
+    b.field("_isDelete", &Updater::_isDelete);
+    b.field("_desPath", &Updater::_desPath);
+    b.field("_localDesPath", &Updater::_localDesPath);
+    b.field("_oldTempPath", &Updater::_oldTempPath);
+    b.field("_newTempPath", &Updater::_newTempPath);
+    b.field("_domainUrl", &Updater::_domainUrl);
+    b.field("_downloadVer", &Updater::_downloadVer);
+    b.field("_deletePath", &Updater::_deletePath);
+    b.method("reset", &Updater::reset);
+    b.method("start", &Updater::start);
+    b.method("getFileSize", &Updater::getFileSize);
+    b.method("getFilePath", &Updater::getFilePath);
+    b.method("updateFile", &Updater::updateFile);
+    b.method("deleteFile", &Updater::deleteFile);
+    b.method("clear", &Updater::clear);
+    b.method("reverse", &Updater::reverse);
+    b.method("removeEvent", &Updater::removeEvent);
+    b.method("addEvent", &Updater::addEvent);
+    b.method("onLoadComplete", &Updater::onLoadComplete);
+    b.method("onLoadError", &Updater::onLoadError);
+    b.method("onLoadProgress", &Updater::onLoadProgress);
+    b.method("asyDecode", &Updater::asyDecode);
+    b.method("checkFileIntegrity", &Updater::checkFileIntegrity);
+    b.method("decodeFile", &Updater::decodeFile);
+}

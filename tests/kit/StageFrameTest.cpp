@@ -1,0 +1,245 @@
+#include <gtest/gtest.h>
+#include "kit/display/Error.h"
+#include "kit/display/KitClock.h"
+#include "kit/display/MainThreadQueue.h"
+#include "kit/display/MovieClip.h"
+#include "kit/display/Shape.h"
+#include "kit/display/Sprite.h"
+#include "kit/display/Stage.h"
+#include "kit/display/Timer.h"
+#include "kit/display/TimerEvent.h"
+#include "kit/display/TimerQueue.h"
+#include "kit/display/UncaughtErrorEvent.h"
+#include "runtime/Exception.h"
+#include "runtime/Trace.h"
+
+namespace {
+using Log = std::vector<String>;
+
+Ref<Function> note(Log& log, String tag) {
+    return closure([&log, tag](const DynArgs& a) {
+        log.push_back(tag);
+        return Dynamic();
+    });
+}
+
+class StageFrame : public ::testing::Test {
+protected:
+    void SetUp() override { KitClock::useManual(1000); }
+    void TearDown() override { KitClock::useSystem(); }
+    Ref<Stage> stage = make<Stage>(100, 100);
+};
+}  // namespace
+
+TEST_F(StageFrame, EnterFrameReachesObjectsOffTheListThenExitFrame) {
+    Log log;
+    auto offList = make<Shape>();
+    auto onList = make<Sprite>();
+    stage->addChild(onList.get());
+    offList->addEventListener("enterFrame", note(log, "off:enter"));
+    onList->addEventListener("enterFrame", note(log, "on:enter"));
+    offList->addEventListener("exitFrame", note(log, "off:exit"));
+    stage->frame();
+    EXPECT_EQ(log, (Log{"off:enter", "on:enter", "off:exit"}));
+    log.clear();
+    stage->frame();
+    EXPECT_EQ(log.size(), 3u);
+}
+
+TEST_F(StageFrame, RemovedListenersAndDeadObjectsLeaveTheBroadcast) {
+    Log log;
+    auto listener = note(log, "x");
+    {
+        auto gone = make<Shape>();
+        gone->addEventListener("enterFrame", note(log, "gone"));
+    }
+    auto s = make<Shape>();
+    s->addEventListener("enterFrame", listener);
+    s->removeEventListener("enterFrame", listener);
+    stage->frame();
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(StageFrame, RenderOnlyAfterInvalidateAndAnInvalidateDuringRenderWaitsAFrame) {
+    Log log;
+    int renders = 0;
+    auto onStage = make<Sprite>(), offStage = make<Sprite>();
+    stage->addChild(onStage.get());
+    offStage->addEventListener("render", note(log, "off-stage render"));
+    stage->addEventListener("enterFrame", note(log, "enter"));
+    onStage->addEventListener("render", closure([&](const DynArgs&) {
+        log.push_back("render");
+        if (++renders == 1) stage->invalidate();  // asks for the next frame's render
+        return Dynamic();
+    }));
+    stage->frame();
+    EXPECT_EQ(log, (Log{"enter"}));
+    log.clear();
+    stage->invalidate();
+    stage->frame();
+    EXPECT_EQ(log, (Log{"enter", "render"}));
+    log.clear();
+    stage->frame();
+    EXPECT_EQ(log, (Log{"enter", "render"}));
+    log.clear();
+    stage->frame();
+    EXPECT_EQ(log, (Log{"enter"}));
+}
+
+TEST_F(StageFrame, RenderListenersRunByPriority) {
+    Log log;
+    stage->addEventListener("render", note(log, "late"), false, -1000);
+    stage->addEventListener("render", note(log, "layout"), false, 0);
+    stage->invalidate();
+    stage->frame();
+    EXPECT_EQ(log, (Log{"layout", "late"}));
+}
+
+TEST_F(StageFrame, OneShotTimerFiresOnceOnTheFrameAfterItsDelay) {
+    Log log;
+    {
+        auto t = make<Timer>(1000, 1);
+        t->addEventListener("timer", note(log, "timer"));
+        t->addEventListener("timerComplete", note(log, "complete"));
+        t->start();
+    }  // a running timer keeps itself alive
+    struct Step {
+        double advance;
+        size_t expected;
+    };
+    const Step steps[] = {{0, 0}, {500, 0}, {499, 0}, {1, 2}, {1000, 2}, {5000, 2}};
+    for (const Step& s : steps) {
+        KitClock::advance(s.advance);
+        stage->frame();
+        EXPECT_EQ(log.size(), s.expected) << "after +" << s.advance;
+    }
+    EXPECT_EQ(log, (Log{"timer", "complete"}));
+    EXPECT_EQ(TimerQueue::pending(), 0u);
+}
+
+TEST_F(StageFrame, RepeatingTimerStopResetAndDelay) {
+    auto t = make<Timer>(100, 3);
+    int ticks = 0;
+    t->addEventListener("timer", closure([&](const DynArgs&) { ++ticks; return Dynamic(); }));
+    t->start();
+    EXPECT_TRUE(t->get_running());
+    for (int i = 0; i < 10; ++i) {
+        KitClock::advance(100);
+        stage->frame();
+    }
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(t->get_currentCount(), 3);
+    EXPECT_FALSE(t->get_running());
+    t->reset();
+    EXPECT_EQ(t->get_currentCount(), 0);
+    t->start();
+    KitClock::advance(100);
+    stage->frame();
+    t->stop();
+    KitClock::advance(1000);
+    stage->frame();
+    EXPECT_EQ(ticks, 4);
+    EXPECT_THROW(t->set_delay(-1), DynamicException);
+    EXPECT_DOUBLE_EQ(t->get_delay(), 100);
+}
+
+TEST_F(StageFrame, SetTimeoutRunsOnceAndClearTimeoutStopsIt) {
+    Log log;
+    int kept = setTimeout(closure([&](const DynArgs& a) {
+        log.push_back("kept:" + a[0].toString());
+        return Dynamic();
+    }), 1000, {Dynamic(7)});
+    int cleared = setTimeout(note(log, "cleared"), 1000);
+    EXPECT_NE(kept, cleared);
+    clearTimeout(cleared);
+    KitClock::advance(999);
+    stage->frame();
+    EXPECT_TRUE(log.empty());
+    KitClock::advance(1);
+    stage->frame();
+    stage->frame();
+    EXPECT_EQ(log, (Log{"kept:7"}));
+    EXPECT_EQ(getTimer(), 2000);
+}
+
+TEST_F(StageFrame, TimeoutsDueTogetherRunInScheduleOrderAndNewOnesWait) {
+    Log log;
+    setTimeout(closure([&](const DynArgs&) {
+        log.push_back("a");
+        setTimeout(note(log, "nested"), 0);  // next frame
+        return Dynamic();
+    }), 10);
+    setTimeout(note(log, "b"), 10);
+    setTimeout(note(log, "early"), 5);
+    KitClock::advance(10);
+    stage->frame();
+    EXPECT_EQ(log, (Log{"early", "a", "b"}));
+    stage->frame();
+    EXPECT_EQ(log.back(), "nested");
+}
+
+TEST_F(StageFrame, MainThreadQueueRunsBeforeTimersAndInOrder) {
+    Log log;
+    setTimeout(note(log, "timer"), 0);
+    MainThreadQueue::post([&] { log.push_back("posted1"); });
+    MainThreadQueue::post([&] { log.push_back("posted2"); });
+    stage->frame();
+    EXPECT_EQ(log, (Log{"posted1", "posted2", "timer"}));
+}
+
+TEST_F(StageFrame, UncaughtErrorsReachTheStageAndTheFrameGoesOn) {
+    Log log;
+    auto a = make<Shape>(), b = make<Shape>();
+    a->addEventListener("enterFrame", closure([](const DynArgs&) -> Dynamic { Error::raise("boom"); }));
+    b->addEventListener("enterFrame", note(log, "b still runs"));
+    stage->addEventListener("uncaughtError", closure([&](const DynArgs& args) {
+        auto* e = args[0].as<UncaughtErrorEvent>();
+        log.push_back("caught:" + asError(e->get_error())->message);
+        e->preventDefault();
+        return Dynamic();
+    }));
+    stage->frame();
+    EXPECT_EQ(log, (Log{"caught:boom", "b still runs"}));
+}
+
+TEST_F(StageFrame, MovieClipFramesAndScripts) {
+    auto mc = make<MovieClip>();
+    Log log;
+    mc->addFrameScript({Dynamic(0), Dynamic(note(log, "f1")), Dynamic(2), Dynamic(note(log, "f3"))});
+    mc->addFrameLabel("end", 3);
+    EXPECT_EQ(mc->get_totalFrames(), 3);
+    mc->gotoAndStop(Dynamic("end"));
+    EXPECT_EQ(mc->get_currentFrame(), 3);
+    EXPECT_EQ(mc->get_currentFrameLabel(), "end");
+    mc->gotoAndPlay(Dynamic(2));
+    stage->frame();  // 2 -> 3
+    stage->frame();  // 3 -> 1 (loops)
+    EXPECT_EQ(mc->get_currentFrame(), 1);
+    mc->stop();
+    stage->frame();
+    EXPECT_EQ(mc->get_currentFrame(), 1);
+    EXPECT_EQ(log, (Log{"f3", "f3", "f1"}));
+    mc->gotoAndStop(Dynamic(99));  // clamped
+    EXPECT_EQ(mc->get_currentFrame(), 3);
+    EXPECT_THROW(mc->gotoAndStop(Dynamic("nowhere")), DynamicException);
+}
+
+TEST_F(StageFrame, PaintsOnlyWhenSomethingChanged) {
+    int painted = 0;
+    Stage::setRenderer([&](Stage&, uint32_t* px, int w, int h, int) {
+        ++painted;
+        EXPECT_EQ(px[0], 0xFF123456u);
+        EXPECT_EQ(w * h, 100 * 100);
+    });
+    stage->set_color(0x123456);
+    stage->frame();
+    int afterFirst = painted;
+    EXPECT_GE(afterFirst, 1);
+    stage->frame();
+    EXPECT_EQ(painted, afterFirst);
+    auto s = make<Shape>();
+    stage->addChild(s.get());
+    stage->frame();
+    EXPECT_EQ(painted, afterFirst + 1);
+    Stage::setRenderer(nullptr);
+}

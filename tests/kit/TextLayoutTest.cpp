@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+#include "DrawTestUtil.h"
+#include "kit/display/TextLayout.h"
+#include "platform/SystemFonts.h"
+
+using drawtest::Canvas;
+
+namespace {
+
+std::u32string u32(const char* utf8) {
+    std::u32string out;
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8);
+    while (*s) {
+        char32_t c = *s;
+        int n = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
+        if (n) c &= (0x3F >> n);
+        ++s;
+        for (int i = 0; i < n; ++i) c = (c << 6) | (*s++ & 0x3F);
+        out += c;
+    }
+    return out;
+}
+
+// The makers' default format: "微软雅黑" 12, black.
+Ref<TextFormat> yahei() { return SystemFonts::defaultTextFormat()->clone(); }
+
+}  // namespace
+
+TEST(TextLayout, ChineseMessageMeasuresAndRendersWithRealGlyphs) {
+    TextLayout t;
+    t.setWidth(300);
+    t.setHeight(30);
+    t.replace(0, 0, u32("更新完成！是否打开3D软件？"), yahei());
+    EXPECT_EQ(t.length(), 14);
+    EXPECT_EQ(t.unknownGlyphs(), 0);
+    EXPECT_GT(t.textWidth(), 150);
+    EXPECT_LT(t.textWidth(), 200);
+    EXPECT_GT(t.textHeight(), 12);
+    EXPECT_LT(t.textHeight(), 24);
+
+    Canvas c(300, 30);
+    t.render(c.cr, {});
+    c.save("text-chinese");
+    // Ink in the box of every glyph (a box would show as an outline, a missing glyph as nothing).
+    int before = 0;
+    for (int i = 0; i < t.length(); ++i) {
+        double box[4];
+        ASSERT_TRUE(t.charBox(i, box));
+        int dark = 0;
+        for (int y = int(box[1] + 2); y < int(box[1] + 2 + box[3]); ++y)
+            for (int x = int(box[0] + 2); x < int(box[0] + 2 + box[2]); ++x) dark += (c.at(x, y) & 0xFF) < 128;
+        EXPECT_GT(dark, 3) << "glyph " << i;
+        EXPECT_GE(box[0], before);
+        before = int(box[0]);
+    }
+}
+
+TEST(TextLayout, WidthGrowsMonotonicallyWithTheText) {
+    std::u32string full = u32("更新完成！是否打开3D软件？Update done.");
+    TextLayout t;
+    double last = -1;
+    for (size_t n = 0; n <= full.size(); ++n) {
+        t.replace(0, t.length(), full.substr(0, n), yahei());
+        double w = t.textWidth();
+        EXPECT_GE(w, last) << n;
+        if (n > 0 && full[n - 1] != U' ') {
+            EXPECT_GT(w, last) << n;
+        }
+        last = w;
+    }
+}
+
+TEST(TextLayout, WordWrapBreaksBetweenIdeographsAndLinesCoverTheText) {
+    TextLayout t;
+    t.setWidth(64);
+    t.setWordWrap(true);
+    t.replace(0, 0, u32("更新完成是否打开软件请稍候"), yahei());
+    ASSERT_GT(t.numLines(), 2);
+    int sum = 0;
+    for (auto& l : t.lines()) {
+        EXPECT_EQ(l.offset, sum);
+        EXPECT_LE(l.width, 60 + 0.5);
+        EXPECT_NEAR(l.height, l.ascent + l.descent + l.leading, 1e-9);
+        sum += l.length;
+    }
+    EXPECT_EQ(sum, t.length());
+    // Paragraph breaks make lines too, and count in the line length.
+    TextLayout p;
+    p.replace(0, 0, u32("ab\rcd\re"), yahei());
+    ASSERT_EQ(p.numLines(), 3);
+    EXPECT_EQ(p.lines()[0].length, 3);
+    EXPECT_EQ(p.lines()[2].offset, 6);
+}
+
+TEST(TextLayout, AlignmentShiftsLinesInsideTheBox) {
+    struct { const char* align; double expectX; } cases[] = {{"left", 2}, {"center", -1}, {"right", -2}};
+    for (auto& k : cases) {
+        TextLayout t;
+        t.setWidth(200);
+        Ref<TextFormat> f = yahei();
+        f->align = Dynamic(k.align);
+        t.replace(0, 0, u32("abc"), f);
+        const auto& l = t.lines()[0];
+        double expect = k.expectX == -1 ? 2 + (196 - l.width) / 2 : k.expectX == -2 ? 198 - l.width : 2;
+        EXPECT_NEAR(l.x, expect, 0.01) << k.align;
+    }
+}
+
+TEST(TextLayout, FormatsApplyByCodePointRanges) {
+    TextLayout t;
+    t.replace(0, 0, u32("中文abc"), yahei());
+    TextFormat red(nullptr, Dynamic(20), Dynamic(0xFF0000));
+    t.applyFormat(1, 3, red);
+    EXPECT_EQ(t.formatAt(0)->size.toInt(), 12);
+    EXPECT_EQ(t.formatAt(1)->size.toInt(), 20);
+    EXPECT_EQ(t.formatAt(2)->color.toInt(), 0xFF0000);
+    EXPECT_EQ(t.formatAt(3)->size.toInt(), 12);
+    EXPECT_EQ(t.formatAt(1)->font.toString(), "微软雅黑");  // null fields leave the text's own
+    Ref<TextFormat> mixed = t.commonFormat(0, 3);
+    EXPECT_TRUE(mixed->size.isNull());
+    EXPECT_EQ(mixed->font.toString(), "微软雅黑");
+    EXPECT_EQ(t.runs().size(), 3u);
+    t.replace(1, 2, u32("字字"), yahei());
+    EXPECT_EQ(t.text(), "中字字abc");
+    EXPECT_EQ(t.length(), 6);
+}

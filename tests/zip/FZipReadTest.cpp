@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include "ZipTestSupport.h"
+#include "runtime/Function.h"
+#include "zip/ChecksumUtil.h"
+#include "zip/FZip.h"
+#include "zip/FZipErrorEvent.h"
+#include "zip/FZipEvent.h"
+
+using namespace ziptest;
+
+namespace {
+
+// Hand-made records, little-endian, for inputs our writer never produces.
+struct Record {
+    std::string name;
+    int flags = 0x0800;
+    int method = 0;
+    uint32_t crc = 0, csize = 0, usize = 0;
+    std::string extra;
+    std::string data;
+};
+
+void putLocal(ByteArray& out, const Record& r) {
+    out.setLittleEndian(true);
+    out.writeUnsignedInt(FZip::SIG_LOCAL_FILE_HEADER);
+    out.writeShort(20);
+    out.writeShort(r.flags);
+    out.writeShort(r.method);
+    out.writeShort(0x7BBD);
+    out.writeShort(0x4EE4);
+    out.writeUnsignedInt(r.crc);
+    out.writeUnsignedInt(r.csize);
+    out.writeUnsignedInt(r.usize);
+    out.writeShort(int(r.name.size()));
+    out.writeShort(int(r.extra.size()));
+    out.writeUTFBytes(r.name);
+    out.writeUTFBytes(r.extra);
+    out.writeUTFBytes(r.data);
+}
+
+void putEnd(ByteArray& out) {
+    out.setLittleEndian(true);
+    out.writeUnsignedInt(FZip::SIG_END_OF_CENTRAL_DIRECTORY);
+    for (int i = 0; i < 4; ++i) out.writeShort(0);
+    out.writeUnsignedInt(0);
+    out.writeUnsignedInt(0);
+    out.writeShort(0);
+}
+
+uint32_t crcOf(const std::string& s) { return ChecksumUtil::crc32Of(reinterpret_cast<const uint8_t*>(s.data()), s.size()); }
+
+Record stored(const std::string& name, const std::string& data) {
+    Record r;
+    r.name = name;
+    r.crc = crcOf(data);
+    r.csize = r.usize = uint32_t(data.size());
+    r.data = data;
+    return r;
+}
+
+std::string le16s(int v) { return std::string{char(v & 0xFF), char((v >> 8) & 0xFF)}; }
+std::string le32s(uint32_t v) { return le16s(int(v & 0xFFFF)) + le16s(int(v >> 16)); }
+
+// Counts the events of a load.
+struct Recorder {
+    int complete = 0;
+    std::vector<std::string> errors;
+    std::vector<std::string> files;
+    void attach(FZip* zip) {
+        zip->addEventListener("complete", closure([this](const DynArgs&) { ++complete; return Dynamic(); }));
+        zip->addEventListener("parseError", closure([this](const DynArgs& a) {
+            errors.push_back(a[0].as<FZipErrorEvent>()->text);
+            return Dynamic();
+        }));
+        zip->addEventListener("fileLoaded", closure([this](const DynArgs& a) {
+            files.push_back(a[0].as<FZipEvent>()->file->get_filename());
+            return Dynamic();
+        }));
+    }
+};
+
+Ref<ByteArray> writtenArchive(const std::vector<std::pair<std::string, std::string>>& files, bool compress = true) {
+    auto zip = make<FZip>();
+    for (auto& f : files) zip->addFile(f.first, ByteArray::fromString(f.second).get(), compress);
+    auto out = make<ByteArray>();
+    zip->serialize(out.get());
+    return out;
+}
+
+}  // namespace
+
+TEST(FZipRead, EndRecordOnlyCompletesWithoutEntries) {
+    ByteArray in;
+    putEnd(in);
+    auto zip = make<FZip>();
+    Recorder rec;
+    rec.attach(zip.get());
+    EXPECT_TRUE(zip->loadBytes(&in));
+    EXPECT_EQ(rec.complete, 1);
+    EXPECT_EQ(zip->getFileCount(), 0);
+    EXPECT_FALSE(zip->get_active());
+    EXPECT_EQ(in.get_endian(), "littleEndian");
+    EXPECT_EQ(in.get_position(), 4u);  // stops after the signature
+}
+
+TEST(FZipRead, JunkThrowsTheUnknownSignature) {
+    struct Case { std::string bytes; std::string message; };
+    const Case cases[] = {
+        {"GIF89a", "Unknown record signature: 0x38464947"},
+        {std::string("\0\0\0\0", 4), "Unknown record signature: 0x"},  // radix text of 0 is empty
+        {"PK\x03\x05", "Unknown record signature: 0x5034b50"},
+    };
+    for (const auto& c : cases) {
+        auto zip = make<FZip>();
+        auto in = ByteArray::fromString(c.bytes);
+        EXPECT_EQ(errorMessage([&] { zip->loadBytes(in.get()); }), c.message);
+        EXPECT_EQ(zip->get_lastError(), c.message);
+        EXPECT_TRUE(zip->get_active());
+    }
+}
+
+TEST(FZipRead, ShortInputReportsEofAndIsCheckable) {
+    auto whole = writtenArchive({{"one.txt", sampleText(3000, 1)}, {"two.txt", sampleText(3000, 2)}});
+    auto firstEnd = 30 + 7 + make<FZip>()->addFile("one.txt", ByteArray::fromString(sampleText(3000, 1)).get())
+                                 ->get_sizeCompressed();
+    struct Case { size_t length; int entries; };
+    size_t centralStart = whole->size() - 22 - 2 * (46 + 7);
+    const Case cases[] = {{0, 0}, {3, 0}, {29, 0}, {firstEnd - 1, 0}, {firstEnd + 10, 1}, {centralStart - 1, 1},
+                          {centralStart + 3, 2}};
+    for (const auto& c : cases) {
+        auto in = make<ByteArray>(std::vector<uint8_t>(whole->bytes().begin(), whole->bytes().begin() + long(c.length)));
+        auto zip = make<FZip>();
+        Recorder rec;
+        rec.attach(zip.get());
+        EXPECT_FALSE(zip->loadBytes(in.get())) << c.length;
+        EXPECT_EQ(rec.errors, std::vector<std::string>{"EOF"}) << c.length;
+        EXPECT_EQ(rec.complete, 0);
+        EXPECT_EQ(zip->get_lastError(), "EOF");
+        EXPECT_EQ(zip->getFileCount(), c.entries) << c.length;
+        // Still active: a second load is ignored.
+        EXPECT_FALSE(zip->loadBytes(whole.get()));
+        EXPECT_EQ(zip->getFileCount(), c.entries);
+        EXPECT_EQ(rec.complete, 0);
+    }
+}
+
+TEST(FZipRead, FlippedBytesNeverComeOutAsContent) {
+    std::string text = sampleText(20000, 7);
+    auto good = writtenArchive({{"data.txt", text}});
+    size_t dataStart = 30 + 8, dataEnd = good->size() - 22 - (46 + 8);
+    int crcErrors = 0;
+    for (size_t at = dataStart; at < dataEnd; at += 7) {
+        auto bytes = good->bytes();
+        bytes[at] ^= 0x10;
+        auto zip = make<FZip>();
+        ASSERT_TRUE(zip->loadBytes(make<ByteArray>(bytes).get()));
+        std::string msg = errorMessage([&] { zip->getFileAt(0)->get_content(); });
+        EXPECT_NE(msg, "") << "flip at " << at << " went unnoticed";
+        EXPECT_NE(msg.find("data.txt"), std::string::npos) << msg;
+        if (msg == "CRC-32 mismatch in file data.txt.") ++crcErrors;
+    }
+    EXPECT_GT(crcErrors, 0);
+    // Stored data: the CRC catches it, through getContentAsString as well.
+    auto storedArchive = writtenArchive({{"s.bin", "stored bytes"}}, false);
+    storedArchive->bytes()[30 + 5 + 3] ^= 1;
+    auto zip = make<FZip>();
+    ASSERT_TRUE(zip->loadBytes(storedArchive.get()));
+    EXPECT_EQ(errorMessage([&] { zip->getFileAt(0)->getContentAsString(); }), "CRC-32 mismatch in file s.bin.");
+}
+
+TEST(FZipRead, DeclaredSizeBoundsInflation) {
+    std::string zeros(1 << 20, '\0');
+    struct Case { uint32_t declared; std::string expect; };
+    const Case cases[] = {
+        {1000, "Bad compressed data in file bomb.bin: Decompressed data exceeds the limit of 1000 bytes."},
+        {(1u << 20) + 5, "Size mismatch in file bomb.bin: 1048576 bytes instead of 1048581."},
+        {1u << 20, ""},
+    };
+    for (const auto& c : cases) {
+        auto bytes = writtenArchive({{"bomb.bin", zeros}});
+        auto& b = bytes->bytes();
+        for (int i = 0; i < 4; ++i) b[22 + size_t(i)] = uint8_t(c.declared >> (8 * i));
+        auto zip = make<FZip>();
+        ASSERT_TRUE(zip->loadBytes(bytes.get()));
+        EXPECT_EQ(errorMessage([&] { zip->getFileAt(0)->get_content(); }), c.expect);
+    }
+}
+
+TEST(FZipRead, DataDescriptorSearchSurvivesAFalseMatch) {
+    // Stored data that holds the descriptor signature followed by 12 unrelated bytes.
+    std::string data = "head" + std::string("PK\x07\x08", 4) + le32s(1) + le32s(2) + le32s(3) + "tail";
+    Record r;
+    r.name = "dd.bin";
+    r.flags = 0x0808;
+    r.data = data;
+    ByteArray in;
+    putLocal(in, r);
+    in.writeUTFBytes(std::string("PK\x07\x08", 4) + le32s(crcOf(data)) + le32s(uint32_t(data.size())) +
+                     le32s(uint32_t(data.size())));
+    putLocal(in, stored("next.txt", "after"));
+    putEnd(in);
+    auto zip = make<FZip>();
+    ASSERT_TRUE(zip->loadBytes(&in));
+    ASSERT_EQ(zip->getFileCount(), 2);
+    EXPECT_TRUE(zip->getFileAt(0)->get_hasDataDescriptor());
+    EXPECT_EQ(zip->getFileAt(0)->get_content()->toString(), data);
+    EXPECT_EQ(zip->getFileAt(1)->getContentAsString(), "after");
+
+    // Without its signature the descriptor is never found.
+    ByteArray bare;
+    putLocal(bare, r);
+    bare.writeUTFBytes(le32s(crcOf(data)) + le32s(uint32_t(data.size())) + le32s(uint32_t(data.size())));
+    putEnd(bare);
+    auto zip2 = make<FZip>();
+    EXPECT_FALSE(zip2->loadBytes(&bare));
+    EXPECT_EQ(zip2->get_lastError(), "EOF");
+}
+
+TEST(FZipRead, HeaderErrorsCarryTheirTexts) {
+    struct Case { Record record; std::string message; };
+    Record bigExtra = stored("e.txt", "x");
+    bigExtra.extra = le16s(0x1234) + le16s(3) + "ab";  // says 3 + 4 bytes, only 6 there
+    Record method12 = stored("m.txt", "x");
+    method12.method = 12;
+    Record encrypted = stored("p.txt", "x");
+    encrypted.method = 8;
+    encrypted.flags |= 1;
+    const Case cases[] = {
+        {bigExtra, "Parse error in file e.txt: Extra field data size too big."},
+        {method12, "Compression method 12 is not supported."},
+        {encrypted, "Compression method 8 is not supported."},
+    };
+    for (const auto& c : cases) {
+        ByteArray in;
+        putLocal(in, c.record);
+        putEnd(in);
+        auto zip = make<FZip>();
+        EXPECT_EQ(errorMessage([&] { zip->loadBytes(&in); }), c.message);
+    }
+    // An encrypted stored entry is listed, but its bytes are not handed out.
+    Record encStored = stored("s.txt", "secret");
+    encStored.flags |= 1;
+    ByteArray in;
+    putLocal(in, encStored);
+    putEnd(in);
+    auto zip = make<FZip>();
+    ASSERT_TRUE(zip->loadBytes(&in));
+    EXPECT_NE(errorMessage([&] { zip->getFileAt(0)->get_content(); }).find("encrypted"), std::string::npos);
+    EXPECT_NE(errorMessage([&] { zip->getFileAt(0)->getContentAsString(); }).find("encrypted"), std::string::npos);
+}
+
+TEST(FZipRead, ExtraFieldBlocksAndNames) {
+    Record r = stored("x.txt", "x");
+    r.extra = le16s(0xDADA) + le16s(4) + le32s(0x01020304) + le16s(0x7777) + le16s(2) + "hi" + le16s(0x9999) +
+              le16s(0) + "zz";  // an empty block, then 2 bytes dropped
+    Record sameName = stored("x.txt", "later");
+    Record falseName = stored("false", "f");
+    Record emptyName = stored("", "e");
+    Record latin = stored("caf\xe9", "l");
+    latin.flags = 0;
+    ByteArray in;
+    for (auto* rec : {&r, &sameName, &falseName, &emptyName, &latin}) putLocal(in, *rec);
+    putEnd(in);
+    auto zip = make<FZip>("iso-8859-1");
+    ASSERT_TRUE(zip->loadBytes(&in));
+    ASSERT_EQ(zip->getFileCount(), 5);
+    auto f = zip->getFileAt(0);
+    EXPECT_TRUE(f->_hasAdler32);
+    EXPECT_EQ(f->_adler32, 0x01020304u);
+    EXPECT_EQ(f->_extraFields->map.keys(), std::vector<int>{0x7777});
+    EXPECT_EQ(f->_filenameEncoding, "utf-8");  // flag bit 11 wins over the archive's
+    EXPECT_EQ(zip->getFileByName("x.txt")->getContentAsString(), "later");
+    EXPECT_EQ(zip->getFileByName("false").get(), nullptr);
+    EXPECT_EQ(zip->getFileByName("").get(), nullptr);
+    EXPECT_EQ(zip->getFileAt(4)->get_filename(), "café");
+    EXPECT_EQ(zip->getFileAt(4)->_filenameEncoding, "iso-8859-1");
+    EXPECT_EQ(zip->getFileAt(-1).get(), nullptr);
+    EXPECT_EQ(zip->getFileAt(5).get(), nullptr);
+    EXPECT_EQ(make<FZip>()->getFileByName("x").get(), nullptr);
+}

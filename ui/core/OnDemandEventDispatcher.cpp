@@ -1,0 +1,34 @@
+#include "ui/core/OnDemandEventDispatcher.h"
+#include "runtime/ClassBuilder.h"
+
+void OnDemandEventDispatcher::addEventListener(const String& type, const Ref<Function>& listener, bool useCapture,
+                                               int priority, bool useWeakReference) {
+    if (!_dispatcher) _dispatcher = make<EventDispatcher>(this);
+    _dispatcher->addEventListener(type, listener, useCapture, priority, useWeakReference);
+}
+
+bool OnDemandEventDispatcher::dispatchEvent(const Ref<Event>& event) {
+    return _dispatcher ? _dispatcher->dispatchEvent(event) : true;
+}
+
+bool OnDemandEventDispatcher::hasEventListener(const String& type) {
+    return _dispatcher ? _dispatcher->hasEventListener(type) : false;
+}
+
+void OnDemandEventDispatcher::removeEventListener(const String& type, const Ref<Function>& listener, bool useCapture) {
+    if (_dispatcher) _dispatcher->removeEventListener(type, listener, useCapture);
+}
+
+bool OnDemandEventDispatcher::willTrigger(const String& type) {
+    return _dispatcher ? _dispatcher->willTrigger(type) : false;
+}
+
+RT_REGISTER_CLASS(OnDemandEventDispatcher, "org.zavevuzo.kivUI.utils.OnDemandEventDispatcher", Object) {
+    b.field("_dispatcher", &OnDemandEventDispatcher::_dispatcher);
+    b.method("addEventListener", &OnDemandEventDispatcher::addEventListener,
+             {Dynamic(false), Dynamic(0), Dynamic(false)});
+    b.method("dispatchEvent", &OnDemandEventDispatcher::dispatchEvent);
+    b.method("hasEventListener", &OnDemandEventDispatcher::hasEventListener);
+    b.method("removeEventListener", &OnDemandEventDispatcher::removeEventListener, {Dynamic(false)});
+    b.method("willTrigger", &OnDemandEventDispatcher::willTrigger);
+}

@@ -1,0 +1,42 @@
+#include "ui/events/DragEvent.h"
+#include <cmath>
+#include "runtime/ClassBuilder.h"
+#include "ui/core/ArgUtil.h"
+
+DragEvent::DragEvent(String type, bool bubbles, bool cancelable, Ref<Object> dragInitiator, Ref<Object> dragSource,
+                     bool ctrlKey, bool altKey, bool shiftKey)
+    : MouseEvent(std::move(type), bubbles, cancelable, NAN, NAN, nullptr, false, false, false, false, 0),
+      dragInitiator(std::move(dragInitiator)),
+      dragSource(std::move(dragSource)) {
+    this->ctrlKey = ctrlKey;
+    this->altKey = altKey;
+    this->shiftKey = shiftKey;
+}
+
+const String DragEvent::DRAG_START = "dragStart", DragEvent::DRAG_COMPLETE = "dragComplete",
+             DragEvent::DRAG_DROP = "dragDrop", DragEvent::DRAG_ENTER = "dragEnter", DragEvent::DRAG_EXIT = "dragExit",
+             DragEvent::DRAG_OVER = "dragOver";
+
+Ref<Event> DragEvent::clone() {
+    auto e = make<DragEvent>(type, bubbles, cancelable, dragInitiator, dragSource, ctrlKey, altKey, shiftKey);
+    e->relatedObject = relatedObject;
+    e->localX = localX;
+    e->localY = localY;
+    return e;
+}
+
+RT_REGISTER_CLASS(DragEvent, "org.zavevuzo.kivUI.events.DragEvent", MouseEvent) {
+    b.info()->setFactory([](const DynArgs& a) {
+        return Ref<Object>(new DragEvent(argutil::strOr(a, 0), argutil::boolOr(a, 1, false), argutil::boolOr(a, 2, true),
+                                         argutil::objOr(a, 3), argutil::objOr(a, 4), argutil::boolOr(a, 5, false),
+                                         argutil::boolOr(a, 6, false), argutil::boolOr(a, 7, false)));
+    });
+    b.field("dragInitiator", &DragEvent::dragInitiator);
+    b.field("dragSource", &DragEvent::dragSource);
+    b.method("clone", &DragEvent::clone);
+    const std::pair<const char*, const String*> consts[] = {
+        {"DRAG_START", &DragEvent::DRAG_START}, {"DRAG_COMPLETE", &DragEvent::DRAG_COMPLETE},
+        {"DRAG_DROP", &DragEvent::DRAG_DROP},   {"DRAG_ENTER", &DragEvent::DRAG_ENTER},
+        {"DRAG_EXIT", &DragEvent::DRAG_EXIT},   {"DRAG_OVER", &DragEvent::DRAG_OVER}};
+    for (auto& c : consts) b.staticConst(c.first, c.second);
+}

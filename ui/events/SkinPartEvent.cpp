@@ -1,0 +1,28 @@
+#include "ui/events/SkinPartEvent.h"
+#include <cmath>
+#include "runtime/ClassBuilder.h"
+#include "ui/core/ArgUtil.h"
+
+SkinPartEvent::SkinPartEvent(String type, bool bubbles, bool cancelable, const String& partName, Ref<Object> instance)
+    : Event(std::move(type), bubbles, cancelable) {
+    this->partName = partName;
+    this->instance = instance;
+}
+
+const String SkinPartEvent::PART_ADDED = "partAdded";
+const String SkinPartEvent::PART_REMOVED = "partRemoved";
+
+Ref<Event> SkinPartEvent::clone() {
+    return make<SkinPartEvent>(type, bubbles, cancelable, partName, instance);
+}
+
+RT_REGISTER_CLASS(SkinPartEvent, "org.zavevuzo.kivUI.events.SkinPartEvent", Event) {
+    b.info()->setFactory([](const DynArgs& a) {
+        return Ref<Object>(new SkinPartEvent(argutil::strOr(a, 0), argutil::boolOr(a, 1, false), argutil::boolOr(a, 2, false), argutil::strOr(a, 3), argutil::objOr(a, 4)));
+    });
+    b.field("instance", &SkinPartEvent::instance);
+    b.field("partName", &SkinPartEvent::partName);
+    b.method("clone", &SkinPartEvent::clone);
+    b.staticConst("PART_ADDED", &SkinPartEvent::PART_ADDED);
+    b.staticConst("PART_REMOVED", &SkinPartEvent::PART_REMOVED);
+}

@@ -1,0 +1,26 @@
+#include "ui/events/TrackBaseEvent.h"
+#include <cmath>
+#include "runtime/ClassBuilder.h"
+#include "ui/core/ArgUtil.h"
+
+TrackBaseEvent::TrackBaseEvent(String type, bool bubbles, bool cancelable)
+    : Event(std::move(type), bubbles, cancelable) {
+}
+
+const String TrackBaseEvent::THUMB_DRAG = "thumbDrag";
+const String TrackBaseEvent::THUMB_PRESS = "thumbPress";
+const String TrackBaseEvent::THUMB_RELEASE = "thumbRelease";
+
+Ref<Event> TrackBaseEvent::clone() {
+    return make<TrackBaseEvent>(type, bubbles, cancelable);
+}
+
+RT_REGISTER_CLASS(TrackBaseEvent, "org.zavevuzo.kivUI.events.TrackBaseEvent", Event) {
+    b.info()->setFactory([](const DynArgs& a) {
+        return Ref<Object>(new TrackBaseEvent(argutil::strOr(a, 0), argutil::boolOr(a, 1, false), argutil::boolOr(a, 2, false)));
+    });
+    b.method("clone", &TrackBaseEvent::clone);
+    b.staticConst("THUMB_DRAG", &TrackBaseEvent::THUMB_DRAG);
+    b.staticConst("THUMB_PRESS", &TrackBaseEvent::THUMB_PRESS);
+    b.staticConst("THUMB_RELEASE", &TrackBaseEvent::THUMB_RELEASE);
+}

@@ -1,0 +1,281 @@
+#include "ui/managers/LayoutManager.h"
+#include "kit/display/DisplayObjectContainer.h"
+#include "kit/display/UncaughtErrorEvent.h"
+#include "runtime/Bind.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Exception.h"
+#include "ui/core/KivGlobals.h"
+#include "ui/events/UIEvent.h"
+
+namespace {
+ILayoutManagerClient* asClient(Object* o) { return dynamic_cast<ILayoutManagerClient*>(o); }
+Object* asObject(ILayoutManagerClient* c) { return dynamic_cast<Object*>(c); }
+Stage* stageOrFault() {
+    Stage* s = KivGlobals::get_stage();
+    if (!s) throwFault(Fault::NullObjectReference);
+    return s;
+}
+}  // namespace
+
+LayoutManager::LayoutManager()
+    : updateCompleteQueue(make<DepthQueue>()),
+      invalidatePropertiesQueue(make<DepthQueue>()),
+      invalidateSizeQueue(make<DepthQueue>()),
+      invalidateDisplayListQueue(make<DepthQueue>()) {}
+
+// ---- Invalidation ----
+
+void LayoutManager::invalidateProperties(ILayoutManagerClient* client) {
+    if (!client) return;
+    if (!invalidatePropertiesFlag) {
+        invalidatePropertiesFlag = true;
+        if (!listenersAttached) attachListeners();
+    }
+    if (targetLevel <= client->get_nestLevel()) invalidateClientPropertiesFlag = true;
+    invalidatePropertiesQueue->insert(asObject(client));
+}
+
+void LayoutManager::invalidateSize(ILayoutManagerClient* client) {
+    if (!client) return;
+    if (!invalidateSizeFlag) {
+        invalidateSizeFlag = true;
+        if (!listenersAttached) attachListeners();
+    }
+    if (targetLevel <= client->get_nestLevel()) invalidateClientSizeFlag = true;
+    invalidateSizeQueue->insert(asObject(client));
+}
+
+void LayoutManager::invalidateDisplayList(ILayoutManagerClient* client) {
+    if (!client) return;
+    if (!invalidateDisplayListFlag) {
+        invalidateDisplayListFlag = true;
+        if (!listenersAttached) attachListeners();
+    }
+    invalidateDisplayListQueue->insert(asObject(client));
+}
+
+// ---- Scheduling ----
+
+void LayoutManager::attachListeners() {
+    Stage* stage = stageOrFault();
+    Ref<Function> cb = bindMethod(this, &LayoutManager::doPhasedInstantiationCallBack);
+    stage->addEventListener(Event::ENTER_FRAME, cb);
+    stage->addEventListener(Event::RENDER, cb);
+    stage->invalidate();
+    listenersAttached = true;
+}
+
+void LayoutManager::doPhasedInstantiationCallBack(Event*) {
+    Stage* stage = stageOrFault();
+    Ref<Function> cb = bindMethod(this, &LayoutManager::doPhasedInstantiationCallBack);
+    stage->removeEventListener(Event::ENTER_FRAME, cb);
+    stage->removeEventListener(Event::RENDER, cb);
+    try {
+        doPhasedInstantiation();
+    } catch (const DynamicException& e) {
+        restoreScheduling();
+        if (!KivGlobals::catchCallLaterExceptions) throw;
+        stage->dispatchEvent(make<UncaughtErrorEvent>("callLaterError", false, true,
+                                                      Dynamic(KivGlobals::errorStackText(e.value()))));
+    } catch (...) {
+        restoreScheduling();
+        if (!KivGlobals::catchCallLaterExceptions) throw;
+        stage->dispatchEvent(make<UncaughtErrorEvent>("callLaterError", false, true, Dynamic("")));
+    }
+}
+
+void LayoutManager::restoreScheduling() {
+    invalidatePropertiesFlag = !invalidatePropertiesQueue->isEmpty();
+    invalidateSizeFlag = !invalidateSizeQueue->isEmpty();
+    invalidateDisplayListFlag = !invalidateDisplayListQueue->isEmpty();
+    invalidateClientPropertiesFlag = invalidateClientSizeFlag = false;
+    listenersAttached = false;
+    if (invalidatePropertiesFlag || invalidateSizeFlag || invalidateDisplayListFlag) attachListeners();
+}
+
+void LayoutManager::completeClient(ILayoutManagerClient* client) {
+    if (!client->get_initialized()) client->set_initialized(true);
+    if (client->hasEventListener(UIEvent::UPDATE_COMPLETE))
+        client->dispatchEvent(make<UIEvent>(UIEvent::UPDATE_COMPLETE, false, false));
+    client->set_updateCompletePendingFlag(false);
+}
+
+void LayoutManager::doPhasedInstantiation() {
+    if (invalidatePropertiesFlag) validateProperties();
+    if (invalidateSizeFlag) validateSize();
+    if (invalidateDisplayListFlag) validateDisplayList();
+    if (invalidatePropertiesFlag || invalidateSizeFlag || invalidateDisplayListFlag) {
+        attachListeners();
+        return;
+    }
+    listenersAttached = false;
+    while (Ref<Object> obj = updateCompleteQueue->pop()) {
+        if (ILayoutManagerClient* c = asClient(obj.get())) completeClient(c);
+    }
+    dispatchEvent(make<UIEvent>(UIEvent::UPDATE_COMPLETE, false, false));
+}
+
+// ---- The three passes ----
+
+void LayoutManager::markValidated(Object* obj, ILayoutManagerClient* client) {
+    if (!client->get_updateCompletePendingFlag()) {
+        updateCompleteQueue->insert(obj);
+        client->set_updateCompletePendingFlag(true);
+    }
+}
+
+void LayoutManager::validateProperties() {
+    while (Ref<Object> obj = invalidatePropertiesQueue->shift()) {
+        ILayoutManagerClient* c = asClient(obj.get());
+        if (!c || !c->get_parent()) continue;
+        c->validateProperties();
+        markValidated(obj.get(), c);
+    }
+    if (invalidatePropertiesQueue->isEmpty()) invalidatePropertiesFlag = false;
+}
+
+void LayoutManager::validateSize() {
+    while (Ref<Object> obj = invalidateSizeQueue->pop()) {
+        ILayoutManagerClient* c = asClient(obj.get());
+        if (!c || !c->get_parent()) continue;
+        c->validateSize();
+        markValidated(obj.get(), c);
+    }
+    if (invalidateSizeQueue->isEmpty()) invalidateSizeFlag = false;
+}
+
+void LayoutManager::validateDisplayList() {
+    while (Ref<Object> obj = invalidateDisplayListQueue->shift()) {
+        ILayoutManagerClient* c = asClient(obj.get());
+        if (!c || !c->get_parent()) continue;
+        c->validateDisplayList();
+        markValidated(obj.get(), c);
+    }
+    if (invalidateDisplayListQueue->isEmpty()) invalidateDisplayListFlag = false;
+}
+
+// ---- At once ----
+
+void LayoutManager::validateNow() {
+    int cycles = 0;
+    while (listenersAttached && cycles++ < 100) doPhasedInstantiationCallBack(nullptr);
+}
+
+void LayoutManager::validateClient(ILayoutManagerClient* target, bool skipDisplayList) {
+    Object* t = asObject(target);
+    if (!t) return;
+    Ref<Object> keep(t);
+    int oldTargetLevel = targetLevel;
+    if (targetLevel == INT_MAX) targetLevel = target->get_nestLevel();
+    try {
+        bool done = false;
+        while (!done) {
+            done = true;
+            while (Ref<Object> obj = invalidatePropertiesQueue->removeSmallestChild(t)) {
+                ILayoutManagerClient* c = asClient(obj.get());
+                if (!c || !c->get_parent()) continue;
+                c->validateProperties();
+                markValidated(obj.get(), c);
+            }
+            if (invalidatePropertiesQueue->isEmpty()) invalidatePropertiesFlag = false;
+            invalidateClientPropertiesFlag = false;
+
+            while (Ref<Object> obj = invalidateSizeQueue->removeLargestChild(t)) {
+                ILayoutManagerClient* c = asClient(obj.get());
+                if (c && c->get_parent()) {
+                    c->validateSize();
+                    markValidated(obj.get(), c);
+                }
+                if (invalidateClientPropertiesFlag) {
+                    if (Ref<Object> again = invalidatePropertiesQueue->removeSmallestChild(t)) {
+                        invalidatePropertiesQueue->insert(again.get());
+                        done = false;
+                        break;
+                    }
+                }
+            }
+            if (invalidateSizeQueue->isEmpty()) invalidateSizeFlag = false;
+            invalidateClientPropertiesFlag = false;
+            invalidateClientSizeFlag = false;
+
+            if (!skipDisplayList) {
+                while (Ref<Object> obj = invalidateDisplayListQueue->removeSmallestChild(t)) {
+                    ILayoutManagerClient* c = asClient(obj.get());
+                    if (c && c->get_parent()) {
+                        c->validateDisplayList();
+                        markValidated(obj.get(), c);
+                    }
+                    if (invalidateClientPropertiesFlag) {
+                        if (Ref<Object> again = invalidatePropertiesQueue->removeSmallestChild(t)) {
+                            invalidatePropertiesQueue->insert(again.get());
+                            done = false;
+                            break;
+                        }
+                    }
+                    if (invalidateClientSizeFlag) {
+                        if (Ref<Object> again = invalidateSizeQueue->removeLargestChild(t)) {
+                            invalidateSizeQueue->insert(again.get());
+                            done = false;
+                            break;
+                        }
+                    }
+                }
+                if (invalidateDisplayListQueue->isEmpty()) invalidateDisplayListFlag = false;
+            }
+        }
+    } catch (...) {
+        // An outer call keeps its level; the outermost one gives it back.
+        if (oldTargetLevel == INT_MAX) targetLevel = INT_MAX;
+        invalidateClientPropertiesFlag = invalidateClientSizeFlag = false;
+        throw;
+    }
+    if (oldTargetLevel == INT_MAX) {
+        targetLevel = INT_MAX;
+        if (!skipDisplayList) {
+            while (Ref<Object> obj = updateCompleteQueue->removeLargestChild(t)) {
+                if (ILayoutManagerClient* c = asClient(obj.get())) completeClient(c);
+            }
+        }
+    }
+}
+
+static ILayoutManagerClient* clientArg(const DynArgs& a, size_t i) {
+    return i < a.size() ? asClient(a[i].asObject()) : nullptr;
+}
+
+RT_REGISTER_CLASS(LayoutManager, "org.zavevuzo.kivUI.managers.LayoutManager", EventDispatcher) {
+    b.field("targetLevel", &LayoutManager::targetLevel);
+    b.field("updateCompleteQueue", &LayoutManager::updateCompleteQueue);
+    b.field("invalidatePropertiesFlag", &LayoutManager::invalidatePropertiesFlag);
+    b.field("invalidateClientPropertiesFlag", &LayoutManager::invalidateClientPropertiesFlag);
+    b.field("invalidatePropertiesQueue", &LayoutManager::invalidatePropertiesQueue);
+    b.field("invalidateSizeFlag", &LayoutManager::invalidateSizeFlag);
+    b.field("invalidateClientSizeFlag", &LayoutManager::invalidateClientSizeFlag);
+    b.field("invalidateSizeQueue", &LayoutManager::invalidateSizeQueue);
+    b.field("invalidateDisplayListFlag", &LayoutManager::invalidateDisplayListFlag);
+    b.field("invalidateDisplayListQueue", &LayoutManager::invalidateDisplayListQueue);
+    b.field("listenersAttached", &LayoutManager::listenersAttached);
+    b.methodRaw("invalidateProperties", [](LayoutManager* m, const DynArgs& a) {
+        m->invalidateProperties(clientArg(a, 0));
+        return Dynamic();
+    });
+    b.methodRaw("invalidateSize", [](LayoutManager* m, const DynArgs& a) {
+        m->invalidateSize(clientArg(a, 0));
+        return Dynamic();
+    });
+    b.methodRaw("invalidateDisplayList", [](LayoutManager* m, const DynArgs& a) {
+        m->invalidateDisplayList(clientArg(a, 0));
+        return Dynamic();
+    });
+    b.methodRaw("validateClient", [](LayoutManager* m, const DynArgs& a) {
+        m->validateClient(clientArg(a, 0), a.size() > 1 && a[1].toBool());
+        return Dynamic();
+    });
+    b.method("validateNow", &LayoutManager::validateNow);
+    b.method("validateProperties", &LayoutManager::validateProperties);
+    b.method("validateSize", &LayoutManager::validateSize);
+    b.method("validateDisplayList", &LayoutManager::validateDisplayList);
+    b.method("attachListeners", &LayoutManager::attachListeners);
+    b.method("doPhasedInstantiationCallBack", &LayoutManager::doPhasedInstantiationCallBack);
+    b.method("doPhasedInstantiation", &LayoutManager::doPhasedInstantiation);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Deferred validation of every component: clients queue themselves per phase, and at the
+// stage's next "enterFrame" or "render" one cycle runs the properties pass (shallowest
+// first), the size pass (deepest first) and the display-list pass (shallowest first).
+// A cycle that leaves nothing dirty tells its clients, deepest first, that their update
+// is complete.
+#include <climits>
+#include "kit/display/EventDispatcher.h"
+#include "ui/managers/ILayoutManagerClient.h"
+#include "ui/managers/layoutClass/DepthQueue.h"
+
+class LayoutManager : public EventDispatcher {
+    RT_CLASS(LayoutManager)
+public:
+    LayoutManager();
+
+    // Nest level of the outermost validateClient target; INT_MAX when none runs.
+    int targetLevel = INT_MAX;
+    Ref<DepthQueue> updateCompleteQueue;
+    bool invalidatePropertiesFlag = false;
+    bool invalidateClientPropertiesFlag = false;
+    Ref<DepthQueue> invalidatePropertiesQueue;
+    bool invalidateSizeFlag = false;
+    bool invalidateClientSizeFlag = false;
+    Ref<DepthQueue> invalidateSizeQueue;
+    bool invalidateDisplayListFlag = false;
+    Ref<DepthQueue> invalidateDisplayListQueue;
+    // A cycle is scheduled on the stage.
+    bool listenersAttached = false;
+
+    void invalidateProperties(ILayoutManagerClient* client);
+    void invalidateSize(ILayoutManagerClient* client);
+    void invalidateDisplayList(ILayoutManagerClient* client);
+    // Validates the target and its queued descendants at once.
+    void validateClient(ILayoutManagerClient* target, bool skipDisplayList = false);
+    // Runs scheduled cycles at once, at most 100.
+    void validateNow();
+
+    void validateProperties();
+    void validateSize();
+    void validateDisplayList();
+    void attachListeners();
+    void doPhasedInstantiationCallBack(Event* event);
+    void doPhasedInstantiation();
+
+private:
+    // Enters a validated client into the update-complete queue once.
+    void markValidated(Object* obj, ILayoutManagerClient* client);
+    void completeClient(ILayoutManagerClient* client);
+    // After an exception: flags follow the queues again and leftover work is scheduled,
+    // so that one failure does not stop later cycles.
+    void restoreScheduling();
+};
