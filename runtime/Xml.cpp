@@ -14,7 +14,9 @@ constexpr unsigned kParseFlags = pugi::parse_cdata | pugi::parse_comments | pugi
                                  pugi::parse_pi | pugi::parse_declaration | pugi::parse_ws_pcdata |
                                  pugi::parse_escapes | pugi::parse_fragment;
 
-void escapeInto(String& out, const String& s, bool attribute) {
+}  // namespace
+
+void Xml::escapeInto(String& out, const String& s, bool attribute) {
     for (char c : s) {
         switch (c) {
             case '&': out += "&amp;"; break;
@@ -26,7 +28,6 @@ void escapeInto(String& out, const String& s, bool attribute) {
         }
     }
 }
-}  // namespace
 
 // Children are freed through one work list per thread, so that freeing a deep tree
 // never recurses.
@@ -344,7 +345,7 @@ String Xml::toString() {
                         out += ' ';
                         out += a.first;
                         out += "=\"";
-                        escapeInto(out, a.second, true);
+                        Xml::escapeInto(out, a.second, true);
                         out += '"';
                     }
                     if (n->_children.empty()) {
@@ -354,7 +355,7 @@ String Xml::toString() {
                     }
                     out += '>';
                     break;
-                case PCData: escapeInto(out, n->_value, false); break;
+                case PCData: Xml::escapeInto(out, n->_value, false); break;
                 case CData: out += "<![CDATA[" + n->_value + "]]>"; break;
                 case Comment: out += "<!--" + n->_value + "-->"; break;
                 case DocType: out += "<!DOCTYPE " + n->_value + ">"; break;

@@ -40,6 +40,8 @@ public:
     // The same, parsing in the given buffer (no copy of the text).
     static Ref<Xml> parse(String&& text);
     static Ref<Xml> createDocument();
+    // Appends s with the printer's escapes (quotes and apostrophes only inside attributes).
+    static void escapeInto(String& out, const String& s, bool attribute);
     static Ref<Xml> createElement(const String& name);
     static Ref<Xml> createPCData(const String& text);
     static Ref<Xml> createCData(const String& text);

@@ -24,19 +24,6 @@ String withoutAt(const String& name) { return !name.empty() && name[0] == '@' ? 
 
 Ref<FastXMLList> listOf(std::vector<Dynamic> items) { return FastXMLList::of(std::move(items)); }
 
-void escapeInto(String& out, const String& s, bool attribute) {
-    for (char c : s) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': if (attribute) out += "&quot;"; else out += c; break;
-            case '\'': if (attribute) out += "&#039;"; else out += c; break;
-            default: out += c;
-        }
-    }
-}
-
 bool hasContent(const Xml* n) {
     for (const Ref<Xml>& c : n->children()) {
         switch (c->nodeType()) {
@@ -275,7 +262,7 @@ String FastXML::prettyPrint(const Xml* root) {
                         out += ' ';
                         out += a.first;
                         out += "=\"";
-                        escapeInto(out, a.second, true);
+                        Xml::escapeInto(out, a.second, true);
                         out += '"';
                     }
                     if (!hasContent(n)) {
@@ -288,7 +275,7 @@ String FastXML::prettyPrint(const Xml* root) {
                 case Xml::PCData:
                     if (!n->nodeValue().empty()) {
                         indent(f.indent);
-                        escapeInto(out, n->nodeValue(), false);
+                        Xml::escapeInto(out, n->nodeValue(), false);
                         out += '\n';
                     }
                     stack.pop_back();

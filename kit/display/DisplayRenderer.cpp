@@ -8,6 +8,7 @@
 #include "kit/display/GraphicsRenderer.h"
 #include "kit/display/ImageDecoder.h"
 #include "kit/display/Shape.h"
+#include "kit/display/SimpleButton.h"
 #include "kit/display/Sprite.h"
 #include "kit/display/Stage.h"
 #include "kit/display/TextField.h"
@@ -105,6 +106,9 @@ void renderContent(cairo_t* cr, DisplayObject* obj, const Transform2D& local, co
         setMatrix(cr, t);
         tf->renderContent(cr, a);
         cairo_restore(cr);
+    } else if (auto* button = dynamic_cast<SimpleButton*>(obj)) {
+        // A simple button shows the state object of its pointer state.
+        if (DisplayObject* state = button->currentState()) renderTree(cr, state, t, a, true);
     }
 }
 

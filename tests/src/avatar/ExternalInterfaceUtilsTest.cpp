@@ -55,6 +55,7 @@ public:
             res.status = 500;
             res.set_content("boom", "text/plain");
         });
+        _server.set_keep_alive_timeout(1);
         _port = _server.bind_to_any_port("127.0.0.1");
         _thread = std::thread([this] { _server.listen_after_bind(); });
         while (!_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -1,0 +1,131 @@
+#pragma once
+// Base of the framework's text components. It owns one UITextField as its only child and
+// turns its format properties (font, size, styles, alignment, leading, letter spacing,
+// colours, white-space condensing, selectability) and its plain or HTML text into
+// settings of that field. Setters only record and invalidate; the field is updated in
+// the properties pass, sized in the display-list pass and measured in the size pass.
+// While disabled it shows the disabled colour and cannot be selected; the user's values
+// come back on enabling.
+#include <cmath>
+#include "kit/display/TextFormat.h"
+#include "kit/display/TextLineMetrics.h"
+#include "ui/core/UIComponent.h"
+#include "ui/text/IDisplayText.h"
+#include "ui/text/UITextField.h"
+
+class TextBase : public UIComponent, public virtual IDisplayText {
+    RT_CLASS(TextBase)
+public:
+    static const int DEFAULT_MEASURED_WIDTH;   // 160
+    static const int DEFAULT_MEASURED_HEIGHT;  // 22
+
+    TextBase();
+
+    // The owned field; made by checkTextField.
+    Ref<UITextField> textField;
+
+    // ---- White space ----
+    bool _condenseWhite = false;
+    bool condenseWhiteChanged = false;
+    bool get_condenseWhite() { return _condenseWhite; }
+    // Dispatches "condenseWhiteChanged" on a change.
+    bool set_condenseWhite(bool value);
+
+    bool set_enabled(bool value) override;
+
+    // ---- Default format ----
+    bool defaultStyleChanged = true;
+    bool embedFonts = false;
+    String _fontFamily = "宋体";
+    String get_fontFamily() { return _fontFamily; }
+    virtual String set_fontFamily(const String& value);
+    unsigned _size = 12;
+    unsigned get_size() { return _size; }
+    virtual unsigned set_size(unsigned value);
+    bool _bold = false;
+    bool get_bold() { return _bold; }
+    bool set_bold(bool value);
+    bool _italic = false;
+    bool get_italic() { return _italic; }
+    bool set_italic(bool value);
+    bool _underline = false;
+    bool get_underline() { return _underline; }
+    bool set_underline(bool value);
+    String _textAlign = "left";
+    String get_textAlign() { return _textAlign; }
+    virtual String set_textAlign(const String& value);
+    int _leading = 2;
+    int get_leading() { return _leading; }
+    virtual int set_leading(int value);
+    // The leading the field keeps out of its heights.
+    virtual int get_realLeading() { return _leading; }
+    unsigned pendingColor = 0;
+    unsigned _textColor = 0x717171;
+    // The user's colour, also while disabled.
+    unsigned get_textColor() { return _enabled ? _textColor : pendingColor; }
+    unsigned set_textColor(unsigned value);
+    unsigned _disabledColor = 0xAAB3B3;
+    unsigned get_disabledColor() { return _disabledColor; }
+    unsigned set_disabledColor(unsigned value);
+    double _letterSpacing = NAN;
+    double get_letterSpacing() { return _letterSpacing; }
+    double set_letterSpacing(double value);
+    Ref<TextFormat> _textFormat;
+    // Rebuilt when a style changed since the last read.
+    virtual Ref<TextFormat> get_defaultTextFormat();
+    // Pushes a pending style change into the field at once; the field must exist.
+    void applyTextFormatNow();
+    virtual void copyDefaultFormatFrom(TextBase* source);
+    Ref<TextFormat> getDefaultTextFormat();
+
+    // ---- HTML text (a null explicit text means plain mode) ----
+    Dynamic _htmlText = Dynamic("");
+    bool htmlTextChanged = false;
+    Dynamic explicitHTMLText;
+    String get_htmlText() { return _htmlText.isNull() ? String() : _htmlText.asString(); }
+    virtual String set_htmlText(const String& value);
+    bool get_isHTML();
+
+    // ---- Selectability ----
+    bool pendingSelectable = false;
+    bool _selectable = false;
+    bool selectableChanged = false;
+    bool get_selectable() { return _enabled ? _selectable : pendingSelectable; }
+    bool set_selectable(bool value);
+
+    // ---- Plain text (null while HTML text is shown and the field reported nothing) ----
+    Dynamic _text = Dynamic("");
+    bool textChanged = false;
+    String get_text() override { return _text.isNull() ? String() : _text.asString(); }
+    String set_text(const String& value) override;
+
+    // ---- Measured text (the field's values, with its gutters) ----
+    double _textHeight = NAN;
+    double get_textHeight();
+    double _textWidth = NAN;
+    double get_textWidth();
+
+    // ---- Validation ----
+    void validateNowIfNeed();
+    void createChildren() override;
+    void commitProperties() override;
+    void setFocus() override;
+    void checkTextField();
+    virtual void createTextField();
+    // Always 160 x 22; subclasses that measure their text override it.
+    void measure() override;
+    // The base component's (empty) display-list step, for subclasses that skip ours.
+    void DOLLAR_updateDisplayList(double unscaledWidth, double unscaledHeight);
+    void updateDisplayList(double unscaledWidth, double unscaledHeight) override;
+    Ref<TextLineMetrics> getLineMetrics(int lineIndex);
+
+    // ---- Changes reported by the field ----
+    void textFieldChanged(bool styleChangeOnly);
+    virtual void textField_textModifiedHandler(Event* event);
+    void textField_textFieldSizeChangeHandler(Event* event);
+    void textField_textFormatChangeHandler(Event* event);
+
+protected:
+    // Flags a style change and invalidates; withLayout also invalidates size and display list.
+    void styleChanged(bool withLayout);
+};
