@@ -1,0 +1,231 @@
+// The whole update through the real OrvanaUpdate executable: 2,000 small files (1 to
+// 64 KiB) and 5 large ones, mixed plain, zlib and ZIP-wrapped, from a loopback nginx, from
+// the start of the process until the new file list is in place (the finish prompt). Then
+// the idle CPU share while the prompt waits, and the same URLs with
+// `curl --parallel --parallel-max 16` for comparison.
+//
+//   UpdaterProgramBench [workdir]   (needs nginx and curl; ORVANA_BENCH_LARGE_MIB sets the
+//                                    size of the large files, 100 by default)
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+constexpr int kSmall = 2000, kLarge = 5;
+constexpr int kPort = 18937;
+
+double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+std::string randomBytes(size_t n, std::mt19937& rng) {
+    std::string s(n, '\0');
+    for (auto& c : s) c = char(rng());
+    return s;
+}
+
+std::string zlibOf(const std::string& data) {
+    uLongf n = compressBound(uLong(data.size()));
+    std::string out(n, '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(data.data()), uLong(data.size()),
+              1);
+    out.resize(n);
+    return out;
+}
+
+void put16(std::string& s, uint16_t v) { s.append({char(v & 255), char(v >> 8)}); }
+void put32(std::string& s, uint32_t v) { put16(s, uint16_t(v & 0xFFFF)); put16(s, uint16_t(v >> 16)); }
+
+// A ZIP archive of one stored entry.
+std::string zipOf(const std::string& name, const std::string& data) {
+    uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(data.data()), uInt(data.size())));
+    std::string z;
+    put32(z, 0x04034b50); put16(z, 20); put16(z, 0); put16(z, 0); put16(z, 0); put16(z, 0);
+    put32(z, crc); put32(z, uint32_t(data.size())); put32(z, uint32_t(data.size()));
+    put16(z, uint16_t(name.size())); put16(z, 0);
+    z += name;
+    z += data;
+    uint32_t central = uint32_t(z.size());
+    put32(z, 0x02014b50); put16(z, 20); put16(z, 20); put16(z, 0); put16(z, 0); put16(z, 0); put16(z, 0);
+    put32(z, crc); put32(z, uint32_t(data.size())); put32(z, uint32_t(data.size()));
+    put16(z, uint16_t(name.size())); put16(z, 0); put16(z, 0); put16(z, 0); put16(z, 0); put32(z, 0); put32(z, 0);
+    z += name;
+    uint32_t centralSize = uint32_t(z.size()) - central;
+    put32(z, 0x06054b50); put16(z, 0); put16(z, 0); put16(z, 1); put16(z, 1);
+    put32(z, centralSize); put32(z, central); put16(z, 0);
+    return z;
+}
+
+void writeFile(const fs::path& p, const std::string& data) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary).write(data.data(), std::streamsize(data.size()));
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+pid_t spawn(const std::vector<std::string>& args, const fs::path& dir = {}, const fs::path& out = {}) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
+        if (!out.empty()) {
+            FILE* f = std::fopen(out.c_str(), "w");
+            if (f) {
+                dup2(fileno(f), 1);
+                dup2(fileno(f), 2);
+            }
+        }
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+double cpuSeconds(pid_t pid) {
+    std::string text = readFile("/proc/" + std::to_string(pid) + "/stat");
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string f;
+    double t = 0;
+    for (int i = 3; i <= 15 && fields >> f; ++i)
+        if (i == 14 || i == 15) t += std::stod(f);
+    return t / double(sysconf(_SC_CLK_TCK));
+}
+
+long peakRssKiB(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    fs::path self = fs::read_symlink("/proc/self/exe");
+    fs::path source = fs::path(__FILE__).parent_path().parent_path();
+    fs::path work = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "orvana-programbench";
+    size_t largeSize = size_t(std::getenv("ORVANA_BENCH_LARGE_MIB") ? std::atoi(std::getenv("ORVANA_BENCH_LARGE_MIB"))
+                                                                      : 100)
+                       << 20;
+    fs::remove_all(work);
+    fs::path www = work / "www", rel = www / "update/1.1.0/x86", app = work / "app", out = work / "curl-out";
+    fs::create_directories(work / "logs");
+    fs::create_directories(work / "tmp");
+    fs::create_directories(out);
+
+    // ---- The release: a third each plain, zlib and ZIP-wrapped ----
+    std::mt19937 rng(42);
+    std::string list = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<files ver=\"1.1.0\">\r\n";
+    std::vector<std::string> uris;
+    uint64_t served = 0;
+    for (int i = 0; i < kSmall + kLarge; ++i) {
+        bool large = i >= kSmall;
+        size_t size = large ? largeSize : 1024 + rng() % (63 * 1024 + 1);
+        std::string path = large ? "big/b" + std::to_string(i - kSmall) + ".bin" : "s/f" + std::to_string(i) + ".bin";
+        std::string data = randomBytes(size, rng), body, uri;
+        switch (i % 3) {
+            case 0: body = data; uri = path; break;
+            case 1: body = zlibOf(data); uri = path + ".zpk"; break;
+            default: body = zipOf(fs::path(path).filename().string(), data); uri = path + ".zip"; break;
+        }
+        writeFile(rel / uri, body);
+        uris.push_back("update/1.1.0/x86/" + uri);
+        served += body.size();
+        list += "  <file path=\"" + path + "\" ver=\"1\" uri=\"" + uri + "\" size=\"" + std::to_string(body.size()) +
+                "\"/>\r\n";
+    }
+    list += "</files>\r\n";
+    writeFile(rel / "assets/ver.zpk", list);
+
+    // ---- The installation: the updater beside a client at 1.0.0 ----
+    std::string base = "http://127.0.0.1:" + std::to_string(kPort) + "/";
+    fs::create_directories(app);
+    fs::copy_file(self.parent_path() / "OrvanaUpdate", app / "OrvanaUpdate");
+    fs::copy(source / "assets", app / "assets", fs::copy_options::recursive);
+    fs::copy(source / "manifest", app / "manifest", fs::copy_options::recursive);
+    writeFile(app / "Orvana/Orvana.exe", "#!/bin/sh\necho ran\n");
+    writeFile(app / "Orvana/assets/ver.zpk", "<files ver=\"1.0.0\">\r\n  <file path=\"Orvana.exe\" ver=\"1\"/>\r\n</files>\r\n");
+    writeFile(app / "rORIDI.xml", "<rORIDI><config code=\"bench\" Domain=\"" + base +
+                                      "\"/><min ver=\"1.0.0\"/><open ver=\"1.1.0\"/></rORIDI>");
+
+    // ---- nginx on loopback ----
+    std::ofstream(work / "nginx.conf")
+        << "daemon off;\nworker_processes 4;\npid " << (work / "nginx.pid").string() << ";\n"
+        << "error_log " << (work / "logs/error.log").string() << ";\n"
+        << "events { worker_connections 1024; }\n"
+        << "http { access_log off; sendfile on; keepalive_requests 100000;\n"
+        << "  client_body_temp_path " << (work / "tmp").string() << ";\n"
+        << "  server { listen 127.0.0.1:" << kPort << " backlog=1024; root " << www.string() << "; } }\n";
+    std::string nginxBin = fs::exists("/usr/sbin/nginx") ? "/usr/sbin/nginx" : "nginx";
+    pid_t nginx = spawn({nginxBin, "-p", work.string(), "-c", (work / "nginx.conf").string()});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+    // ---- The updater, from start to the new list in place ----
+    auto t0 = Clock::now();
+    pid_t updater = spawn({"./OrvanaUpdate", "--headless"}, app, work / "updater.log");
+    bool swapped = false;
+    while (since(t0) < 1800) {
+        if (readFile(app / "Orvana/assets/ver.zpk") == list) {
+            swapped = true;
+            break;
+        }
+        int status;
+        if (waitpid(updater, &status, WNOHANG) == updater) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    double updaterTime = since(t0);
+    long updaterPeak = peakRssKiB(updater);
+    // The finish prompt waits for a click: what does the waiting cost?
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    double cpu0 = cpuSeconds(updater);
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    double idleShare = (cpuSeconds(updater) - cpu0) / 3;
+    kill(updater, SIGTERM);
+    waitpid(updater, nullptr, 0);
+
+    // ---- curl --parallel, the same files ----
+    {
+        std::ofstream cfg(work / "curl.cfg");
+        for (size_t i = 0; i < uris.size(); ++i)
+            cfg << "url = \"" << base << uris[i] << "\"\noutput = \"" << (out / ("o" + std::to_string(i))).string()
+                << "\"\n";
+    }
+    auto t1 = Clock::now();
+    pid_t curl = spawn({"curl", "--silent", "--fail", "--parallel", "--parallel-max", "16", "-K", (work / "curl.cfg").string()});
+    int status = 0;
+    rusage ru{};
+    wait4(curl, &status, 0, &ru);
+    double curlTime = since(t1);
+
+    kill(nginx, SIGTERM);
+    waitpid(nginx, nullptr, 0);
+    fs::remove_all(out);
+
+    std::printf("release: %d small (1-64 KiB) + %d x %zu MiB, %.1f MiB served (plain, zlib, ZIP in turn)\n", kSmall,
+                kLarge, largeSize >> 20, served / 1048576.0);
+    std::printf("OrvanaUpdate start to swapped: %.2f s, %s, peak RSS %.1f MiB\n", updaterTime,
+                swapped ? "all files in place" : "NOT swapped", updaterPeak / 1024.0);
+    std::printf("idle CPU at the finish prompt: %.1f %% of one core\n", idleShare * 100);
+    std::printf("curl --parallel-max 16: %.2f s, exit %d, peak RSS %.1f MiB\n", curlTime,
+                WIFEXITED(status) ? WEXITSTATUS(status) : -1, ru.ru_maxrss / 1024.0);
+    std::printf("time ratio OrvanaUpdate/curl: %.2f\n", updaterTime / curlTime);
+    return swapped ? 0 : 1;
+}

@@ -1,0 +1,586 @@
+#include "src/Main.h"
+#include <cmath>
+#include "kit/app/Future.h"
+#include "kit/app/System.h"
+#include "kit/display/IOErrorEvent.h"
+#include "kit/display/MainThreadQueue.h"
+#include "kit/display/SecurityErrorEvent.h"
+#include "kit/display/TimerEvent.h"
+#include "kit/display/URLRequest.h"
+#include "kit/display/URLRequestHeader.h"
+#include "moduleloader/DebugUtil.h"
+#include "runtime/Bind.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Exception.h"
+#include "runtime/FileSystem.h"
+#include "runtime/Json.h"
+#include "runtime/Trace.h"
+#include "runtime/Xml.h"
+#include "src/FastXMLList.h"
+#include "src/FileHelper.h"
+#include "src/PathConst.h"
+#include "src/SwapJournal.h"
+
+const String Main::OLD_UPDATE_EXE_NAME = "OrvanaUpdate.exe_old";
+const String Main::DELETE_OLDUPDATE_CMD_NAME = "unityIRs.bat";
+const String Main::DEFAULT_HOST_URL = "https://api.quenby.com";
+
+namespace {
+
+const char* const kSource = "src/Main";
+
+Main::ExitHandler& exitHandler() {
+    static Main::ExitHandler h;
+    return h;
+}
+
+String textOrNull(const Dynamic& v) { return v.isNull() ? String("null") : v.toString(); }
+
+// The installation code is a secret: diagnostics only say whether there is one.
+String redacted(const Dynamic& code) {
+    if (code.isNull()) return "null";
+    return code.toString().empty() ? String("(empty)") : String("(set, hidden)");
+}
+
+// The root element of an XML text; throws when the text is not well formed.
+Ref<FastXML> parseRoot(const String& text) {
+    Ref<Xml> doc = Xml::parse(FastXML::deleteEnterSpace(text));
+    Ref<Xml> root = doc->firstElement();
+    if (!root) throwValue(Dynamic("no root element"));
+    return FastXML::wrap(root);
+}
+
+// A bound method that does not keep Main alive: views and managers that Main owns hold
+// their callbacks as plain fields, and a strong one would make a cycle.
+template <class M>
+Ref<Function> weakMethod(Main* self, M method) {
+    return bindMethod(self, method)->weakened();
+}
+
+String loaderText(Event* event) {
+    auto* loader = event ? dynamic_cast<URLLoader*>(event->target.get()) : nullptr;
+    return loader ? loader->data.toString() : String();
+}
+
+}  // namespace
+
+// ---- Ending the process ----
+
+void Main::endProcess(int code) {
+    if (exitHandler()) {
+        exitHandler()(code);
+        return;
+    }
+    System::exit(code);
+}
+
+void Main::setExitHandler(ExitHandler handler) { exitHandler() = std::move(handler); }
+
+// ---- Construction ----
+
+Main::Main() : _hostUrl(DEFAULT_HOST_URL), _domainUrl("") {
+    _loadingView = make<UpdateProgressView>();
+    addChildAt(_loadingView.get(), 0);
+    _loadingView->setLoadInfoText("正在备份，请稍后！");
+    _backupErrorView = make<ErrorView>(PathConst::ERROR_VIEW_BACKUP, weakMethod(this, &Main::restartBackup),
+                                       weakMethod(this, &Main::close), weakMethod(this, &Main::close));
+    addEventListener(Event::EXIT_FRAME, bindMethod(this, &Main::exitFrameHandler));
+}
+
+void Main::exitFrameHandler(Event*) {
+    KeepAlive self(this);
+    loadrORIDI(weakMethod(this, &Main::judgeGoWhere));
+    removeEventListener(Event::EXIT_FRAME, bindMethod(this, &Main::exitFrameHandler));
+}
+
+// ---- Installation description and choice of path ----
+
+void Main::loadrORIDI(const Ref<Function>& callback) {
+    _rORIDILoadSuccCallBack = callback;
+    Ref<URLLoader> loader = make<URLLoader>();
+    loader->addEventListener(Event::COMPLETE, bindMethod(this, &Main::onLoadrORIDIComplete));
+    if (!_readIIMFILErrorView)
+        _readIIMFILErrorView =
+            make<ErrorView>(PathConst::ERROR_VIEW_READ_IIMFIL, weakMethod(this, &Main::openOrvanaLogin),
+                            weakMethod(this, &Main::close), weakMethod(this, &Main::close));
+    loader->addEventListener(IOErrorEvent::IO_ERROR, bindMethod(this, &Main::onLoadrORIDIIOErr));
+    loader->load(make<URLRequest>(FileHelper::absolutePath(PathConst::RORIDI_FILE_NAME_STR)).get());
+}
+
+void Main::onLoadrORIDIComplete(Event* event) {
+    Ref<FastXMLList> nodes;
+    try {
+        nodes = parseRoot(loaderText(event))->getChildren("*");
+    } catch (...) {
+        nodes = nullptr;
+    }
+    // A description that cannot be read whole is treated like a missing one.
+    if (!nodes || nodes->length() < 3) {
+        trace(kSource, __LINE__, "[Error] rORIDI.xml is not a valid installation description");
+        readDescriptionFailed();
+        return;
+    }
+    _config = nodes->get(PathConst::rORIDI_NODE_CONFIG_INDEX);
+    _quenbyShareValue = _config->getAttribute("code");
+    _domainUrl = _config->getAttribute("Domain");
+    Dynamic host = _config->getAttribute("hostUrl");
+    if (!host.isNull()) _hostUrl = host.toString();
+    trace(kSource, __LINE__, "[_quenbyShareValue] : " + redacted(_quenbyShareValue));
+    trace(kSource, __LINE__, "[_domainUrl] : " + textOrNull(_domainUrl));
+    trace(kSource, __LINE__, "[_hostUrl] : " + _hostUrl);
+
+    _minOrvanaVerStr = fromDynamic<String>(nodes->get(PathConst::rORIDI_NODE_MINVER_INDEX)->getAttribute("ver"));
+    _openOrvanaVerStr = fromDynamic<String>(nodes->get(PathConst::rORIDI_NODE_OPENVER_INDEX)->getAttribute("ver"));
+    int r = FileHelper::compareVer(_openOrvanaVerStr, _minOrvanaVerStr);
+    _updateOrvanaVerStr = r == 1 ? _openOrvanaVerStr : _minOrvanaVerStr;
+    trace(kSource, __LINE__, "compare result: " + std::to_string(r));
+    trace(kSource, __LINE__, "compare result: " + _updateOrvanaVerStr);
+    if (_rORIDILoadSuccCallBack) _rORIDILoadSuccCallBack->call({});
+}
+
+void Main::onLoadrORIDIIOErr(Event*) { readDescriptionFailed(); }
+
+void Main::readDescriptionFailed() {
+    showErrorView(_readIIMFILErrorView.get());
+    trace(kSource, __LINE__,
+          "load Fail : rORIDI.xml！" + FileHelper::absolutePath(PathConst::RORIDI_FILE_NAME_STR));
+}
+
+bool Main::openOrvanaLogin() {
+    hideErrorView(_readIIMFILErrorView.get());
+    if (FileHelper::runExe(PathConst::RUN_ORVANA_LOGIN_PATH)) {
+        endProcess(0);
+        return true;
+    }
+    trace(kSource, __LINE__, "open Fail: OrvanaLogin no exist : " + PathConst::RUN_ORVANA_LOGIN_PATH);
+    return false;
+}
+
+void Main::judgeGoWhere() {
+    _decodeFilePath = PathConst::backupArchiveName(_updateOrvanaVerStr);
+    if (FileHelper::existsPath(_decodeFilePath)) {
+        _curPathIndex = PathConst::PATH_DECODE_INDEX;
+        _decodeErrorView = make<ErrorView>(PathConst::ERROR_VIEW_DECODE, weakMethod(this, &Main::restartDecode),
+                                           weakMethod(this, &Main::close), weakMethod(this, &Main::close));
+    } else {
+        _curPathIndex = PathConst::PATH_UPDATE_INDEX;
+    }
+    startBackup(backupSuccessStep(), weakMethod(this, &Main::backupError));
+}
+
+Ref<Function> Main::backupSuccessStep() {
+    if (_curPathIndex == PathConst::PATH_DECODE_INDEX) return weakMethod(this, &Main::startDecode);
+    if (!_domainUrl.isNull() && !_domainUrl.toString().empty()) return weakMethod(this, &Main::startCheckVersion);
+    return weakMethod(this, &Main::loadWebConfigNet);
+}
+
+void Main::moverORIDI() {
+    String from = FileHelper::absolutePath(PathConst::RORIDI_FILE_NAME_STR);
+    String to = FileHelper::absolutePath(PathConst::RUN_ORVANA_PARENT_PATH + PathConst::RORIDI_FILE_NAME_STR);
+    FileHelper::renameFile(from, to, true);
+    trace(kSource, __LINE__, "oldPath: " + from);
+    trace(kSource, __LINE__, "newPath: " + to);
+}
+
+// ---- Web configuration ----
+
+void Main::loadWebConfigNet() {
+    Ref<URLRequest> request = make<URLRequest>(_hostUrl + "/params/" + _updateOrvanaVerStr);
+    trace(kSource, __LINE__, "loadWebConfigNet: urlRequest.url = " + request->url);
+    request->requestHeaders =
+        Array::of({Dynamic(make<URLRequestHeader>("sysCode", "3DClient")),
+                   Dynamic(make<URLRequestHeader>("Cookie", "Qnb.Share=" + textOrNull(_quenbyShareValue)))});
+    request->contentType = "application/json";
+    Ref<URLLoader> loader = make<URLLoader>();
+    loader->addEventListener(Event::COMPLETE, bindMethod(this, &Main::onLoadWebConfigNetComplete));
+    loader->addEventListener(IOErrorEvent::IO_ERROR, bindMethod(this, &Main::onConfigIoError));
+    loader->addEventListener(SecurityErrorEvent::SECURITY_ERROR, bindMethod(this, &Main::onConfigSecurityError));
+    loader->load(request.get());
+}
+
+void Main::onLoadWebConfigNetComplete(Event* event) {
+    bool usable = false;
+    try {
+        Dynamic reply = Json::parse(loaderText(event));
+        Dynamic result = reply.isObject() ? reply.get("result") : Dynamic();
+        Dynamic domain = result.isObject() ? result.get("Domain") : Dynamic();
+        // A reply without a usable domain counts as no reply: the local file has one.
+        if (domain.isString() && !domain.asString().empty()) {
+            _domainUrl = domain;
+            trace(kSource, __LINE__, "[LoadWebConfigNet : _domainUrl] : " + domain.asString());
+            usable = true;
+        }
+    } catch (...) {
+        usable = false;
+    }
+    if (!usable) {
+        trace(kSource, __LINE__, "[Error]LoadWebConfigNet exception, load from local now!");
+        loadWebConfigLocal();
+        return;
+    }
+    trace(kSource, __LINE__, "LoadWebConfigNet success.");
+    // Outside the try block: a failure of the check itself must not start a second one.
+    startCheckVersion();
+}
+
+void Main::onConfigIoError(Event*) {
+    trace(kSource, __LINE__, "[Error]LoadWebConfigNet fail 从服务器加载配置文件失败");
+    loadWebConfigLocal();
+}
+
+void Main::onConfigSecurityError(Event*) {
+    trace(kSource, __LINE__, "[Error]LoadWebConfigNet fail 从服务器加载配置文件失败");
+    loadWebConfigLocal();
+}
+
+void Main::loadWebConfigLocal() {
+    trace(kSource, __LINE__, "[info]loadWebConfigLocal read local loadWebConfig 读取本地webconfig文件");
+    Ref<URLLoader> loader = make<URLLoader>();
+    loader->addEventListener(Event::COMPLETE, bindMethod(this, &Main::onLoadConfigLocalComplete));
+    loader->addEventListener(IOErrorEvent::IO_ERROR, bindMethod(this, &Main::onIOErr));
+    String name = DebugUtil::get_IsDevelopment() ? "webConfig-test.xml" : "webConfig.xml";
+    loader->load(make<URLRequest>("./assets/" + name).get());
+}
+
+void Main::onLoadConfigLocalComplete(Event* event) {
+    Dynamic domain;
+    try {
+        Ref<FastXMLList> nodes = parseRoot(loaderText(event))->getChildren("*");
+        if (nodes && nodes->length() > 0) domain = nodes->get(0)->getAttribute("Domain");
+    } catch (...) {
+        domain = Dynamic();
+    }
+    // Without a domain the run cannot go on: it stops as for an unreadable file.
+    if (!domain.isString() || domain.asString().empty()) {
+        trace(kSource, __LINE__, "[Error] the local web configuration names no domain");
+        localConfigFailed();
+        return;
+    }
+    _domainUrl = domain;
+    startCheckVersion();
+}
+
+void Main::onIOErr(Event*) { localConfigFailed(); }
+
+void Main::localConfigFailed() { trace(kSource, __LINE__, "加载本地配置文件失败, over!"); }
+
+// ---- Backup ----
+
+void Main::startBackup(const Ref<Function>& successStep, const Ref<Function>& failureStep) {
+    // A swap cut short by a killed run is finished or undone before anything else reads
+    // the client folder; while that fails, the backup counts as failed.
+    if (!SwapJournal::recover()) {
+        trace(kSource, __LINE__, "[Error] an interrupted update could not be repaired yet");
+        if (failureStep) failureStep->call({});
+        return;
+    }
+    if (!_backupsManager) _backupsManager = make<BackupsManager>();
+    _backupsManager->start(successStep, failureStep, weakMethod(this, &Main::setBackUpProgress));
+}
+
+void Main::backupError() { showErrorView(_backupErrorView.get()); }
+
+void Main::restartBackup() {
+    hideErrorView(_backupErrorView.get());
+    startBackup(backupSuccessStep(), weakMethod(this, &Main::backupError));
+}
+
+// ---- Progress ----
+
+void Main::setBackUpProgress(double p) {
+    WeakRef<Main> self(this);
+    int value = truncateToInt(p);
+    MainThreadQueue::post([self, value] {
+        if (Ref<Main> m = self.lock()) m->_loadingView->showPercent(PathConst::PATH_UPDATE_INDEX, value);
+    });
+}
+
+void Main::setDecodeProgress(double p) {
+    WeakRef<Main> self(this);
+    int percent = truncateToInt(p);
+    int value = 50 + truncateToInt(double(percent * 50) / 100);
+    MainThreadQueue::post([self, value] {
+        if (Ref<Main> m = self.lock()) m->_loadingView->showPercent(PathConst::PATH_DECODE_INDEX, value);
+    });
+}
+
+// ---- Restore path ----
+
+void Main::startDecode() { decodeAndRun(_decodeFilePath); }
+
+void Main::decodeAndRun(const String&) {
+    String runPath = PathConst::RUN_ORVANA_PARENT_FOLD_NAME + "/" + PathConst::RUN_ORVANA_PATH;
+    WeakRef<Main> self(this);
+    String archive = _decodeFilePath;
+    Ref<Future> job = Future::withWork([self, archive]() -> Dynamic {
+        Ref<Main> m = self.lock();
+        if (!m) return Dynamic(false);
+        m->setDecodeProgress(0);
+        return Dynamic(FileHelper::foldDecode(archive, [self](double p) {
+            if (Ref<Main> mm = self.lock()) mm->setDecodeProgress(p);
+        }));
+    });
+    job->onComplete([self](const Dynamic& result) {
+        if (Ref<Main> m = self.lock()) m->onDecodeResult(result.toBool());
+    });
+    job->onError([self](const Dynamic&) {
+        if (Ref<Main> m = self.lock()) m->onDecodeResult(false);
+    });
+}
+
+void Main::onDecodeResult(bool ok) {
+    if (ok) {
+        trace(kSource, __LINE__,
+              "decodeAndRun runExe: " + PathConst::RUN_ORVANA_PARENT_FOLD_NAME + "/" + PathConst::RUN_ORVANA_PATH);
+        _launchTimer = make<Timer>(1000, 1);
+        _launchTimer->addEventListener(TimerEvent::TIMER, bindMethod(this, &Main::onLaunchTimer));
+        _launchTimer->start();
+    } else {
+        showErrorView(_decodeErrorView.get());
+    }
+    trace(kSource, __LINE__, "end decodeAndRun");
+}
+
+void Main::onLaunchTimer(Event*) {
+    moverORIDI();
+    FileHelper::runExe(PathConst::RUN_ORVANA_PARENT_FOLD_NAME + "/" + PathConst::RUN_ORVANA_PATH);
+    endProcess(0);
+}
+
+void Main::restartDecode() {
+    hideErrorView(_decodeErrorView.get());
+    decodeAndRun(_decodeFilePath);
+}
+
+// ---- Update path ----
+
+void Main::startCheckVersion() {
+    if (!_versionLoader) _versionLoader = make<VersionLoader>(textOrNull(_domainUrl), _updateOrvanaVerStr);
+    if (!_updateErrorView)
+        _updateErrorView = make<ErrorView>(PathConst::ERROR_VIEW_UPDATE, weakMethod(this, &Main::restartUpdate),
+                                           weakMethod(this, &Main::restartDown), weakMethod(this, &Main::close),
+                                           Dynamic(_versionLoader->getDownloadUrl()));
+    _versionLoader->addEventListener(Event::COMPLETE, bindMethod(this, &Main::versionComplete));
+    _versionLoader->addEventListener(IOErrorEvent::IO_ERROR, bindMethod(this, &Main::versionError));
+    _versionLoader->start();
+}
+
+void Main::versionComplete(Event*) {
+    KeepAlive self(this);
+    _versionLoader->removeEventListener(Event::COMPLETE, bindMethod(this, &Main::versionComplete));
+    _versionLoader->removeEventListener(IOErrorEvent::IO_ERROR, bindMethod(this, &Main::versionError));
+    if (_versionLoader->needUpdate()) {
+        startUpdate(_versionLoader->getUpdateList(), _domainUrl, _versionLoader->getDownLoadVer());
+    } else {
+        // Files staged by an earlier failed run belong to an old list: never swap them in.
+        dropUpdateManager();
+        updateFinished();
+    }
+}
+
+void Main::versionError(Event*) { showErrorView(_updateErrorView.get()); }
+
+void Main::dropUpdateManager() {
+    if (_updaterManager) {
+        _updaterManager->removeEventListener(Event::COMPLETE, bindMethod(this, &Main::updateComplete));
+        _updaterManager->removeEventListener(IOErrorEvent::IO_ERROR, bindMethod(this, &Main::updateError));
+    }
+    _updaterManager = nullptr;
+    _updateListComplete = false;
+}
+
+void Main::startUpdate(const Ref<ObjectMap>& list, const Dynamic& domain, const String& version) {
+    // Each check that needs an update brings its own list: a manager built for an earlier
+    // list would download and swap the wrong files.
+    dropUpdateManager();
+    _updaterManager = make<UpdateManager>(list, weakMethod(this, &Main::updateLoadInfo), textOrNull(domain), version);
+    _updaterManager->addEventListener(Event::COMPLETE, bindMethod(this, &Main::updateComplete));
+    _updaterManager->addEventListener(IOErrorEvent::IO_ERROR, bindMethod(this, &Main::updateError));
+    _updaterManager->start();
+}
+
+void Main::updateLoadInfo() {
+    if (!_updaterManager) return;
+    int p = _updaterManager->getPercent();
+    _loadingView->showPercent(PathConst::PATH_UPDATE_INDEX, 50 + truncateToInt(double(p * 50) / 100));
+}
+
+void Main::updateComplete(Event* event) {
+    KeepAlive self(this);
+    if (!_updaterManager || (event && event->target.get() != _updaterManager.get())) return;
+    _updaterManager->removeEventListener(Event::COMPLETE, bindMethod(this, &Main::updateComplete));
+    _updaterManager->removeEventListener(IOErrorEvent::IO_ERROR, bindMethod(this, &Main::updateError));
+    _updateListComplete = true;
+    updateFinished();
+}
+
+void Main::updateError(Event*) {
+    // The staged server list belongs to the failed run: the client folder stays as it was.
+    if (_versionLoader) _versionLoader->clear();
+    showErrorView(_updateErrorView.get());
+}
+
+void Main::restartUpdate() {
+    hideErrorView(_updateErrorView.get());
+    startCheckVersion();
+}
+
+void Main::restartDown() {
+    hideErrorView(_updateErrorView.get());
+    if (_versionLoader) System::openURL(_versionLoader->getDownloadUrl());
+    endProcess(0);
+}
+
+void Main::updateFinished() {
+    trace(kSource, __LINE__, "---- updateFinished ----");
+    if (_updaterManager && _updateListComplete) {
+        // A swap that fails puts every file back; the installed list must then stay too,
+        // and the user is told instead of being asked to start a half-updated client.
+        if (!_updaterManager->replaceAndClear()) {
+            if (_versionLoader) _versionLoader->clear();
+            dropUpdateManager();
+            showErrorView(_updateErrorView.get());
+            return;
+        }
+    }
+    if (_versionLoader) _versionLoader->replaceAndClear();
+    _loadingView->FinishMsgBox(bindMethod(this, &Main::onFinishConfirm));
+}
+
+void Main::onFinishConfirm(Event*) {
+    moverORIDI();
+    FileHelper::runExe(PathConst::RUN_ORVANA_PARENT_PATH + PathConst::RUN_ORVANA_PATH);
+    endProcess(0);
+}
+
+void Main::close() { endProcess(0); }
+
+void Main::exit() { endProcess(0); }
+
+// ---- Views ----
+
+void Main::showErrorView(ErrorView* view) {
+    if (!view) return;
+    view->init();
+    addChild(view);
+}
+
+void Main::hideErrorView(ErrorView* view) {
+    if (view && view->get_parent() == this) removeChild(view);
+}
+
+// ---- Operations reached by name ----
+
+int Main::getProgressValue(int pathIndex, int stepIndex, double percent) {
+    double value;
+    if (pathIndex == PathConst::PATH_DECODE_INDEX) {
+        value = stepIndex == PathConst::STEP_DECODE_INDEX_ZERO ? 50 : 100;
+    } else if (pathIndex == PathConst::PATH_UPDATE_INDEX) {
+        value = stepIndex == PathConst::STEP_UPDATE_INDEX_ZERO
+                    ? 20
+                    : percent * PathConst::STEP_UPDATE_INDEX_ONE_PERCENT + 20;
+    } else {
+        trace(kSource, __LINE__, "[Attenton]no support pathIndex: " + std::to_string(pathIndex));
+        value = 0;
+    }
+    return truncateToInt(value);
+}
+
+void Main::setProgress(int stepIndex, double percent) {
+    if (_curPathIndex == -1) return;
+    _loadingView->showPercent(_curPathIndex, getProgressValue(_curPathIndex, stepIndex, percent));
+}
+
+bool Main::restart() {
+    moverORIDI();
+    return FileHelper::runExe(PathConst::RUN_ORVANA_PARENT_PATH + PathConst::RUN_ORVANA_PATH);
+}
+
+void Main::decodeError() { showErrorView(_decodeErrorView.get()); }
+
+String Main::deleteCmdContent() {
+    return "@echo off\r\n set delFilePath=%~dp0\r\n set delFileName=" + OLD_UPDATE_EXE_NAME +
+           "\r\n choice /t 5 /d y /n >nul\r\n del /q %delFilePath%%delFileName%\r\n";
+}
+
+void Main::uesCmdDeletOldUpdate() {
+    if (!FileSystem::exists(OLD_UPDATE_EXE_NAME)) return;
+    setDeleteCmdContent();
+    useDeleteCmd();
+}
+
+void Main::setDeleteCmdContent() {
+    try {
+        FileSystem::writeText(DELETE_OLDUPDATE_CMD_NAME, deleteCmdContent());
+    } catch (...) {
+        trace(kSource, __LINE__, "[Error] cannot write " + DELETE_OLDUPDATE_CMD_NAME);
+    }
+}
+
+// A batch file needs the Windows command interpreter: here the start fails with a trace.
+void Main::useDeleteCmd() { System::openFile(DELETE_OLDUPDATE_CMD_NAME); }
+
+RT_REGISTER_CLASS(Main, "Main", Sprite) {
+    b.staticConst("OLD_UPDATE_EXE_NAME", &Main::OLD_UPDATE_EXE_NAME);
+    b.staticConst("DELETE_OLDUPDATE_CMD_NAME", &Main::DELETE_OLDUPDATE_CMD_NAME);
+    b.field("_hostUrl", &Main::_hostUrl);
+    b.field("_backupsManager", &Main::_backupsManager);
+    b.field("_backupErrorView", &Main::_backupErrorView);
+    b.field("_decodeErrorView", &Main::_decodeErrorView);
+    b.field("_readIIMFILErrorView", &Main::_readIIMFILErrorView);
+    b.field("_versionLoader", &Main::_versionLoader);
+    b.field("_updaterManager", &Main::_updaterManager);
+    b.field("_isShowError", &Main::_isShowError);
+    b.field("_loadingView", &Main::_loadingView);
+    b.field("_updateErrorView", &Main::_updateErrorView);
+    b.field("_config", &Main::_config);
+    b.field("_quenbyShareValue", &Main::_quenbyShareValue);
+    b.field("_rORIDILoadSuccCallBack", &Main::_rORIDILoadSuccCallBack);
+    b.field("_openOrvanaVerStr", &Main::_openOrvanaVerStr);
+    b.field("_minOrvanaVerStr", &Main::_minOrvanaVerStr);
+    b.field("_updateOrvanaVerStr", &Main::_updateOrvanaVerStr);
+    b.field("_domainUrl", &Main::_domainUrl);
+    b.field("_decodeFilePath", &Main::_decodeFilePath);
+    b.field("_curPathIndex", &Main::_curPathIndex);
+    b.method("loadrORIDI", &Main::loadrORIDI);
+    b.method("onLoadrORIDIComplete", &Main::onLoadrORIDIComplete);
+    b.method("onLoadrORIDIIOErr", &Main::onLoadrORIDIIOErr);
+    b.method("openOrvanaLogin", &Main::openOrvanaLogin);
+    b.method("judgeGoWhere", &Main::judgeGoWhere);
+    b.method("moverORIDI", &Main::moverORIDI);
+    b.method("loadWebConfigNet", &Main::loadWebConfigNet);
+    b.method("onLoadWebConfigNetComplete", &Main::onLoadWebConfigNetComplete);
+    b.method("onConfigIoError", &Main::onConfigIoError);
+    b.method("onConfigSecurityError", &Main::onConfigSecurityError);
+    b.method("loadWebConfigLocal", &Main::loadWebConfigLocal);
+    b.method("onLoadConfigLocalComplete", &Main::onLoadConfigLocalComplete);
+    b.method("onIOErr", &Main::onIOErr);
+    b.method("exitFrameHandler", &Main::exitFrameHandler);
+    b.method("startBackup", &Main::startBackup);
+    b.method("backupError", &Main::backupError);
+    b.method("restartBackup", &Main::restartBackup);
+    b.method("startDecode", &Main::startDecode);
+    b.method("decodeAndRun", &Main::decodeAndRun);
+    b.method("restartDecode", &Main::restartDecode);
+    b.method("setBackUpProgress", &Main::setBackUpProgress);
+    b.method("setDecodeProgress", &Main::setDecodeProgress);
+    b.method("startCheckVersion", &Main::startCheckVersion);
+    b.method("versionComplete", &Main::versionComplete);
+    b.method("versionError", &Main::versionError);
+    b.method("startUpdate", &Main::startUpdate);
+    b.method("updateLoadInfo", &Main::updateLoadInfo);
+    b.method("updateComplete", &Main::updateComplete);
+    b.method("updateError", &Main::updateError);
+    b.method("restartUpdate", &Main::restartUpdate);
+    b.method("restartDown", &Main::restartDown);
+    b.method("updateFinished", &Main::updateFinished);
+    b.method("close", &Main::close);
+    b.method("exit", &Main::exit);
+    b.method("getProgressValue", &Main::getProgressValue);
+    b.method("setProgress", &Main::setProgress);
+    b.method("restart", &Main::restart);
+    b.method("decodeError", &Main::decodeError);
+    b.method("uesCmdDeletOldUpdate", &Main::uesCmdDeletOldUpdate);
+    b.method("setDeleteCmdContent", &Main::setDeleteCmdContent);
+    b.method("useDeleteCmd", &Main::useDeleteCmd);
+}

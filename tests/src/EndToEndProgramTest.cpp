@@ -1,0 +1,265 @@
+// The real executable in a temporary working directory, in a window on a private Xvfb
+// display, driven with xdotool; screenshots go to <build>/test-output/.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include "EndToEndSupport.h"
+#include "FixtureServer.h"
+#include "UpdaterTestSupport.h"
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+const char* const kCode = "QNB-SECRET-5521";
+
+bool haveTool(const char* name) {
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Runs a command line through the shell (test tooling only), answering its output.
+std::string capture(const std::string& cmd) {
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    char buf[512];
+    while (size_t n = fread(buf, 1, sizeof(buf), p)) out.append(buf, n);
+    pclose(p);
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+}
+
+// User and system CPU time of a process so far.
+double cpuSeconds(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string f;
+    double utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> f; ++i) {
+        if (i == 14) utime = std::stod(f);
+        if (i == 15) stime = std::stod(f);
+    }
+    return (utime + stime) / double(sysconf(_SC_CLK_TCK));
+}
+
+// A private X server for the test's lifetime.
+class Xvfb {
+public:
+    Xvfb() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        _pid = fork();
+        if (_pid == 0) {
+            close(fds[0]);
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+                   (char*)nullptr);
+            _exit(127);
+        }
+        close(fds[1]);
+        char buf[32] = {};
+        ssize_t n = read(fds[0], buf, sizeof(buf) - 1);
+        close(fds[0]);
+        if (n > 0) _display = ":" + std::string(buf, size_t(n)).substr(0, std::string(buf).find('\n'));
+    }
+    ~Xvfb() {
+        if (_pid > 0) {
+            kill(_pid, SIGTERM);
+            waitpid(_pid, nullptr, 0);
+        }
+    }
+    const std::string& display() const { return _display; }
+
+private:
+    pid_t _pid = -1;
+    std::string _display;
+};
+
+// The executable, started in dir with DISPLAY set; its standard output goes to a file.
+class Program {
+public:
+    Program(const std::string& dir, const std::string& display) : _out(dir + "/../stdout.txt") {
+        _pid = fork();
+        if (_pid == 0) {
+            if (chdir(dir.c_str()) != 0) _exit(126);
+            int out = open(_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, 1);
+            dup2(out, 2);
+            setenv("DISPLAY", display.c_str(), 1);
+            execl("./OrvanaUpdate", "OrvanaUpdate", (char*)nullptr);
+            _exit(127);
+        }
+    }
+    ~Program() {
+        if (_pid > 0 && !_done) {
+            kill(_pid, SIGKILL);
+            waitpid(_pid, nullptr, 0);
+        }
+    }
+    std::string output() const { return getFile(_out); }
+    bool outputHas(const std::string& text) const { return output().find(text) != std::string::npos; }
+    bool waitOutput(const std::string& text, int ms = 30000) {
+        auto until = Clock::now() + std::chrono::milliseconds(ms);
+        while (Clock::now() < until) {
+            if (outputHas(text)) return true;
+            if (exited()) return outputHas(text);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    bool exited() {
+        if (_done) return true;
+        int status = 0;
+        if (waitpid(_pid, &status, WNOHANG) == _pid) {
+            _done = true;
+            _status = status;
+        }
+        return _done;
+    }
+    // The exit code, or -1 when it did not end normally in time.
+    int waitExit(int ms = 10000) {
+        auto until = Clock::now() + std::chrono::milliseconds(ms);
+        while (Clock::now() < until && !exited()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!_done || !WIFEXITED(_status)) return -1;
+        return WEXITSTATUS(_status);
+    }
+    pid_t pid() const { return _pid; }
+
+private:
+    std::string _out;
+    pid_t _pid = -1;
+    bool _done = false;
+    int _status = 0;
+};
+
+class EndToEndProgram : public ::testing::Test {
+protected:
+    WorkDir root;
+    std::string appDir;
+    FixtureServer server;
+    std::unique_ptr<Xvfb> x;
+
+    void SetUp() override {
+        if (!haveTool("Xvfb") || !haveTool("xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
+        x = std::make_unique<Xvfb>();
+        ASSERT_FALSE(x->display().empty());
+        appDir = root.path() + "/app";
+        fs::create_directories(appDir);
+        fs::current_path(appDir);
+        e2e::copyProgramFiles(".");
+        fs::copy_file(std::string(ORVANA_BINARY_DIR) + "/OrvanaUpdate", "OrvanaUpdate");
+        e2e::makeSampleClient();
+        for (auto& [path, body] : e2e::sampleRelease()) server.put(path, body);
+    }
+
+    std::string xdo(const std::string& args) {
+        return capture("DISPLAY=" + x->display() + " xdotool " + args + " 2>/dev/null");
+    }
+    // The updater's window id (the first line of digits xdotool prints), or "".
+    std::string window() {
+        for (int i = 0; i < 500; ++i) {
+            std::istringstream lines(xdo("search --name Tarvo3D"));
+            for (std::string line; std::getline(lines, line);)
+                if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) return line;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return "";
+    }
+    std::string screenshot(const std::string& name) {
+        std::string path = e2e::outputDir() + "/" + name + ".png";
+        capture("DISPLAY=" + x->display() + " import -window root " + path + " 2>/dev/null");
+        return path;
+    }
+    void clickAt(const std::string& win, int px, int py) {
+        xdo("mousemove --window " + win + " " + std::to_string(px) + " " + std::to_string(py));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        xdo("click 1");
+    }
+};
+
+}  // namespace
+
+TEST_F(EndToEndProgram, UpdatesInARealWindowAndStartsTheNewClient) {
+    e2e::WebService web(kCode, "{\"result\":{\"Domain\":\"" + server.domain() + "\"}}");
+    putFile("rORIDI.xml", e2e::descriptionText(kCode, "", web.base().c_str(), "1.0.0", "1.1.0"));
+    Program program(appDir, x->display());
+    std::string win = window();
+    ASSERT_FALSE(win.empty()) << program.output();
+    screenshot("blackbox-progress");
+    ASSERT_TRUE(program.waitOutput("---- updateFinished ----")) << program.output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(xdo("getwindowgeometry " + win).find("Geometry: 400x200") != std::string::npos, true)
+        << xdo("getwindowgeometry " + win);
+    screenshot("blackbox-finish-prompt");
+    // Waiting for the click costs little: well under a tenth of one core.
+    double cpu = cpuSeconds(program.pid());
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    double idle = (cpuSeconds(program.pid()) - cpu) / 2;
+    EXPECT_LT(idle, 0.10) << "idle CPU share " << idle;
+    EXPECT_EQ(web.accepted(), 1);
+    EXPECT_TRUE(fileExists("Orvana1.0.0.zip"));
+    EXPECT_FALSE(program.exited());
+    clickAt(win, 266, 174);
+    EXPECT_EQ(program.waitExit(), 0) << program.output();
+    EXPECT_TRUE(fileExists("Orvana/rORIDI.xml"));
+    for (int i = 0; i < 200 && !fileExists("client-ran.txt"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(getFile("client-ran.txt"), "ran 1.1.0\n");
+    EXPECT_EQ(program.output().find(kCode), std::string::npos);
+    EXPECT_NE(program.output().find("percent: 100"), std::string::npos);
+}
+
+TEST_F(EndToEndProgram, MissingDescriptionThenLoginClient) {
+    putFile("../OrvanaLogin.exe", "#!/bin/sh\necho login > login-ran.txt\n");
+    fs::permissions("../OrvanaLogin.exe", fs::perms::owner_all);
+    Program program(appDir, x->display());
+    std::string win = window();
+    ASSERT_FALSE(win.empty()) << x->display() << "\n" << program.output();
+    ASSERT_TRUE(program.waitOutput("load Fail : rORIDI.xml！"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    screenshot("blackbox-read-error");
+    clickAt(win, 140, 180);
+    EXPECT_EQ(program.waitExit(), 0);
+    for (int i = 0; i < 200 && !fileExists("login-ran.txt"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(fileExists("login-ran.txt"));
+}
+
+TEST_F(EndToEndProgram, RestoreStartsTheClientWithoutAClick) {
+    putFile("rORIDI.xml", e2e::descriptionText(kCode, server.domain().c_str(), "http://127.0.0.1:9", "1.0.0", "1.0.0"));
+    std::vector<std::pair<std::string, Bytes>> entries;
+    for (auto& [path, body] : snapshot("Orvana")) entries.push_back({"Orvana/" + path, body});
+    putFile("Orvana1.0.0.zip", zipOf(entries));
+    Program program(appDir, x->display());
+    EXPECT_EQ(program.waitExit(20000), 0) << program.output();
+    EXPECT_TRUE(program.outputHas("正在启动客户端") || program.outputHas("percent: 100"));
+    for (int i = 0; i < 200 && !fileExists("client-ran.txt"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(getFile("client-ran.txt"), "ran 1.0.0\n");
+}
+
+TEST_F(EndToEndProgram, CancelEndsWithCodeZero) {
+    // A download that never finishes keeps the run in its download stage.
+    server.delay("/update/1.1.0/x86/newdir/n.txt", 6000);
+    putFile("rORIDI.xml", e2e::descriptionText(kCode, server.domain().c_str(), "http://127.0.0.1:9", "1.0.0", "1.1.0"));
+    Program program(appDir, x->display());
+    std::string win = window();
+    ASSERT_FALSE(win.empty()) << x->display() << "\n" << program.output();
+    ASSERT_TRUE(program.waitOutput("percent: 50"));
+    clickAt(win, 346, 248);
+    EXPECT_EQ(program.waitExit(), 0);
+    // Nothing was swapped: the client is still 1.0.0.
+    EXPECT_EQ(getFile("Orvana/Orvana.exe"), e2e::clientScript("1.0.0"));
+}
