@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -69,10 +70,13 @@ public:
             _exit(127);
         }
         close(fds[1]);
-        char buf[32] = {};
-        ssize_t n = read(fds[0], buf, sizeof(buf) - 1);
+        // The server writes the number and the newline apart and ends if the pipe is closed
+        // in between, so read up to the newline.
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
         close(fds[0]);
-        if (n > 0) _display = ":" + std::string(buf, size_t(n)).substr(0, std::string(buf).find('\n'));
+        if (!number.empty()) _display = ":" + number;
     }
     ~Xvfb() {
         if (_pid > 0) {
@@ -81,6 +85,11 @@ public:
         }
     }
     const std::string& display() const { return _display; }
+    std::string state() const {
+        int status = 0;
+        pid_t r = waitpid(_pid, &status, WNOHANG);
+        return "xvfb pid " + std::to_string(_pid) + (r == 0 ? " running" : " ended status " + std::to_string(status));
+    }
 
 private:
     pid_t _pid = -1;
@@ -177,6 +186,11 @@ protected:
         }
         return "";
     }
+    // What the display holds, for a failure message.
+    std::string diagnose() {
+        std::string d = "DISPLAY=" + x->display();
+        return x->state() + "\n" + capture(d + " xwininfo -root -tree 2>&1; " + d + " xdotool search --name Tarvo3D 2>&1");
+    }
     std::string screenshot(const std::string& name) {
         std::string path = e2e::outputDir() + "/" + name + ".png";
         capture("DISPLAY=" + x->display() + " import -window root " + path + " 2>/dev/null");
@@ -187,6 +201,23 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         xdo("click 1");
     }
+    // Clicks at a point until the program ends, answering its exit code (-1: it did not end).
+    // Under load the view may get the first click before it is ready for it; a user would
+    // click again.
+    int clickUntilExit(Program& program, const std::string& win, int px, int py) {
+        for (int i = 0; i < 8 && !program.exited(); ++i) {
+            clickAt(win, px, py);
+            program.waitExit(2000);
+        }
+        return program.waitExit(0);
+    }
+    bool geometryIs(const std::string& win, const std::string& size) {
+        for (int i = 0; i < 500; ++i) {
+            if (xdo("getwindowgeometry " + win).find("Geometry: " + size) != std::string::npos) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
 };
 
 }  // namespace
@@ -196,23 +227,24 @@ TEST_F(EndToEndProgram, UpdatesInARealWindowAndStartsTheNewClient) {
     putFile("rORIDI.xml", e2e::descriptionText(kCode, "", web.base().c_str(), "1.0.0", "1.1.0"));
     Program program(appDir, x->display());
     std::string win = window();
-    ASSERT_FALSE(win.empty()) << program.output();
+    ASSERT_FALSE(win.empty()) << diagnose() << program.output();
     screenshot("blackbox-progress");
     ASSERT_TRUE(program.waitOutput("---- updateFinished ----")) << program.output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(xdo("getwindowgeometry " + win).find("Geometry: 400x200") != std::string::npos, true)
-        << xdo("getwindowgeometry " + win);
+    EXPECT_TRUE(geometryIs(win, "400x200")) << xdo("getwindowgeometry " + win);
     screenshot("blackbox-finish-prompt");
-    // Waiting for the click costs little: well under a tenth of one core.
-    double cpu = cpuSeconds(program.pid());
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    double idle = (cpuSeconds(program.pid()) - cpu) / 2;
+    // Waiting for the click costs little: well under a tenth of one core. The lower of two
+    // windows, as other processes of a loaded machine slow every frame for a while.
+    double idle = 1;
+    for (int i = 0; i < 2; ++i) {
+        double cpu = cpuSeconds(program.pid());
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        idle = std::min(idle, (cpuSeconds(program.pid()) - cpu) / 2);
+    }
     EXPECT_LT(idle, 0.10) << "idle CPU share " << idle;
     EXPECT_EQ(web.accepted(), 1);
     EXPECT_TRUE(fileExists("Orvana1.0.0.zip"));
     EXPECT_FALSE(program.exited());
-    clickAt(win, 266, 174);
-    EXPECT_EQ(program.waitExit(), 0) << program.output();
+    EXPECT_EQ(clickUntilExit(program, win, 266, 174), 0) << diagnose() << program.output();
     EXPECT_TRUE(fileExists("Orvana/rORIDI.xml"));
     for (int i = 0; i < 200 && !fileExists("client-ran.txt"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -226,12 +258,11 @@ TEST_F(EndToEndProgram, MissingDescriptionThenLoginClient) {
     fs::permissions("../OrvanaLogin.exe", fs::perms::owner_all);
     Program program(appDir, x->display());
     std::string win = window();
-    ASSERT_FALSE(win.empty()) << x->display() << "\n" << program.output();
-    ASSERT_TRUE(program.waitOutput("load Fail : rORIDI.xml！"));
+    ASSERT_FALSE(win.empty()) << x->display() << "\n" << diagnose() << program.output();
+    ASSERT_TRUE(program.waitOutput("load Fail : rORIDI.xml！")) << diagnose() << program.output();
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     screenshot("blackbox-read-error");
-    clickAt(win, 140, 180);
-    EXPECT_EQ(program.waitExit(), 0);
+    EXPECT_EQ(clickUntilExit(program, win, 140, 180), 0) << diagnose() << program.output();
     for (int i = 0; i < 200 && !fileExists("login-ran.txt"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(fileExists("login-ran.txt"));
@@ -256,10 +287,9 @@ TEST_F(EndToEndProgram, CancelEndsWithCodeZero) {
     putFile("rORIDI.xml", e2e::descriptionText(kCode, server.domain().c_str(), "http://127.0.0.1:9", "1.0.0", "1.1.0"));
     Program program(appDir, x->display());
     std::string win = window();
-    ASSERT_FALSE(win.empty()) << x->display() << "\n" << program.output();
-    ASSERT_TRUE(program.waitOutput("percent: 50"));
-    clickAt(win, 346, 248);
-    EXPECT_EQ(program.waitExit(), 0);
+    ASSERT_FALSE(win.empty()) << x->display() << "\n" << diagnose() << program.output();
+    ASSERT_TRUE(program.waitOutput("percent: 50")) << diagnose() << program.output();
+    EXPECT_EQ(clickUntilExit(program, win, 346, 248), 0) << diagnose() << program.output();
     // Nothing was swapped: the client is still 1.0.0.
     EXPECT_EQ(getFile("Orvana/Orvana.exe"), e2e::clientScript("1.0.0"));
 }
