@@ -1,7 +1,9 @@
 #include "kit/display/ImageDecoder.h"
 #include <png.h>
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <jpeglib.h>
 #include <jerror.h>
@@ -151,4 +153,68 @@ bool ImageDecoder::encodePng(BitmapData* bitmap, std::vector<uint8_t>& out, Stri
     }
     out.resize(size);
     return true;
+}
+
+namespace {
+
+// As with decoding, nothing with a destructor lives across the setjmp.
+bool encodeJpegRows(const uint32_t* pixels, int w, int h, int quality, unsigned char** buffer,
+                    unsigned long* size, char* message) {
+    jpeg_compress_struct cinfo;
+    JpegErr err;
+    JSAMPLE* volatile row = nullptr;
+    std::memset(&cinfo, 0, sizeof cinfo);
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegFail;
+    err.truncated = false;
+    err.message[0] = 0;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        delete[] row;
+        std::snprintf(message, JMSG_LENGTH_MAX, "%s", err.message);
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_mem_dest(&cinfo, buffer, size);
+    cinfo.image_width = JDIMENSION(w);
+    cinfo.image_height = JDIMENSION(h);
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    row = new JSAMPLE[size_t(w) * 3];
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const uint32_t* in = pixels + size_t(cinfo.next_scanline) * size_t(w);
+        for (int x = 0; x < w; ++x) {
+            row[x * 3] = JSAMPLE((in[x] >> 16) & 0xFF);
+            row[x * 3 + 1] = JSAMPLE((in[x] >> 8) & 0xFF);
+            row[x * 3 + 2] = JSAMPLE(in[x] & 0xFF);
+        }
+        JSAMPROW rows[1] = {row};
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    delete[] row;
+    return true;
+}
+
+}  // namespace
+
+bool ImageDecoder::encodeJpeg(BitmapData* bitmap, int quality, std::vector<uint8_t>& out, String& error) {
+    if (!bitmap || bitmap->disposed()) {
+        error = "no bitmap";
+        return false;
+    }
+    quality = std::clamp(quality, 1, 100);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    char message[JMSG_LENGTH_MAX] = {0};
+    bool ok = encodeJpegRows(bitmap->pixels(), bitmap->get_width(), bitmap->get_height(), quality, &buffer, &size,
+                             message);
+    if (ok) out.assign(buffer, buffer + size);
+    else error = String("JPEG: ") + message;
+    std::free(buffer);
+    return ok;
 }

@@ -15,4 +15,6 @@ public:
 
     // Encodes as PNG (for saving what was rendered); false with a reason on failure.
     static bool encodePng(BitmapData* bitmap, std::vector<uint8_t>& out, String& error);
+    // Encodes the colour channels as baseline JPEG; quality 1 to 100 (clamped).
+    static bool encodeJpeg(BitmapData* bitmap, int quality, std::vector<uint8_t>& out, String& error);
 };

@@ -24,7 +24,13 @@ public:
         invalidateDisplayList();  // absorbed
     }
 };
-class FakeSystemManager : public UIComponent, public ISystemManager {};
+class FakeSystemManager : public UIComponent, public ISystemManager {
+public:
+    IContainer* get_toolTipContainer() override { return nullptr; }
+    IContainer* get_cursorContainer() override { return nullptr; }
+    IContainer* get_popUpContainer() override { return nullptr; }
+    Stage* get_stage() const override { return UIComponent::get_stage(); }
+};
 
 int countEvents(EventDispatcher* d, const String& type, std::function<void()> action) {
     int n = 0;

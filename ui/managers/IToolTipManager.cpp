@@ -4,5 +4,5 @@
 
 RT_REGISTER_INTERFACE(IToolTipManager, "org.zavevuzo.kivUI.managers.IToolTipManager");
 static ClassRegistration describeIToolTipManager([] {
-    describeInterface(IToolTipManager::staticClass(), {}, {"registerToolTip"});
+    describeInterface(IToolTipManager::staticClass(), {}, {UI_TOOL_TIP_MANAGER_MEMBERS});
 });

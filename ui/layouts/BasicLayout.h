@@ -1,0 +1,23 @@
+#pragma once
+// The absolute layout, default of every container: each element keeps the position and
+// size it asks for, or takes them from its constraints and percent sizes relative to the
+// container. Scrolls by a fixed number of pixels per step.
+#include "ui/layouts/supportClasses/LayoutBase.h"
+
+class BasicLayout : public LayoutBase {
+    RT_CLASS(BasicLayout)
+public:
+    unsigned _mouseWheelSpeed = 20;
+
+    unsigned get_mouseWheelSpeed() const { return _mouseWheelSpeed; }
+    // 0 is stored as 1.
+    unsigned set_mouseWheelSpeed(unsigned value);
+
+    // A step reveals mouseWheelSpeed pixels beyond the window.
+    Ref<Rectangle> getElementBoundsLeftOfScrollRect(Rectangle* scrollRect) override;
+    Ref<Rectangle> getElementBoundsRightOfScrollRect(Rectangle* scrollRect) override;
+    Ref<Rectangle> getElementBoundsAboveScrollRect(Rectangle* scrollRect) override;
+    Ref<Rectangle> getElementBoundsBelowScrollRect(Rectangle* scrollRect) override;
+    void measure() override;
+    void updateDisplayList(double unscaledWidth, double unscaledHeight) override;
+};

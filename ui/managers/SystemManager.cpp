@@ -1,0 +1,412 @@
+#include "ui/managers/SystemManager.h"
+#include "kit/display/FullScreenEvent.h"
+#include "kit/display/Keyboard.h"
+#include "kit/display/KeyboardEvent.h"
+#include "kit/display/MouseEvent.h"
+#include "kit/display/Stage.h"
+#include "runtime/Bind.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Exception.h"
+#include "ui/core/KivGlobals.h"
+#include "ui/layouts/BasicLayout.h"
+
+namespace {
+Object* objectOf(IVisualElement* element) { return dynamic_cast<Object*>(element); }
+
+void requireElement(IVisualElement* element) {
+    if (!element) throwFault(Fault::NullObjectReference);
+}
+
+// The event's target dispatches the copy, asked by name.
+void redispatch(Event* original, const Ref<Event>& copy) {
+    if (Object* target = original->target.get()) target->callMethod("dispatchEvent", {Dynamic(copy)});
+}
+}  // namespace
+
+SystemManager::SystemManager() {
+    set_mouseEnabledWhereTransparent(false);
+    addEventListener(Event::ADDED_TO_STAGE, bindMethod(this, &SystemManager::onRightMouseClick));
+    addEventListener(Event::REMOVED_FROM_STAGE, bindMethod(this, &SystemManager::onRemoveFromStage));
+    addEventListener(KeyboardEvent::KEY_DOWN, bindMethod(this, &SystemManager::keyDownHandler), true, 1000);
+    addEventListener(MouseEvent::MOUSE_WHEEL, bindMethod(this, &SystemManager::mouseEventHandler), true, 1000);
+    addEventListener(MouseEvent::MOUSE_DOWN, bindMethod(this, &SystemManager::mouseEventHandler), true, 1000);
+}
+
+// ---- Stage ----
+
+void SystemManager::onRightMouseClick(Event*) {
+    Stage* stage = get_stage();
+    if (!stage) return;
+    Ref<VectorObject> managers = KivGlobals::get__systemManagers();
+    // The first manager on the stage sets it up; later ones leave it alone.
+    if (managers->items.empty()) {
+        stage->scaleMode = "noScale";
+        stage->align = "topLeft";
+        stage->stageFocusRect = false;
+    }
+    bool listed = false;
+    for (const Dynamic& m : managers->items) listed = listed || m.asObject() == this;
+    if (!listed) managers->push(Dynamic(static_cast<Object*>(this)));
+    if (_autoResize) {
+        addStageListeners(stage);
+        onResize(nullptr);
+    }
+}
+
+void SystemManager::onRemoveFromStage(Event*) {
+    Ref<VectorObject> managers = KivGlobals::get__systemManagers();
+    auto& items = managers->items;
+    for (auto it = items.begin(); it != items.end(); ++it) {
+        if (it->asObject() == this) {
+            items.erase(it);
+            break;
+        }
+    }
+    if (_autoResize) {
+        if (Stage* stage = get_stage()) removeStageListeners(stage);
+    }
+}
+
+void SystemManager::onResize(Event*) {
+    Stage* stage = get_stage();
+    if (!stage) return;
+    UIComponent::set_width(stage->get_stageWidth());
+    UIComponent::set_height(stage->get_stageHeight());
+}
+
+void SystemManager::addStageListeners(Stage* stage) {
+    stage->addEventListener(Event::RESIZE, bindMethod(this, &SystemManager::onResize));
+    stage->addEventListener(FullScreenEvent::FULL_SCREEN, bindMethod(this, &SystemManager::onResize));
+}
+
+void SystemManager::removeStageListeners(Stage* stage) {
+    stage->removeEventListener(Event::RESIZE, bindMethod(this, &SystemManager::onResize));
+    stage->removeEventListener(FullScreenEvent::FULL_SCREEN, bindMethod(this, &SystemManager::onResize));
+}
+
+void SystemManager::addEventListener(const String& type, const Ref<Function>& listener, bool useCapture, int priority,
+                                     bool useWeakReference) {
+    Group::addEventListener(type, listener, useCapture, priority, useWeakReference);
+}
+
+void SystemManager::mouseEventHandler(Event* event) {
+    auto* e = dynamic_cast<MouseEvent*>(event);
+    if (!e || e->cancelable || e->eventPhase == Event::BUBBLING_PHASE) return;
+    e->stopImmediatePropagation();
+    DynArgs args{Dynamic(e->type),     Dynamic(e->bubbles),        Dynamic(true),
+                 Dynamic(e->localX),   Dynamic(e->localY),         Dynamic(e->relatedObject),
+                 Dynamic(e->ctrlKey),  Dynamic(e->altKey),         Dynamic(e->shiftKey),
+                 Dynamic(e->buttonDown), Dynamic(e->delta)};
+    Ref<Event> copy;
+    if (e->hasField("clickCount")) {
+        args.push_back(e->getField("commandKey"));
+        args.push_back(e->getField("controlKey"));
+        args.push_back(e->getField("clickCount"));
+        copy = Ref<Event>(dynamic_cast<Event*>(MouseEvent::staticClass()->create(args).get()));
+    } else {
+        copy = make<MouseEvent>(e->type, e->bubbles, true, e->localX, e->localY, e->relatedObject, e->ctrlKey,
+                                e->altKey, e->shiftKey, e->buttonDown, e->delta);
+    }
+    redispatch(e, copy);
+}
+
+void SystemManager::keyDownHandler(Event* event) {
+    auto* e = dynamic_cast<KeyboardEvent*>(event);
+    if (!e || e->cancelable) return;
+    // Navigation and ENTER: the keys that components may want to cancel.
+    for (int code : {Keyboard::UP, Keyboard::DOWN, Keyboard::PAGE_UP, Keyboard::PAGE_DOWN, Keyboard::HOME,
+                     Keyboard::END, Keyboard::LEFT, Keyboard::RIGHT, Keyboard::ENTER}) {
+        if (e->keyCode != code) continue;
+        e->stopImmediatePropagation();
+        redispatch(e, make<KeyboardEvent>(e->type, e->bubbles, true, e->charCode, e->keyCode, e->keyLocation,
+                                          e->ctrlKey, e->altKey, e->shiftKey));
+        return;
+    }
+}
+
+// ---- Size and position ----
+
+bool SystemManager::set_autoResize(bool value) {
+    if (value == _autoResize) return value;
+    _autoResize = value;
+    if (Stage* stage = get_stage()) {
+        if (value) addStageListeners(stage);
+        else removeStageListeners(stage);
+    }
+    return value;
+}
+
+void SystemManager::set_x(double value) {
+    if (!_autoResize) UIComponent::set_x(value);
+}
+void SystemManager::set_width(double value) {
+    if (!_autoResize) UIComponent::set_width(value);
+}
+void SystemManager::set_height(double value) {
+    if (!_autoResize) UIComponent::set_height(value);
+}
+void SystemManager::set_scaleX(double value) {
+    if (!_autoResize) UIComponent::set_scaleX(value);
+}
+void SystemManager::set_scaleY(double value) {
+    if (!_autoResize) UIComponent::set_scaleY(value);
+}
+void SystemManager::setActualSize(double w, double h) {
+    if (!_autoResize) UIComponent::setActualSize(w, h);
+}
+void SystemManager::setLayoutBoundsPosition(double x, double y) {
+    if (!_autoResize) UIComponent::setLayoutBoundsPosition(x, y);
+}
+void SystemManager::setLayoutBoundsSize(double layoutWidth, double layoutHeight) {
+    if (!_autoResize) UIComponent::setLayoutBoundsSize(layoutWidth, layoutHeight);
+}
+
+LayoutBase* SystemManager::set_layout(LayoutBase* value) {
+    if (dynamic_cast<BasicLayout*>(value)) GroupBase::set_layout(value);
+    return value;
+}
+
+// ---- Layer views ----
+
+SystemContainer* SystemManager::get_popUpContainer() {
+    if (!_popUpContainer) _popUpContainer = make<SystemContainer>(this, "noTopMostIndex", "topMostIndex");
+    return _popUpContainer.get();
+}
+
+SystemContainer* SystemManager::get_toolTipContainer() {
+    if (!_toolTipContainer) _toolTipContainer = make<SystemContainer>(this, "topMostIndex", "toolTipIndex");
+    return _toolTipContainer.get();
+}
+
+SystemContainer* SystemManager::get_cursorContainer() {
+    if (!_cursorContainer) _cursorContainer = make<SystemContainer>(this, "toolTipIndex", "cursorIndex");
+    return _cursorContainer.get();
+}
+
+// ---- Markers ----
+
+int SystemManager::set_noTopMostIndex(int value) {
+    int d = value - _noTopMostIndex;
+    _topMostIndex += d;
+    _toolTipIndex += d;
+    _cursorIndex += d;
+    _noTopMostIndex = value;
+    return value;
+}
+
+int SystemManager::set_topMostIndex(int value) {
+    int d = value - _topMostIndex;
+    _toolTipIndex += d;
+    _cursorIndex += d;
+    _topMostIndex = value;
+    return value;
+}
+
+int SystemManager::set_toolTipIndex(int value) {
+    _cursorIndex += value - _toolTipIndex;
+    _toolTipIndex = value;
+    return value;
+}
+
+int SystemManager::set_cursorIndex(int value) { return _cursorIndex = value; }
+
+// Leaving compares with less-than, entering with less-or-equal: an insertion exactly at a
+// marker joins the layer below it, at its top.
+void SystemManager::leaveAt(int c) {
+    if (c < _noTopMostIndex) set_noTopMostIndex(_noTopMostIndex - 1);
+    else if (c < _topMostIndex) set_topMostIndex(_topMostIndex - 1);
+    else if (c < _toolTipIndex) set_toolTipIndex(_toolTipIndex - 1);
+    else set_cursorIndex(_cursorIndex - 1);
+}
+
+void SystemManager::enterAt(int i) {
+    if (i <= _noTopMostIndex) set_noTopMostIndex(_noTopMostIndex + 1);
+    else if (i <= _topMostIndex) set_topMostIndex(_topMostIndex + 1);
+    else if (i <= _toolTipIndex) set_toolTipIndex(_toolTipIndex + 1);
+    else set_cursorIndex(_cursorIndex + 1);
+}
+
+int SystemManager::listedIndex(IVisualElement* element) {
+    return element->get_parent() == this ? Group::getElementIndex(element) : -1;
+}
+
+// ---- Element operations ----
+
+IVisualElement* SystemManager::addElement(IVisualElement* element) {
+    requireElement(element);
+    int present = listedIndex(element);
+    // The top of the ordinary layer once the element has left its present place.
+    int index = (present >= 0 && present < _noTopMostIndex) ? _noTopMostIndex - 1 : _noTopMostIndex;
+    return addElementAt(element, index);
+}
+
+IVisualElement* SystemManager::addElementAt(IVisualElement* element, int index) {
+    if (objectOf(element) == static_cast<Object*>(this)) return element;
+    requireElement(element);
+    int present = listedIndex(element);
+    // The range check comes before any marker moves.
+    checkForRangeError(index, present < 0);
+    if (present < 0) {
+        enterAt(index);
+        return Group::addElementAt(element, index);
+    }
+    // Already in the list (any layer): the markers follow it once, and it moves in place
+    // instead of being removed by the view that owned it.
+    leaveAt(present);
+    enterAt(index);
+    if (element->get_owner() != static_cast<Object*>(this)) element->ownerChanged(nullptr);
+    Group::setElementIndex(element, index);
+    return element;
+}
+
+IVisualElement* SystemManager::removeElementAt(int index) {
+    IVisualElement* element = Group::removeElementAt(index);
+    leaveAt(index);
+    return element;
+}
+
+void SystemManager::removeAllElements() {
+    while (_noTopMostIndex > 0) {
+        Group::removeElementAt(0);
+        set_noTopMostIndex(_noTopMostIndex - 1);
+    }
+}
+
+bool SystemManager::containsElement(IVisualElement* element) {
+    if (!GroupBase::containsElement(element)) return false;
+    if (element->get_parent() == this) return Group::getElementIndex(element) < _noTopMostIndex;
+    for (int i = 0; i < _noTopMostIndex; ++i) {
+        auto* container = dynamic_cast<IVisualElementContainer*>(Group::getElementAt(i));
+        if (container && container->containsElement(element)) return true;
+    }
+    return false;
+}
+
+void SystemManager::elementRemoved(IVisualElement* element, int index, bool notifyListeners) {
+    if (notifyListeners && element) element->dispatchEvent(make<Event>("removeFromSystemManager"));
+    Group::elementRemoved(element, index, notifyListeners);
+}
+
+// ---- Primitives of the views ----
+
+int SystemManager::get_raw_numElements() { return Group::get_numElements(); }
+IVisualElement* SystemManager::raw_getElementAt(int index) { return Group::getElementAt(index); }
+int SystemManager::raw_getElementIndex(IVisualElement* element) { return Group::getElementIndex(element); }
+bool SystemManager::raw_containsElement(IVisualElement* element) { return GroupBase::containsElement(element); }
+
+IVisualElement* SystemManager::raw_addElement(IVisualElement* element) {
+    requireElement(element);
+    int index = Group::get_numElements();
+    if (element->get_parent() == this) --index;
+    return raw_addElementAt(element, index);
+}
+
+IVisualElement* SystemManager::raw_addElementAt(IVisualElement* element, int index) {
+    if (objectOf(element) == static_cast<Object*>(this)) return element;
+    requireElement(element);
+    int present = listedIndex(element);
+    if (present < 0) return Group::addElementAt(element, index);
+    checkForRangeError(index);
+    leaveAt(present);
+    if (element->get_owner() != static_cast<Object*>(this)) element->ownerChanged(nullptr);
+    Group::setElementIndex(element, index);
+    return element;
+}
+
+IVisualElement* SystemManager::raw_removeElement(IVisualElement* element) {
+    return Group::removeElementAt(Group::getElementIndex(element));
+}
+
+IVisualElement* SystemManager::raw_removeElementAt(int index) { return Group::removeElementAt(index); }
+
+void SystemManager::raw_removeAllElements() {
+    while (Group::get_numElements() > 0) Group::removeElementAt(0);
+}
+
+void SystemManager::raw_setElementIndex(IVisualElement* element, int index) { Group::setElementIndex(element, index); }
+
+void SystemManager::raw_swapElements(IVisualElement* element1, IVisualElement* element2) {
+    Group::swapElementsAt(Group::getElementIndex(element1), Group::getElementIndex(element2));
+}
+
+void SystemManager::raw_swapElementsAt(int index1, int index2) { Group::swapElementsAt(index1, index2); }
+
+RT_REGISTER_CLASS(SystemManager, "org.zavevuzo.kivUI.managers.SystemManager", Group) {
+    b.implements(ISystemManager::staticClass());
+    using C = SystemManager;
+    b.method("onRightMouseClick", &C::onRightMouseClick);
+    b.method("onRemoveFromStage", &C::onRemoveFromStage);
+    b.method("onResize", &C::onResize);
+    b.method("addEventListener", &C::addEventListener, {Dynamic(false), Dynamic(0), Dynamic(true)});
+    b.method("mouseEventHandler", &C::mouseEventHandler);
+    b.method("keyDownHandler", &C::keyDownHandler);
+    b.field("_autoResize", &C::_autoResize);
+    b.property("autoResize", &C::get_autoResize, &C::set_autoResize);
+    b.method("get_autoResize", &C::get_autoResize);
+    b.method("set_autoResize", &C::set_autoResize);
+    // Guarded geometry, by name as well.
+    b.property("x", &C::get_x, &C::set_x);
+    b.property("width", &C::get_width, &C::set_width);
+    b.property("height", &C::get_height, &C::set_height);
+    b.property("scaleX", &C::get_scaleX, &C::set_scaleX);
+    b.property("scaleY", &C::get_scaleY, &C::set_scaleY);
+    b.method("set_x", &C::set_x);
+    b.method("set_y", &C::set_y);
+    b.method("set_width", &C::set_width);
+    b.method("set_height", &C::set_height);
+    b.method("set_scaleX", &C::set_scaleX);
+    b.method("set_scaleY", &C::set_scaleY);
+    b.method("setActualSize", &C::setActualSize);
+    b.method("setLayoutBoundsPosition", &C::setLayoutBoundsPosition);
+    b.method("setLayoutBoundsSize", &C::setLayoutBoundsSize);
+    b.method("get_layout", &C::get_layout);
+    b.method("set_layout", &C::set_layout);
+    b.property("layout", &C::get_layout, &C::set_layout);
+    b.field("_popUpContainer", &C::_popUpContainer);
+    b.method("get_popUpContainer", &C::get_popUpContainer);
+    b.field("_toolTipContainer", &C::_toolTipContainer);
+    b.method("get_toolTipContainer", &C::get_toolTipContainer);
+    b.field("_cursorContainer", &C::_cursorContainer);
+    b.method("get_cursorContainer", &C::get_cursorContainer);
+    b.readOnly("popUpContainer", &C::get_popUpContainer);
+    b.readOnly("toolTipContainer", &C::get_toolTipContainer);
+    b.readOnly("cursorContainer", &C::get_cursorContainer);
+    b.method("get_stage", &C::get_stage);  // the interface's member, called by name
+    b.field("_noTopMostIndex", &C::_noTopMostIndex);
+    b.method("get_noTopMostIndex", &C::get_noTopMostIndex);
+    b.method("set_noTopMostIndex", &C::set_noTopMostIndex);
+    b.field("_topMostIndex", &C::_topMostIndex);
+    b.method("get_topMostIndex", &C::get_topMostIndex);
+    b.method("set_topMostIndex", &C::set_topMostIndex);
+    b.field("_toolTipIndex", &C::_toolTipIndex);
+    b.method("get_toolTipIndex", &C::get_toolTipIndex);
+    b.method("set_toolTipIndex", &C::set_toolTipIndex);
+    b.field("_cursorIndex", &C::_cursorIndex);
+    b.method("get_cursorIndex", &C::get_cursorIndex);
+    b.method("set_cursorIndex", &C::set_cursorIndex);
+    // Marker writes by name go through the setters, so higher markers follow.
+    b.property("noTopMostIndex", &C::get_noTopMostIndex, &C::set_noTopMostIndex);
+    b.property("topMostIndex", &C::get_topMostIndex, &C::set_topMostIndex);
+    b.property("toolTipIndex", &C::get_toolTipIndex, &C::set_toolTipIndex);
+    b.property("cursorIndex", &C::get_cursorIndex, &C::set_cursorIndex);
+    b.method("addElement", &C::addElement);
+    b.method("addElementAt", &C::addElementAt);
+    b.method("removeElement", &C::removeElement);
+    b.method("removeElementAt", &C::removeElementAt);
+    b.method("removeAllElements", &C::removeAllElements);
+    b.method("containsElement", &C::containsElement);
+    b.method("elementRemoved", &C::elementRemoved, {Dynamic(true)});
+    b.method("get_raw_numElements", &C::get_raw_numElements);
+    b.readOnly("raw_numElements", &C::get_raw_numElements);
+    b.method("raw_getElementAt", &C::raw_getElementAt);
+    b.method("raw_addElement", &C::raw_addElement);
+    b.method("raw_addElementAt", &C::raw_addElementAt);
+    b.method("raw_removeElement", &C::raw_removeElement);
+    b.method("raw_removeElementAt", &C::raw_removeElementAt);
+    b.method("raw_removeAllElements", &C::raw_removeAllElements);
+    b.method("raw_getElementIndex", &C::raw_getElementIndex);
+    b.method("raw_setElementIndex", &C::raw_setElementIndex);
+    b.method("raw_swapElements", &C::raw_swapElements);
+    b.method("raw_swapElementsAt", &C::raw_swapElementsAt);
+    b.method("raw_containsElement", &C::raw_containsElement);
+}

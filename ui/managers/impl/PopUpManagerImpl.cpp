@@ -1,0 +1,295 @@
+#include "ui/managers/impl/PopUpManagerImpl.h"
+#include <algorithm>
+#include <cmath>
+#include "kit/display/DisplayObjectContainer.h"
+#include "kit/display/Stage.h"
+#include "runtime/Bind.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Exception.h"
+#include "ui/components/Rect.h"
+#include "ui/core/IContainer.h"
+#include "ui/core/IInvalidating.h"
+#include "ui/core/IUIComponent.h"
+#include "ui/core/IVisualElement.h"
+#include "ui/core/KivGlobals.h"
+#include "ui/managers/ISystemManager.h"
+
+const String PopUpManagerImpl::REMOVE_FROM_SYSTEMMANAGER = "removeFromSystemManager";
+
+namespace {
+Object* objectOf(IVisualElement* e) { return dynamic_cast<Object*>(e); }
+Object* objectOf(ISystemManager* s) { return dynamic_cast<Object*>(s); }
+
+// An argument given by name: null, or an object of the interface.
+template <class I>
+I* interfaceArg(const DynArgs& a, size_t i) {
+    if (i >= a.size() || a[i].isNull()) return nullptr;
+    I* p = dynamic_cast<I*>(a[i].asObject());
+    if (!p) throwFault(Fault::InvalidCast);
+    return p;
+}
+}  // namespace
+
+PopUpManagerImpl::PopUpManagerImpl() : _popUpList(make<Array>()), modalMaskDic(make<Dictionary>()) {}
+
+// ---- The kit's event-dispatcher interface ----
+
+void PopUpManagerImpl::addEventListener(const String& type, const Ref<Function>& listener, bool useCapture,
+                                        int priority, bool useWeakReference) {
+    EventDispatcher::addEventListener(type, listener, useCapture, priority, useWeakReference);
+}
+bool PopUpManagerImpl::dispatchEvent(const Ref<Event>& event) { return EventDispatcher::dispatchEvent(event); }
+bool PopUpManagerImpl::hasEventListener(const String& type) { return EventDispatcher::hasEventListener(type); }
+void PopUpManagerImpl::removeEventListener(const String& type, const Ref<Function>& listener, bool useCapture) {
+    EventDispatcher::removeEventListener(type, listener, useCapture);
+}
+bool PopUpManagerImpl::willTrigger(const String& type) { return EventDispatcher::willTrigger(type); }
+
+// ---- Properties ----
+
+Ref<Array> PopUpManagerImpl::get_popUpList() { return make<Array>(_popUpList->items); }
+
+double PopUpManagerImpl::set_modalAlpha(double value) {
+    if (value != _modalAlpha) {
+        _modalAlpha = value;
+        invalidateModal(dynamic_cast<ISystemManager*>(KivGlobals::get_systemManager()));
+    }
+    return value;
+}
+
+unsigned PopUpManagerImpl::set_modalColor(unsigned value) {
+    if (value != _modalColor) {
+        _modalColor = value;
+        invalidateModal(dynamic_cast<ISystemManager*>(KivGlobals::get_systemManager()));
+    }
+    return value;
+}
+
+// ---- Pop-ups ----
+
+void PopUpManagerImpl::addPopUp(IVisualElement* popUp, bool modal, bool center, ISystemManager* systemManager) {
+    if (!systemManager) systemManager = dynamic_cast<ISystemManager*>(KivGlobals::get_systemManager());
+    if (!systemManager) return;
+    if (!popUp) throwFault(Fault::NullObjectReference);
+    KeepAlive keep(objectOf(popUp));
+    Ref<Function> listener = bindMethod(this, &PopUpManagerImpl::onRemoved);
+    bool wasModal = false;
+    ISystemManager* previous = nullptr;
+    if (PopUpData* data = findPopUpData(popUp)) {
+        wasModal = data->modal;
+        previous = dynamic_cast<ISystemManager*>(popUp->get_parent());
+        data->modal = modal;
+        // No removal report while the layer takes the pop-up back.
+        popUp->removeEventListener(REMOVE_FROM_SYSTEMMANAGER, listener);
+    } else {
+        popUpDataList.push_back(make<PopUpData>(Ref<Object>(objectOf(popUp)), modal));
+        _popUpList->push(Dynamic(objectOf(popUp)));
+    }
+    IContainer* layer = systemManager->get_popUpContainer();
+    if (!layer) throwFault(Fault::NullObjectReference);
+    layer->addElement(popUp);
+    if (center) centerPopUp(popUp);
+    if (auto* ui = dynamic_cast<IUIComponent*>(popUp)) ui->set_isPopUp(true);
+    // A modal pop-up re-added as non-modal must give up its mask too.
+    if (modal || wasModal) invalidateModal(systemManager);
+    if (wasModal && previous && previous != systemManager) invalidateModal(previous);
+    popUp->addEventListener(REMOVE_FROM_SYSTEMMANAGER, listener);
+}
+
+void PopUpManagerImpl::onRemoved(Event* event) {
+    Object* target = event ? event->target.get() : nullptr;
+    for (size_t i = 0; i < popUpDataList.size(); ++i) {
+        if (popUpDataList[i]->popUp.get() != target) continue;
+        Ref<PopUpData> data = popUpDataList[i];
+        IVisualElement* popUp = data->element();
+        if (auto* ui = dynamic_cast<IUIComponent*>(popUp)) ui->set_isPopUp(false);
+        if (popUp)
+            popUp->removeEventListener(REMOVE_FROM_SYSTEMMANAGER, bindMethod(this, &PopUpManagerImpl::onRemoved));
+        popUpDataList.erase(popUpDataList.begin() + long(i));
+        _popUpList->items.erase(_popUpList->items.begin() + long(i));
+        // Still the system manager's child while it reports the removal.
+        invalidateModal(popUp ? dynamic_cast<ISystemManager*>(popUp->get_parent()) : nullptr);
+        return;
+    }
+}
+
+void PopUpManagerImpl::removePopUp(IVisualElement* popUp) {
+    if (!popUp) return;
+    DisplayObjectContainer* parent = popUp->get_parent();
+    if (!parent || !findPopUpData(popUp)) return;
+    KeepAlive keep(objectOf(popUp));
+    // Element containers report the removal to onRemoved; the record goes there.
+    if (auto* container = dynamic_cast<IContainer*>(parent)) container->removeElement(popUp);
+    else if (auto* d = dynamic_cast<DisplayObject*>(popUp)) parent->removeChild(d);
+}
+
+void PopUpManagerImpl::centerPopUp(IVisualElement* popUp) {
+    if (!popUp) throwFault(Fault::NullObjectReference);
+    popUp->set_right(NAN);
+    popUp->set_left(NAN);
+    popUp->set_bottom(NAN);
+    popUp->set_top(NAN);
+    popUp->set_horizontalCenter(0);
+    popUp->set_verticalCenter(0);
+    DisplayObjectContainer* parent = popUp->get_parent();
+    if (!parent) return;
+    if (auto* inv = dynamic_cast<IInvalidating*>(popUp)) inv->validateNow();
+    popUp->set_x((parent->get_width() - popUp->get_layoutBoundsWidth()) * 0.5);
+    popUp->set_y((parent->get_height() - popUp->get_layoutBoundsHeight()) * 0.5);
+}
+
+void PopUpManagerImpl::bringToFront(IVisualElement* popUp) {
+    if (!popUp || !findPopUpData(popUp)) return;
+    auto* systemManager = dynamic_cast<ISystemManager*>(popUp->get_parent());
+    if (!systemManager) return;
+    // A managed pop-up always goes to the top of its layer, whatever it holds itself.
+    IContainer* layer = systemManager->get_popUpContainer();
+    layer->setElementIndex(popUp, layer->get_numElements() - 1);
+    invalidateModal(systemManager);
+}
+
+PopUpData* PopUpManagerImpl::findPopUpData(IVisualElement* popUp) {
+    Object* o = objectOf(popUp);
+    if (!o) return nullptr;
+    for (const Ref<PopUpData>& data : popUpDataList)
+        if (data->popUp.get() == o) return data.get();
+    return nullptr;
+}
+
+// ---- The modal mask ----
+
+void PopUpManagerImpl::invalidateModal(ISystemManager* systemManager) {
+    Object* o = objectOf(systemManager);
+    if (!o) return;
+    if (std::none_of(invalidateModalList.begin(), invalidateModalList.end(),
+                     [o](const Ref<Object>& r) { return r.get() == o; }))
+        invalidateModalList.push_back(Ref<Object>(o));
+    if (invalidateModalFlag) return;
+    Stage* stage = KivGlobals::get_stage();
+    // Without a stage the list waits for the next invalidation that finds one.
+    if (!stage) return;
+    invalidateModalFlag = true;
+    stage->addEventListener(Event::ENTER_FRAME, bindMethod(this, &PopUpManagerImpl::validateModal));
+    stage->addEventListener(Event::RENDER, bindMethod(this, &PopUpManagerImpl::validateModal));
+    stage->invalidate();
+}
+
+void PopUpManagerImpl::validateModal(Event*) {
+    KeepAlive keep(this);
+    invalidateModalFlag = false;
+    if (Stage* stage = KivGlobals::get_stage()) {
+        stage->removeEventListener(Event::ENTER_FRAME, bindMethod(this, &PopUpManagerImpl::validateModal));
+        stage->removeEventListener(Event::RENDER, bindMethod(this, &PopUpManagerImpl::validateModal));
+    }
+    for (size_t i = 0; i < invalidateModalList.size(); ++i) {
+        Ref<Object> systemManager = invalidateModalList[i];
+        updateModal(dynamic_cast<ISystemManager*>(systemManager.get()));
+    }
+    invalidateModalList.clear();
+}
+
+Rect* PopUpManagerImpl::maskOf(ISystemManager* systemManager) {
+    Object* o = objectOf(systemManager);
+    return o ? modalMaskDic->get(Dynamic(o)).as<Rect>() : nullptr;
+}
+
+void PopUpManagerImpl::updateModal(ISystemManager* systemManager) {
+    if (!systemManager) return;
+    IContainer* layer = systemManager->get_popUpContainer();
+    if (!layer) return;
+    int top = -1;
+    for (int j = layer->get_numElements() - 1; j >= 0; --j) {
+        PopUpData* data = findPopUpData(layer->getElementAt(j));
+        if (data && data->modal) {
+            top = j;
+            break;
+        }
+    }
+    Ref<Rect> mask(maskOf(systemManager));
+    auto* owner = dynamic_cast<DisplayObjectContainer*>(objectOf(systemManager));
+    if (top >= 0) {
+        if (!mask) {
+            mask = make<Rect>();
+            modalMaskDic->set(Dynamic(objectOf(systemManager)), Dynamic(mask));
+            mask->set_bottom(0);
+            mask->set_right(0);
+            mask->set_left(0);
+            mask->set_top(0);
+        }
+        mask->set_fillColor(int(_modalColor));
+        mask->set_alpha(_modalAlpha);
+        if (owner && mask->get_parent() == owner) {
+            if (layer->getElementIndex(mask.get()) < top) --top;
+            layer->setElementIndex(mask.get(), top);
+        } else {
+            layer->addElementAt(mask.get(), top);
+        }
+    } else if (mask && owner && mask->get_parent() == owner) {
+        layer->removeElement(mask.get());
+    }
+}
+
+// ---- Registration ----
+
+Ref<VectorObject> PopUpManagerImpl::popUpDataVector() const {
+    auto v = make<VectorObject>();
+    for (const auto& d : popUpDataList) v->push(Dynamic(d));
+    return v;
+}
+
+Ref<VectorObject> PopUpManagerImpl::invalidateModalVector() const {
+    auto v = make<VectorObject>();
+    for (const auto& s : invalidateModalList) v->push(Dynamic(s));
+    return v;
+}
+
+RT_REGISTER_CLASS(PopUpManagerImpl, "org.zavevuzo.kivUI.managers.impl.PopUpManagerImpl", EventDispatcher) {
+    using C = PopUpManagerImpl;
+    b.implements(IPopUpManager::staticClass());
+    b.staticConst("REMOVE_FROM_SYSTEMMANAGER", &C::REMOVE_FROM_SYSTEMMANAGER);
+    b.field("_popUpList", &C::_popUpList);
+    b.readOnly("popUpDataList", &C::popUpDataVector);
+    b.field("_modalColor", &C::_modalColor);
+    b.field("_modalAlpha", &C::_modalAlpha);
+    b.readOnly("invalidateModalList", &C::invalidateModalVector);
+    b.field("invalidateModalFlag", &C::invalidateModalFlag);
+    b.field("modalMaskDic", &C::modalMaskDic);
+    b.readOnly("popUpList", &C::get_popUpList);
+    b.property("modalColor", &C::get_modalColor, &C::set_modalColor);
+    b.property("modalAlpha", &C::get_modalAlpha, &C::set_modalAlpha);
+    b.method("get_popUpList", &C::get_popUpList);
+    b.method("set_modalAlpha", &C::set_modalAlpha);
+    b.method("get_modalAlpha", &C::get_modalAlpha);
+    b.method("set_modalColor", &C::set_modalColor);
+    b.method("get_modalColor", &C::get_modalColor);
+    b.methodRaw("addPopUp", [](C* m, const DynArgs& a) {
+        m->addPopUp(interfaceArg<IVisualElement>(a, 0), a.size() > 1 && a[1].toBool(),
+                    a.size() <= 2 || a[2].isNull() || a[2].toBool(), interfaceArg<ISystemManager>(a, 3));
+        return Dynamic();
+    });
+    b.methodRaw("removePopUp", [](C* m, const DynArgs& a) {
+        m->removePopUp(interfaceArg<IVisualElement>(a, 0));
+        return Dynamic();
+    });
+    b.methodRaw("centerPopUp", [](C* m, const DynArgs& a) {
+        m->centerPopUp(interfaceArg<IVisualElement>(a, 0));
+        return Dynamic();
+    });
+    b.methodRaw("bringToFront", [](C* m, const DynArgs& a) {
+        m->bringToFront(interfaceArg<IVisualElement>(a, 0));
+        return Dynamic();
+    });
+    b.methodRaw("findPopUpData", [](C* m, const DynArgs& a) {
+        return Dynamic(static_cast<Object*>(m->findPopUpData(interfaceArg<IVisualElement>(a, 0))));
+    });
+    b.method("onRemoved", &C::onRemoved);
+    b.methodRaw("invalidateModal", [](C* m, const DynArgs& a) {
+        m->invalidateModal(interfaceArg<ISystemManager>(a, 0));
+        return Dynamic();
+    });
+    b.method("validateModal", &C::validateModal);
+    b.methodRaw("updateModal", [](C* m, const DynArgs& a) {
+        m->updateModal(interfaceArg<ISystemManager>(a, 0));
+        return Dynamic();
+    });
+}

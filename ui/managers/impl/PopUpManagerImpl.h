@@ -1,0 +1,65 @@
+#pragma once
+// The built-in pop-up manager: keeps pop-ups in a system manager's pop-up layer and, for
+// modal ones, one mask per system manager directly below the top-most modal pop-up. Mask
+// changes are batched to the stage's next "enterFrame" or "render".
+#include <vector>
+#include "kit/display/Dictionary.h"
+#include "kit/display/EventDispatcher.h"
+#include "ui/managers/IPopUpManager.h"
+#include "ui/managers/impl/PopUpData.h"
+
+class Rect;
+
+class PopUpManagerImpl : public EventDispatcher, public IPopUpManager {
+    RT_CLASS(PopUpManagerImpl)
+public:
+    PopUpManagerImpl();
+
+    static const String REMOVE_FROM_SYSTEMMANAGER;
+
+    // ---- Fields ----
+    // The managed pop-ups, first added first; the record at index i describes the i-th.
+    Ref<Array> _popUpList;
+    std::vector<Ref<PopUpData>> popUpDataList;
+    unsigned _modalColor = 0;
+    double _modalAlpha = 0.5;
+    // System managers whose mask waits for recomputation (ISystemManager objects).
+    std::vector<Ref<Object>> invalidateModalList;
+    bool invalidateModalFlag = false;
+    // System manager -> its mask, made on first need and kept.
+    Ref<Dictionary> modalMaskDic;
+
+    // ---- The kit's event-dispatcher interface ----
+    void addEventListener(const String& type, const Ref<Function>& listener, bool useCapture = false,
+                          int priority = 0, bool useWeakReference = false) override;
+    bool dispatchEvent(const Ref<Event>& event) override;
+    bool hasEventListener(const String& type) override;
+    void removeEventListener(const String& type, const Ref<Function>& listener, bool useCapture = false) override;
+    bool willTrigger(const String& type) override;
+
+    // ---- IPopUpManager ----
+    Ref<Array> get_popUpList() override;
+    double set_modalAlpha(double value) override;
+    double get_modalAlpha() override { return _modalAlpha; }
+    unsigned set_modalColor(unsigned value) override;
+    unsigned get_modalColor() override { return _modalColor; }
+    void addPopUp(IVisualElement* popUp, bool modal = false, bool center = true,
+                  ISystemManager* systemManager = nullptr) override;
+    void removePopUp(IVisualElement* popUp) override;
+    void centerPopUp(IVisualElement* popUp) override;
+    void bringToFront(IVisualElement* popUp) override;
+
+    // ---- Records and the mask ----
+    PopUpData* findPopUpData(IVisualElement* popUp);
+    // The system manager reports that a pop-up left its element list.
+    void onRemoved(Event* event);
+    void invalidateModal(ISystemManager* systemManager);
+    void validateModal(Event* event);
+    void updateModal(ISystemManager* systemManager);
+    // The mask of a system manager, or null while none was needed.
+    Rect* maskOf(ISystemManager* systemManager);
+
+    // Copies of the two lists, for reflection.
+    Ref<VectorObject> popUpDataVector() const;
+    Ref<VectorObject> invalidateModalVector() const;
+};
