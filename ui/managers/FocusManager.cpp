@@ -1,24 +1,31 @@
 #include "ui/managers/FocusManager.h"
 #include "kit/display/FocusEvent.h"
 #include "kit/display/MouseEvent.h"
+#include "kit/display/TextField.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "ui/core/IUIComponent.h"
 
+void FocusManager::attach(Stage* stage) {
+    stage->addEventListener(MouseEvent::MOUSE_DOWN, bindMethod(this, &FocusManager::onMouseDown));
+    stage->addEventListener(FocusEvent::MOUSE_FOCUS_CHANGE, bindMethod(this, &FocusManager::mouseFocusChangeHandler));
+    stage->addEventListener(Event::ACTIVATE, bindMethod(this, &FocusManager::activateHandler));
+    stage->addEventListener(FocusEvent::FOCUS_IN, bindMethod(this, &FocusManager::focusInHandler), true);
+}
+
+void FocusManager::detach(Stage* stage) {
+    stage->removeEventListener(MouseEvent::MOUSE_DOWN, bindMethod(this, &FocusManager::onMouseDown));
+    stage->removeEventListener(FocusEvent::MOUSE_FOCUS_CHANGE, bindMethod(this, &FocusManager::mouseFocusChangeHandler));
+    stage->removeEventListener(Event::ACTIVATE, bindMethod(this, &FocusManager::activateHandler));
+    stage->removeEventListener(FocusEvent::FOCUS_IN, bindMethod(this, &FocusManager::focusInHandler), true);
+}
+
 Stage* FocusManager::set_stage_(Stage* value) {
     if (value == _stage.get()) return value;
-    if (value) {
-        value->addEventListener(MouseEvent::MOUSE_DOWN, bindMethod(this, &FocusManager::onMouseDown));
-        value->addEventListener(FocusEvent::MOUSE_FOCUS_CHANGE, bindMethod(this, &FocusManager::mouseFocusChangeHandler));
-        value->addEventListener(Event::ACTIVATE, bindMethod(this, &FocusManager::activateHandler));
-        value->addEventListener(FocusEvent::FOCUS_IN, bindMethod(this, &FocusManager::focusInHandler), true);
-    } else if (_stage) {
-        _stage->removeEventListener(MouseEvent::MOUSE_DOWN, bindMethod(this, &FocusManager::onMouseDown));
-        _stage->removeEventListener(FocusEvent::MOUSE_FOCUS_CHANGE,
-                                    bindMethod(this, &FocusManager::mouseFocusChangeHandler));
-        _stage->removeEventListener(Event::ACTIVATE, bindMethod(this, &FocusManager::activateHandler));
-        _stage->removeEventListener(FocusEvent::FOCUS_IN, bindMethod(this, &FocusManager::focusInHandler), true);
-    }
+    // Moving straight to another stage lets go of the old one too, so that presses there
+    // no longer steer the focus.
+    if (_stage) detach(_stage.get());
+    if (value) attach(value);
     _stage = value;
     return value;
 }
@@ -40,7 +47,8 @@ void FocusManager::focusInHandler(Event* event) { currentFocus.reset(getTopLevel
 void FocusManager::onMouseDown(Event* event) {
     Object* f = getTopLevelFocusTarget(interactiveTarget(event));
     if (!f || f == currentFocus.lock().get()) return;
-    // Text fields take the focus themselves (the kit's text field is not here yet).
+    // A text field takes the focus on its own press.
+    if (dynamic_cast<TextField*>(f)) return;
     if (auto* c = dynamic_cast<IUIComponent*>(f)) c->setFocus();
 }
 
@@ -51,6 +59,12 @@ void FocusManager::activateHandler(Event*) {
 
 void FocusManager::mouseFocusChangeHandler(Event* event) {
     if (!event || event->isDefaultPrevented()) return;
+    auto* change = dynamic_cast<FocusEvent*>(event);
+    if (auto* field = change ? dynamic_cast<TextField*>(change->relatedObject.get()) : nullptr) {
+        if (field->get_type() == "input" || field->selectable) return;
+        String html = field->get_htmlText();
+        if (!html.empty() && html.find("</A>") != String::npos) return;  // a link
+    }
     // The kit does not move the focus by itself: onMouseDown decides.
     event->preventDefault();
 }
@@ -62,7 +76,7 @@ RT_REGISTER_CLASS(FocusManager, "org.zavevuzo.kivUI.managers.FocusManager", Obje
     b.method("set_stage_", &FocusManager::set_stage_);
     b.property("stage_", &FocusManager::get_stage_, &FocusManager::set_stage_);
     b.method("mouseFocusChangeHandler", &FocusManager::mouseFocusChangeHandler);
-    b.readOnly("currentFocus", &FocusManager::get_currentFocus);
+    b.property("currentFocus", &FocusManager::get_currentFocus, &FocusManager::set_currentFocus);
     b.method("onMouseDown", &FocusManager::onMouseDown);
     b.method("focusInHandler", &FocusManager::focusInHandler);
     b.method("getTopLevelFocusTarget", &FocusManager::getTopLevelFocusTarget);

@@ -1,0 +1,20 @@
+#include "ui/core/OverrideBase.h"
+#include "runtime/ClassBuilder.h"
+#include "src/avatar/ObjectOperation.h"
+
+OverrideBase* OverrideBase::initializeFromObject(const Dynamic& properties) {
+    if (properties.isNull()) return this;
+    Ref<Array> keys = ObjectOperation::keysOfObject(properties);
+    Dynamic self(static_cast<Object*>(this));
+    for (const Dynamic& key : keys->items)
+        ObjectOperation::setFieldByBracketInDynamic(self, key, ObjectOperation::getFieldByBracketInDynamic(properties, key));
+    return this;
+}
+
+RT_REGISTER_CLASS(OverrideBase, "org.zavevuzo.kivUI.states.OverrideBase", OnDemandEventDispatcher) {
+    b.implements(IOverride::staticClass());
+    b.method("initialize", &OverrideBase::initialize);
+    b.method("apply", &OverrideBase::apply);
+    b.method("remove", &OverrideBase::remove);
+    b.method("initializeFromObject", &OverrideBase::initializeFromObject);
+}

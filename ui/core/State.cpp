@@ -1,0 +1,43 @@
+#include "ui/core/State.h"
+#include "runtime/ClassBuilder.h"
+#include "src/avatar/ObjectOperation.h"
+#include "src/avatar/Utils.h"
+#include "ui/core/IOverride.h"
+
+State::State(const Dynamic& properties) {
+    if (properties.isNull()) return;
+    Ref<Array> keys = ObjectOperation::keysOfObject(properties);
+    for (const Dynamic& key : keys->items)
+        setField(key.toString(), ObjectOperation::getFieldByBracketInDynamic(properties, key));
+}
+
+void State::initialize(Object* parent) {
+    if (initialized) return;
+    initialized = true;
+    if (!overrides) return;
+    std::vector<Dynamic> items = overrides->items;  // an override may edit the list
+    for (const Dynamic& entry : items) {
+        if (entry.isNull()) continue;
+        if (auto* o = Utils::castTo(entry, IOverride::staticClass()).as<IOverride>()) o->initialize(parent);
+    }
+}
+
+void State::dispatchEnterState() {
+    if (hasEventListener("enterState")) dispatchEvent(make<Event>("enterState"));
+}
+
+void State::dispatchExitState() {
+    if (hasEventListener("exitState")) dispatchEvent(make<Event>("exitState"));
+}
+
+RT_REGISTER_CLASS(State, "org.zavevuzo.kivUI.states.State", EventDispatcher) {
+    b.ctor<Dynamic>({Dynamic()});
+    b.field("initialized", &State::initialized);
+    b.field("basedOn", &State::basedOn);
+    b.field("name", &State::name);
+    b.field("overrides", &State::overrides);
+    b.field("stateGroups", &State::stateGroups);
+    b.method("initialize", &State::initialize);
+    b.method("dispatchEnterState", &State::dispatchEnterState);
+    b.method("dispatchExitState", &State::dispatchExitState);
+}
