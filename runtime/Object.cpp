@@ -1,4 +1,6 @@
 #include "runtime/Object.h"
+#include <algorithm>
+#include <vector>
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "runtime/Function.h"
@@ -12,7 +14,20 @@ void WeakBlock::releaseWeak() {
     if (weakCount.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
 }
 
-Object::Object() { gLive.fetch_add(1, std::memory_order_relaxed); }
+namespace {
+// Objects that make<T>() calls on this thread are constructing, innermost last; a null
+// entry waits for its object's base to be constructed.
+std::vector<const Object*>& constructing() {
+    thread_local std::vector<const Object*> list;
+    return list;
+}
+}  // namespace
+
+Object::Object() {
+    gLive.fetch_add(1, std::memory_order_relaxed);
+    auto& list = constructing();
+    if (!list.empty() && list.back() == nullptr) list.back() = this;
+}
 
 Object::~Object() {
     delete _open;
@@ -21,17 +36,18 @@ Object::~Object() {
 
 int64_t Object::liveCount() { return gLive.load(); }
 
-int& Object::constructionDepth() {
-    thread_local int depth = 0;
-    return depth;
-}
+void Object::beginConstruction() { constructing().push_back(nullptr); }
+void Object::endConstruction() { constructing().pop_back(); }
 
 void Object::retainOrAdopt() const {
     int32_t c = _refCount.load(std::memory_order_relaxed);
-    if (c >= kUnowned && constructionDepth() == 0) {
-        // First owner of an object made with plain new: take over the bias.
-        _refCount.fetch_sub(kUnowned - 1, std::memory_order_acq_rel);
-        return;
+    if (c >= kUnowned) {
+        auto& list = constructing();
+        if (std::find(list.begin(), list.end(), this) == list.end()) {
+            // First owner of an object made with plain new: take over the bias.
+            _refCount.fetch_sub(kUnowned - 1, std::memory_order_acq_rel);
+            return;
+        }
     }
     _refCount.fetch_add(1, std::memory_order_relaxed);
 }

@@ -34,11 +34,15 @@ public:
     // A new object carries an "unowned" bias, so that references taken inside its
     // constructor (bindMethod(this, ...), dispatching with this as target) never free it.
     // The first owner adopts it: make<T>() does, and so does the first Ref or Dynamic made
-    // from the raw pointer outside any make<T>() in progress on this thread.
+    // from the raw pointer unless that object is one a make<T>() on this thread is still
+    // constructing.
     static constexpr int32_t kUnowned = 1 << 29;
     void retainOrAdopt() const;
     void adoptUnowned() const { _refCount.fetch_sub(kUnowned - 1, std::memory_order_acq_rel); }
-    static int& constructionDepth();
+    // make<T>() opens a slot before constructing; the first Object constructed after it on
+    // this thread (the new object's own base) fills it.
+    static void beginConstruction();
+    static void endConstruction();
     // Takes a reference only while the count is above zero (weak locking).
     bool tryRetain() const;
     int32_t refCount() const { return _refCount.load(std::memory_order_relaxed); }
@@ -132,16 +136,15 @@ private:
 // Creates an object and becomes its first owner. Prefer this to Ref<T>(new T(...)).
 template <class T, class... A>
 Ref<T> make(A&&... a) {
-    int& depth = Object::constructionDepth();
-    ++depth;
+    Object::beginConstruction();
     T* p;
     try {
         p = new T(std::forward<A>(a)...);
     } catch (...) {
-        --depth;
+        Object::endConstruction();
         throw;
     }
-    --depth;
+    Object::endConstruction();
     p->adoptUnowned();  // the bias becomes one reference...
     Ref<T> r(p);        // (a plain retain now, whatever the depth)
     p->release();       // ...which r takes over: r is the one owner

@@ -89,6 +89,36 @@ public:
 };
 }  // namespace
 
+namespace {
+// Makes helpers with plain new inside its own construction, directly and inside a nested
+// make, while it also hands out references to itself.
+class PlainNewInConstructor : public Object {
+public:
+    PlainNewInConstructor() {
+        Ref<Object> self(this);
+        helper = Ref<Array>(new Array());
+        nested = make<SelfBinder>();
+        Dynamic d(new Array());
+        held = d;
+    }
+    Ref<Array> helper;
+    Ref<SelfBinder> nested;
+    Dynamic held;
+};
+}  // namespace
+
+TEST(Ownership, PlainNewInsideAConstructorIsOwnedByItsFirstReference) {
+    int64_t before = Object::liveCount();
+    {
+        Ref<PlainNewInConstructor> o = make<PlainNewInConstructor>();
+        EXPECT_EQ(o->refCount(), 1);
+        EXPECT_EQ(o->helper->refCount(), 1);
+        EXPECT_EQ(o->nested->refCount(), 1);
+        EXPECT_EQ(o->held.asObject()->refCount(), 1);
+    }
+    EXPECT_EQ(Object::liveCount(), before);
+}
+
 TEST(Ownership, MakeAndPlainNewBothEndWithOneOwner) {
     int64_t before = Object::liveCount();
     {

@@ -19,7 +19,7 @@ Ref<Function> selfListener(UIComponent* self, void (UIComponent::*m)(Event*)) {
         (static_cast<UIComponent*>(o)->*m)(a.empty() ? nullptr : a[0].as<Event>());
         return Dynamic();
     };
-    return Ref<Function>(new BoundMethod(self, methodKey(m), std::move(inv), true));
+    return make<BoundMethod>(self, methodKey(m), std::move(inv), true);
 }
 LayoutManager* layoutManager() { return KivGlobals::layoutManager.get(); }
 }  // namespace

@@ -1,0 +1,117 @@
+// A modal pop-up over an application's content, drawn headless and looked at pixel by
+// pixel: the mask darkens everything under it by half, the pop-up itself stays clean.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <cstdlib>
+#include "UiTestStage.h"
+#include "kit/display/DisplayRenderer.h"
+#include "ui/components/Rect.h"
+#include "ui/managers/AppContainer.h"
+#include "ui/managers/PopUpManager.h"
+
+namespace {
+struct Rgb {
+    int r, g, b;
+};
+
+Rgb pixelAt(Stage* s, int x, int y) {
+    uint32_t p = s->pixels()[size_t(y) * size_t(s->get_stageWidth()) + size_t(x)];
+    return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
+}
+
+::testing::AssertionResult near(Rgb got, Rgb want, int tolerance = 2) {
+    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+        std::abs(got.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want ("
+                                         << want.r << ", " << want.g << ", " << want.b << ")";
+}
+
+Ref<Rect> rect(double x, double y, double w, double h, int color) {
+    auto r = make<Rect>();
+    r->set_x(x);
+    r->set_y(y);
+    r->set_width(w);
+    r->set_height(h);
+    r->set_fillColor(color);
+    return r;
+}
+}  // namespace
+
+class UiCorePictureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clearUiTestStage();
+        PopUpManager::_impl = nullptr;
+        stage()->resize(400, 274);
+    }
+    void TearDown() override {
+        clearUiTestStage();
+        stage()->resize(400, 300);
+        PopUpManager::_impl = nullptr;
+    }
+    static Stage* stage() { return uiTestStage(); }
+    static void render() {
+        settleLayout();
+        stage()->frame();
+        settleLayout();
+        stage()->paint(true);
+    }
+};
+
+TEST_F(UiCorePictureTest, TheModalMaskDarkensTheContentButNotThePopUp) {
+    auto app = make<AppContainer>();
+    stage()->addChild(app.get());
+    // Red across the top, a blue band, and the white stage showing below.
+    auto ground = rect(0, 0, 400, 120, 0xFF0000);
+    auto band = rect(20, 150, 360, 50, 0x0000FF);
+    app->addElement(ground.get());
+    app->addElement(band.get());
+    render();
+    ASSERT_EQ(app->get_height(), 274);
+    EXPECT_TRUE(near(pixelAt(stage(), 10, 10), {255, 0, 0}));
+    EXPECT_TRUE(near(pixelAt(stage(), 200, 175), {0, 0, 255}));
+    EXPECT_TRUE(near(pixelAt(stage(), 200, 260), {255, 255, 255}));
+
+    auto dialog = rect(0, 0, 120, 60, 0x00FF00);
+    PopUpManager::addPopUp(dialog.get(), true);
+    render();
+    ASSERT_DOUBLE_EQ(dialog->get_x(), 140);
+    ASSERT_DOUBLE_EQ(dialog->get_y(), 107);
+
+    String dir = String(ORVANA_BINARY_DIR) + "/test-output";
+    mkdir(dir.c_str(), 0755);
+    String path = dir + "/ui-core-modal-popup.png";
+    EXPECT_TRUE(DisplayRenderer::saveStagePng(stage(), path));
+    struct stat st {};
+    EXPECT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_GT(st.st_size, 0);
+
+    // Under the mask: half of colour 0 over whatever is there, to the manager's edges.
+    struct Case {
+        int x, y;
+        Rgb want;
+    };
+    const Case darkened[] = {
+        {10, 10, {128, 0, 0}},      {0, 0, {128, 0, 0}},        {399, 119, {128, 0, 0}},
+        {200, 175, {0, 0, 128}},    {139, 137, {128, 128, 128}}, {200, 260, {128, 128, 128}},
+        {399, 273, {128, 128, 128}}, {0, 273, {128, 128, 128}},
+    };
+    for (const Case& k : darkened) EXPECT_TRUE(near(pixelAt(stage(), k.x, k.y), k.want)) << k.x << "," << k.y;
+    // The pop-up's own pixels, corners included, are not darkened.
+    const Case clean[] = {{140, 107, {0, 255, 0}}, {200, 137, {0, 255, 0}}, {259, 166, {0, 255, 0}}};
+    for (const Case& k : clean) EXPECT_TRUE(near(pixelAt(stage(), k.x, k.y), k.want, 0)) << k.x << "," << k.y;
+
+    // The window grows: the mask follows the manager and the pop-up stays centred.
+    stage()->resize(400, 300);
+    render();
+    EXPECT_DOUBLE_EQ(dialog->get_y(), 120);
+    EXPECT_TRUE(near(pixelAt(stage(), 399, 299), {128, 128, 128}));
+    EXPECT_TRUE(near(pixelAt(stage(), 200, 125), {0, 255, 0}, 0));
+
+    // Taking the pop-up away lifts the mask at the next frame.
+    PopUpManager::removePopUp(dialog.get());
+    render();
+    EXPECT_TRUE(near(pixelAt(stage(), 10, 10), {255, 0, 0}));
+    EXPECT_TRUE(near(pixelAt(stage(), 200, 137), {255, 255, 255}));
+}
