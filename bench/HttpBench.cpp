@@ -1,6 +1,7 @@
 // Loads 2,000 small files (1 to 64 KiB) and 5 files of 100 MiB from a loopback nginx,
-// all requested at once, through URLLoader in binary, then the same URLs with
-// `curl --parallel --parallel-max 16`; prints wall time and peak memory of both.
+// all requested at once, through URLLoader in binary, and the same URLs with
+// `curl --parallel --parallel-max 16`, each twice; prints wall time, CPU time and peak
+// memory of each run.
 //
 //   HttpBench [workdir]      (needs nginx and curl on PATH or in /usr/sbin)
 #include <signal.h>
@@ -9,6 +10,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -30,16 +33,12 @@ constexpr int kSmall = 2000, kLarge = 5;
 constexpr size_t kLargeSize = size_t(100) << 20;
 constexpr int kPort = 18931;
 
-double seconds(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+double cpuSeconds(const rusage& r) {
+    return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
 }
 
-long currentRssKiB() {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-    return 0;
+double seconds(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void writeFile(const fs::path& p, size_t size, std::mt19937& rng) {
@@ -64,6 +63,92 @@ pid_t spawn(const std::vector<std::string>& args) {
     }
     return pid;
 }
+struct LoaderRun {
+    double time = 0, smallTime = 0, cpu = 0;
+    int failed = 0;
+    uint64_t received = 0;
+    long peakAboveStartKiB = 0;
+    uint64_t peakInFlight = 0;  // bytes of the loads running at once, at most
+};
+
+long statusKiB(const char* key) {
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    size_t n = std::strlen(key);
+    while (std::getline(in, line))
+        if (line.compare(0, n, key) == 0) return std::stol(line.substr(n));
+    return 0;
+}
+
+// Every URL through its own URLLoader in binary, all requested at once.
+LoaderRun runLoader(const std::string& base, const std::vector<std::string>& paths, const std::vector<uint64_t>& sizes) {
+    LoaderRun r;
+    std::ofstream("/proc/self/clear_refs") << "5";  // restarts the peak (VmHWM) from the current size
+    long rssBefore = statusKiB("VmRSS:");
+    int done = 0, smallDone = 0;
+    uint64_t inFlight = 0;
+    std::vector<Ref<URLLoader>> loaders;
+    rusage startUsage{};
+    getrusage(RUSAGE_SELF, &startUsage);
+    auto t0 = std::chrono::steady_clock::now();
+    for (size_t i = 0; i < paths.size(); ++i) {
+        auto l = make<URLLoader>();
+        l->dataFormat = "binary";
+        URLLoader* raw = l.get();
+        uint64_t size = sizes[i];
+        l->addEventListener("open", closure([&, size](const DynArgs&) {
+            r.peakInFlight = std::max(r.peakInFlight, inFlight += size);
+            return Dynamic();
+        }));
+        // Each reply is dropped once counted, as the updater writes and forgets each file.
+        bool small = i < size_t(kSmall);
+        l->addEventListener("complete", closure([&, raw, small, size](const DynArgs&) {
+            if (auto* b = raw->data.as<ByteArray>()) r.received += b->size();
+            raw->data = Dynamic();
+            inFlight -= size;
+            ++done;
+            if (small && ++smallDone == kSmall) r.smallTime = seconds(t0);
+            return Dynamic();
+        }));
+        l->addEventListener("ioError", closure([&, size](const DynArgs&) {
+            inFlight -= size;
+            ++r.failed;
+            ++done;
+            return Dynamic();
+        }));
+        l->load(make<URLRequest>(base + paths[i]).get());
+        loaders.push_back(l);
+    }
+    while (done < int(paths.size())) TransferEngine::waitAndDrainMainThread(5);
+    r.time = seconds(t0);
+    rusage self{};
+    getrusage(RUSAGE_SELF, &self);
+    r.cpu = cpuSeconds(self) - cpuSeconds(startUsage);
+    r.peakAboveStartKiB = statusKiB("VmHWM:") - rssBefore;
+    return r;
+}
+
+struct CurlRun {
+    double time = 0, cpu = 0;
+    int exitCode = -1;
+    long peakKiB = 0;
+};
+
+CurlRun runCurl(const fs::path& work, const fs::path& out) {
+    CurlRun r;
+    fs::create_directories(out);
+    auto t0 = std::chrono::steady_clock::now();
+    pid_t curl = spawn({"curl", "--silent", "--fail", "--parallel", "--parallel-max", "16", "-K", (work / "curl.cfg").string()});
+    int status = 0;
+    rusage ru{};
+    wait4(curl, &status, 0, &ru);
+    r.time = seconds(t0);
+    r.cpu = cpuSeconds(ru);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.peakKiB = ru.ru_maxrss;
+    fs::remove_all(out);
+    return r;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,7 +156,6 @@ int main(int argc, char** argv) {
     fs::path work = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "orvana-httpbench";
     fs::path root = work / "www", out = work / "curl-out";
     fs::create_directories(root / "s");
-    fs::create_directories(out);
     fs::create_directories(work / "logs");
 
     // ---- Files ----
@@ -106,62 +190,40 @@ int main(int argc, char** argv) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     std::string base = "http://127.0.0.1:" + std::to_string(kPort) + "/";
 
-    // ---- URLLoader, binary, all at once ----
-    long rssBefore = currentRssKiB();
-    long peakRss = rssBefore;
-    int done = 0, failed = 0;
-    uint64_t received = 0;
-    std::vector<Ref<URLLoader>> loaders;
-    auto t0 = std::chrono::steady_clock::now();
-    for (auto& p : paths) {
-        auto l = make<URLLoader>();
-        l->dataFormat = "binary";
-        URLLoader* raw = l.get();
-        // Each reply is dropped once counted, as the updater writes and forgets each file.
-        l->addEventListener("complete", closure([&, raw](const DynArgs&) {
-            if (auto* b = raw->data.as<ByteArray>()) received += b->size();
-            raw->data = Dynamic();
-            ++done;
-            return Dynamic();
-        }));
-        l->addEventListener("ioError", closure([&](const DynArgs& a) {
-            ++failed;
-            ++done;
-            return Dynamic();
-        }));
-        l->load(make<URLRequest>(base + p).get());
-        loaders.push_back(l);
-    }
-    while (done < int(paths.size())) {
-        TransferEngine::waitAndDrainMainThread(5);
-        peakRss = std::max(peakRss, currentRssKiB());
-    }
-    double loaderTime = seconds(t0);
-    loaders.clear();
-
-    // ---- curl --parallel ----
+    std::vector<uint64_t> sizes;
+    for (auto& p : paths) sizes.push_back(fs::file_size(root / p));
     {
         std::ofstream cfg(work / "curl.cfg");
         for (size_t i = 0; i < paths.size(); ++i)
             cfg << "url = \"" << base << paths[i] << "\"\noutput = \"" << (out / ("o" + std::to_string(i))).string()
                 << "\"\n";
     }
-    auto t1 = std::chrono::steady_clock::now();
-    pid_t curl = spawn({"curl", "--silent", "--fail", "--parallel", "--parallel-max", "16", "-K", (work / "curl.cfg").string()});
-    int status = 0;
-    rusage ru{};
-    wait4(curl, &status, 0, &ru);
-    double curlTime = seconds(t1);
+
+    // Freshly mapped memory costs far more on a first touch than memory the kernel just took
+    // back (on virtual machines above all), so whichever side runs second is favoured: the
+    // sides run in the order URLLoader, curl, curl, URLLoader and are compared by their sums.
+    LoaderRun a = runLoader(base, paths, sizes);
+    CurlRun b = runCurl(work, out);
+    CurlRun c = runCurl(work, out);
+    LoaderRun d = runLoader(base, paths, sizes);
 
     kill(nginx, SIGTERM);
     waitpid(nginx, nullptr, 0);
-    fs::remove_all(out);
 
     std::printf("files: %d small (1-64 KiB) + %d x 100 MiB, %.1f MiB in all\n", kSmall, kLarge, totalBytes / 1048576.0);
-    std::printf("URLLoader: %.2f s, %d failed, %.1f MiB received, peak RSS %.1f MiB (%.1f MiB above start)\n",
-                loaderTime, failed, received / 1048576.0, peakRss / 1024.0, (peakRss - rssBefore) / 1024.0);
-    std::printf("curl --parallel-max 16: %.2f s, exit %d, peak RSS %.1f MiB\n", curlTime,
-                WIFEXITED(status) ? WEXITSTATUS(status) : -1, ru.ru_maxrss / 1024.0);
-    std::printf("time ratio URLLoader/curl: %.2f\n", loaderTime / curlTime);
-    return failed == 0 && received == totalBytes ? 0 : 1;
+    for (const LoaderRun* r : {&a, &d})
+        std::printf("URLLoader: %.2f s (small files done at %.2f s), CPU %.2f s, %d failed, %.1f MiB received, "
+                    "peak RSS %.1f MiB above start, %.2fx the %.1f MiB held by running loads at most\n",
+                    r->time, r->smallTime, r->cpu, r->failed, r->received / 1048576.0, r->peakAboveStartKiB / 1024.0,
+                    r->peakAboveStartKiB * 1024.0 / double(r->peakInFlight), r->peakInFlight / 1048576.0);
+    for (const CurlRun* r : {&b, &c})
+        std::printf("curl --parallel-max 16: %.2f s, CPU %.2f s, exit %d, peak RSS %.1f MiB\n", r->time, r->cpu,
+                    r->exitCode, r->peakKiB / 1024.0);
+    double loadAvg[3] = {0, 0, 0};
+    getloadavg(loadAvg, 3);
+    std::printf("time ratio URLLoader/curl: %.2f (load average %.2f)\n", (a.time + d.time) / (b.time + c.time),
+                loadAvg[0]);
+    bool ok = b.exitCode == 0 && c.exitCode == 0;
+    for (const LoaderRun* r : {&a, &d}) ok = ok && r->failed == 0 && r->received == totalBytes;
+    return ok ? 0 : 1;
 }

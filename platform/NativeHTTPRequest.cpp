@@ -78,6 +78,26 @@ void prepareCookieFile() {
     if (fd >= 0) ::close(fd);
 }
 
+constexpr long kReceiveBuffer = 256 * 1024;
+
+// The easy handle of this worker thread, reset for each plain load: it keeps its receive
+// buffer and its internal multi handle (with a wake-up socket pair) instead of building
+// them anew for every load. Connections live in the share either way.
+CURL* workerHandle() {
+    struct Handle {
+        CURL* curl = nullptr;
+        ~Handle() {
+            if (curl) curl_easy_cleanup(curl);
+        }
+    };
+    thread_local Handle h;
+    if (h.curl)
+        curl_easy_reset(h.curl);
+    else
+        h.curl = curl_easy_init();
+    return h.curl;
+}
+
 bool isSuccessStatus(int status) { return status == 0 || (status >= 200 && status < 400); }
 
 String bytesToText(const std::vector<uint8_t>& b) {
@@ -89,15 +109,30 @@ bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || 
 
 const char kHexDigits[] = "0123456789ABCDEF";
 
-// Large bodies are filled page by page as they arrive; huge pages cut the page faults of
-// that first touch several hundredfold.
-void reserveBody(std::vector<uint8_t>& b, size_t capacity) {
-    b.reserve(capacity);
-    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
-    if (b.capacity() < 2 * kHuge) return;
-    uintptr_t start = (reinterpret_cast<uintptr_t>(b.data()) + kHuge - 1) & ~(kHuge - 1);
-    uintptr_t end = (reinterpret_cast<uintptr_t>(b.data()) + b.capacity()) & ~(kHuge - 1);
-    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+// Makes room for `capacity` body bytes without touching it; false when it cannot be had.
+// Large bodies are filled page by page as they arrive, and each first touch of a 4 KiB page
+// is a page fault, which dominates a big download. Their room is asked for as whole huge
+// pages (malloc's mapping then starts on a huge-page boundary) and marked for huge pages
+// before anything is copied into it.
+bool reserveBody(std::vector<uint8_t>& b, size_t capacity) {
+    constexpr size_t kHuge = size_t(2) << 20, kPage = 4096;
+    if (capacity <= b.capacity()) return true;
+    // malloc's own header shares the mapping: leave it a page.
+    if (capacity >= 2 * kHuge) capacity = ((capacity + kPage + kHuge - 1) & ~(kHuge - 1)) - kPage;
+    std::vector<uint8_t> room;
+    try {
+        room.reserve(capacity);
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (room.capacity() >= 2 * kHuge) {
+        uintptr_t start = reinterpret_cast<uintptr_t>(room.data()) & ~uintptr_t(kPage - 1);
+        uintptr_t end = (reinterpret_cast<uintptr_t>(room.data()) + room.capacity() + kPage - 1) & ~uintptr_t(kPage - 1);
+        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    }
+    room.insert(room.end(), b.begin(), b.end());
+    b.swap(room);
+    return true;
 }
 
 }  // namespace
@@ -106,12 +141,12 @@ void reserveBody(std::vector<uint8_t>& b, size_t capacity) {
 
 // Grows the capacity for `length` bytes: geometrically, but never past a sane announced
 // length that covers the need, so that a download of known size is placed without copies.
-void NativeHTTPRequest::growBuffer(LoadJob& job, size_t length) {
+bool NativeHTTPRequest::growBuffer(LoadJob& job, size_t length) {
     auto& b = job.bytes;
-    if (length <= b.capacity()) return;
+    if (length <= b.capacity()) return true;
     size_t cap = std::max({length, b.capacity() * 2, size_t(16) << 10});
     if (job.expectedLength > 0 && length <= size_t(job.expectedLength)) cap = std::min(cap, size_t(job.expectedLength));
-    reserveBody(b, cap);
+    return reserveBody(b, cap) || reserveBody(b, length);
 }
 
 size_t NativeHTTPRequest::curl_onWrite(char* data, size_t size, size_t count, void* userdata) {
@@ -132,7 +167,8 @@ size_t NativeHTTPRequest::curl_onWrite(char* data, size_t size, size_t count, vo
             return n;
         }
     }
-    growBuffer(job, job.bytes.size() + n);
+    // Out of memory: libcurl ends the transfer with a write error.
+    if (!growBuffer(job, job.bytes.size() + n)) return 0;
     job.bytes.insert(job.bytes.end(), ptr, ptr + n);
     return n;
 }
@@ -141,6 +177,8 @@ size_t NativeHTTPRequest::curl_onHeader(char* buffer, size_t size, size_t count,
     Job& job = *static_cast<Job*>(userdata);
     size_t n = size * count;
     std::string_view line(buffer, n);
+    // Each response of a redirect chain announces its own length.
+    if (line.substr(0, 5) == "HTTP/") job.expectedLength = -1;
     size_t sep = line.find(": ");
     if (sep == std::string_view::npos || line.find(": ", sep + 2) != std::string_view::npos) return n;
     std::string_view name = line.substr(0, sep), value = line.substr(sep + 2);
@@ -153,8 +191,12 @@ size_t NativeHTTPRequest::curl_onHeader(char* buffer, size_t size, size_t count,
         long long len = std::strtoll(v.c_str(), &end, 10);
         if (end != v.c_str() && errno == 0 && len >= 0) {
             job.expectedLength = len;
+            // The whole announced body at once, so that it never moves; a claim past the
+            // bound gets the bound and grows beyond it only as bytes really arrive. A HEAD
+            // reply announces a body that never comes, and a stream keeps no body.
             size_t pre = size_t(std::min<long long>(len, (long long)MAX_PREALLOCATION));
-            if (pre > job.bytes.capacity()) reserveBody(job.bytes, pre);
+            if (pre > job.bytes.capacity() && job.mode != Mode::Stream && job.method != "HEAD")
+                reserveBody(job.bytes, pre);
         }
     }
     return n;
@@ -356,7 +398,12 @@ void NativeHTTPRequest::doWork_loadURL(const std::shared_ptr<LoadJob>& job) {
         return;
     }
     LoadJob& j = *job;
-    CURL* curl = curl_easy_init();
+    // A credentialed load gets a handle of its own, whose cleanup writes the cookie file.
+    CURL* curl = j.withCredentials ? curl_easy_init() : workerHandle();
+    if (!curl) {
+        sendFailure(job, curl_easy_strerror(CURLE_OUT_OF_MEMORY), CURLE_OUT_OF_MEMORY);
+        return;
+    }
     j.curl = curl;
 
     // Body: the owner's data, or the form encoded as a query.
@@ -423,6 +470,11 @@ void NativeHTTPRequest::doWork_loadURL(const std::shared_ptr<LoadJob>& job) {
         curl_easy_setopt(curl, CURLOPT_COOKIEFILE, COOKIE_FILE.c_str());
     }
     curl_easy_setopt(curl, CURLOPT_SHARE, j.withCredentials ? g_cookies.handle : g_plain.handle);
+    // The shared cache must keep a connection for every worker: at libcurl's default of 5,
+    // the sixth transfer to end closes one, and nearly every load connects anew.
+    curl_easy_setopt(curl, CURLOPT_MAXCONNECTS, long(TransferEngine::MAX_THREADS));
+    // libcurl's 16 KiB default costs a callback and a progress check per 16 KiB.
+    curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, kReceiveBuffer);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, j.userAgent ? j.userAgent->c_str() : "libcurl-agent/1.0");
@@ -441,8 +493,10 @@ void NativeHTTPRequest::doWork_loadURL(const std::shared_ptr<LoadJob>& job) {
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
     j.responseStatus = int(status);
-    if (j.withCredentials) curl_easy_setopt(curl, CURLOPT_COOKIELIST, "FLUSH");
-    curl_easy_cleanup(curl);
+    if (j.withCredentials) {
+        curl_easy_setopt(curl, CURLOPT_COOKIELIST, "FLUSH");
+        curl_easy_cleanup(curl);
+    }
     curl_slist_free_all(headers);
     j.curl = nullptr;
 

@@ -2,8 +2,10 @@
 // The HTTP client behind the application kit's HTTP request: each load is one job on the
 // transfer engine's workers, running one libcurl easy transfer (or a file read when the
 // URI names no http:// or https:// address), and settling its promise on the main thread.
+// Transfers keep their connections open for the next ones (up to one per worker), and a
+// worker reuses its easy handle for loads without credentials.
 //
-// Everything a load changes lives in its own job (body buffer, counters, handle, promise,
+// Everything a load changes lives in its own job (body buffer, counters, promise,
 // time-out), so a late record of an abandoned load never touches a newer one.
 // Also the class-wide disk cache of selected downloads and the shared cookie file.
 #include <atomic>
@@ -20,9 +22,10 @@ class StringMap;
 
 class NativeHTTPRequest : public Object {
 public:
-    // A Content-Length is trusted up to this for pre-allocation; beyond it the buffer
-    // grows geometrically as bytes really arrive.
-    static constexpr size_t MAX_PREALLOCATION = size_t(64) << 20;
+    // A Content-Length is trusted up to this for pre-allocation (address space only: pages
+    // are committed as bytes arrive); beyond it the buffer grows geometrically as bytes
+    // really arrive.
+    static constexpr size_t MAX_PREALLOCATION = size_t(1) << 30;
     static const String COOKIE_FILE;  // "./assets/tempCookie.txt"
     static const String CACHE_SUFFIX; // ".TrvCache"
 
@@ -149,7 +152,7 @@ private:
     static void doWork_loadURL(const std::shared_ptr<LoadJob>& job);
     static void doWork_loadFile(const std::shared_ptr<LoadJob>& job);
     // ---- Transfer steps (worker) ----
-    static void growBuffer(LoadJob& job, size_t length);
+    static bool growBuffer(LoadJob& job, size_t length);  // false: out of memory
     static size_t curl_onWrite(char* data, size_t size, size_t count, void* job);
     static size_t curl_onHeader(char* data, size_t size, size_t count, void* job);
     static size_t curl_onRead(char* data, size_t size, size_t count, void* job);

@@ -3,6 +3,7 @@
 #include "kit/app/TransferEngine.h"
 #include "kit/display/KitClock.h"
 #include "kit/display/MainThreadQueue.h"
+#include "kit/display/TimerQueue.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
 
@@ -51,6 +52,15 @@ int Application::exec() {
         next += frameMs;
         double now = KitClock::now();
         if (next < now - frameMs) next = now;  // a slow frame does not cause a burst
+        if (!_stage->needsFrame() && _window->canWait() && !KitClock::isManual()) {
+            // Nothing wants the next tick: sleep until a timer is due, input arrives or
+            // another thread posts. The frame after still keeps to the cap.
+            double due = TimerQueue::nextDue();
+            if (due > next) {
+                _window->waitUntil(due);
+                next = std::max(next, KitClock::now());
+            }
+        }
         KitClock::sleepUntil(next);
     }
     return _exitCode;

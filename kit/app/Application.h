@@ -1,7 +1,9 @@
 #pragma once
 // The application: its configuration, its one window (SDL2, or headless when asked or
 // when there is no display) with the stage, and the frame loop. The configured frame
-// rate is a cap: between frames the loop sleeps.
+// rate is a cap: between frames the loop sleeps, and while no frame has work (no frame
+// listener, nothing to paint, no timer due) it sleeps until a timer, input or a post
+// from another thread.
 #include <memory>
 #include "kit/app/ApplicationConfig.h"
 #include "kit/app/Window.h"
@@ -20,7 +22,8 @@ public:
     bool isHeadless() const { return _window->isHeadless(); }
     bool isFullScreen() const { return _window->isFullScreen(); }
 
-    // Runs frames until quit() or the window closes; answers the exit code.
+    // Runs frames until quit() or the window closes; answers the exit code. On the manual
+    // kit clock it steps at the frame rate and never blocks.
     int exec();
     // One frame: native input into the stage, the stage's frame, presenting.
     void step();

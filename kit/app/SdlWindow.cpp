@@ -1,9 +1,14 @@
 // The SDL2 window: shows the stage's pixels through a streaming texture and turns SDL
 // input into the stage's native input queue. SDL stays inside this file.
 #include <SDL2/SDL.h>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include "kit/app/Window.h"
+#include "kit/display/KitClock.h"
 #include "kit/display/Keyboard.h"
+#include "kit/display/MainThreadQueue.h"
 #include "kit/display/Stage.h"
 #include "runtime/Trace.h"
 
@@ -13,8 +18,20 @@ public:
     bool pump(Stage&) override { return true; }
     void present(Stage&) override {}
     void resize(int, int) override {}
+    void waitUntil(double ms) override { MainThreadQueue::waitUntil(ms); }
     bool isHeadless() const override { return true; }
 };
+
+// Posts to the main thread wake a window blocked in SDL's event wait with this event;
+// pump() drops it.
+Uint32 g_wakeEvent = 0;
+int g_openWindows = 0;
+
+void wakeEventWait() {
+    SDL_Event e{};
+    e.type = g_wakeEvent;
+    SDL_PushEvent(&e);
+}
 
 int keyCodeOf(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return Keyboard::A + int(k - SDLK_a);
@@ -69,6 +86,7 @@ int locationOf(SDL_Keycode k) {
 class SdlWindow : public Window {
 public:
     ~SdlWindow() override {
+        if (_registered && --g_openWindows == 0) MainThreadQueue::setWaker(nullptr);
         if (_texture) SDL_DestroyTexture(_texture);
         if (_renderer) SDL_DestroyRenderer(_renderer);
         if (_window) SDL_DestroyWindow(_window);
@@ -106,8 +124,33 @@ public:
         }
         _fullScreen = a.fullscreen;
         SDL_StartTextInput();
+        // Elsewhere SDL's event wait polls every millisecond, dearer than stepping at the cap.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        _canWait = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+        if (g_wakeEvent == 0) g_wakeEvent = SDL_RegisterEvents(1);
+        if (g_wakeEvent == Uint32(-1)) {
+            g_wakeEvent = 0;
+            _canWait = false;
+        }
+        if (_canWait) {
+            _registered = true;
+            if (g_openWindows++ == 0) MainThreadQueue::setWaker(&wakeEventWait);
+        }
         return true;
     }
+
+    void waitUntil(double ms) override {
+        if (!MainThreadQueue::beginWait()) return;
+        int timeout = -1;
+        if (!std::isinf(ms)) {
+            double left = std::ceil(ms - KitClock::now());
+            timeout = left > 0 ? int(std::min(left, 1e9)) : 0;
+        }
+        if (timeout != 0) SDL_WaitEventTimeout(nullptr, timeout);  // null: the event stays for pump()
+        MainThreadQueue::endWait();
+    }
+
+    bool canWait() const override { return _canWait; }
 
     bool pump(Stage& stage) override {
         SDL_Event e;
@@ -186,6 +229,7 @@ private:
     SDL_Texture* _texture = nullptr;
     int _texW = 0, _texH = 0;
     bool _fullScreen = false;
+    bool _canWait = false, _registered = false;
 };
 }  // namespace
 

@@ -83,9 +83,11 @@ void TransferEngine::postToMain(Task fn) {
         poster(std::move(fn));
         return;
     }
+    // A waiter sleeps only on an empty queue, and drains all of it once woken.
+    bool wasEmpty = q.tasks.empty();
     q.tasks.push_back(std::move(fn));
     g.unlock();
-    q.ready.notify_all();
+    if (wasEmpty) q.ready.notify_all();
 }
 
 void TransferEngine::setMainThreadPoster(std::function<void(Task)> poster) {

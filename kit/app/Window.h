@@ -12,6 +12,11 @@ public:
     virtual bool pump(Stage& stage) = 0;
     // Shows the stage's pixels.
     virtual void present(Stage& stage) = 0;
+    // Blocks until native input arrives, a task is posted to the main thread, or the kit
+    // clock reaches ms (infinity: no limit). Only when canWait().
+    virtual void waitUntil(double ms) = 0;
+    // False where the platform can only poll for input: the loop then steps at the cap.
+    virtual bool canWait() const { return true; }
     virtual void resize(int width, int height) = 0;
     virtual bool isFullScreen() const { return false; }
     virtual bool isHeadless() const = 0;

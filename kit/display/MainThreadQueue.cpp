@@ -1,5 +1,6 @@
 #include "kit/display/MainThreadQueue.h"
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -12,6 +13,8 @@ struct Queue {
     std::mutex lock;
     std::condition_variable posted;
     std::deque<MainThreadQueue::Task> tasks;
+    MainThreadQueue::Waker waker = nullptr;
+    bool sleeping = false;  // the main thread is in the waker's wait
 };
 Queue& queue() {
     static Queue* q = new Queue;  // workers may still post while the process exits
@@ -24,6 +27,11 @@ void MainThreadQueue::post(Task task) {
     {
         std::lock_guard<std::mutex> g(q.lock);
         q.tasks.push_back(std::move(task));
+        // Under the lock, so that setWaker(nullptr) returns only once no wake is under way.
+        if (q.sleeping && q.waker) {
+            q.sleeping = false;
+            q.waker();
+        }
     }
     q.posted.notify_one();
 }
@@ -68,7 +76,33 @@ void MainThreadQueue::waitUntil(double ms) {
     }
     Queue& q = queue();
     std::unique_lock<std::mutex> g(q.lock);
+    auto posted = [&] { return !q.tasks.empty(); };
+    if (std::isinf(ms) && ms > 0) {
+        q.posted.wait(g, posted);
+        return;
+    }
     double wait = ms - KitClock::now();
-    if (wait <= 0 || !q.tasks.empty()) return;
-    q.posted.wait_for(g, std::chrono::duration<double, std::milli>(wait), [&] { return !q.tasks.empty(); });
+    if (!(wait > 0) || posted()) return;
+    q.posted.wait_for(g, std::chrono::duration<double, std::milli>(wait), posted);
+}
+
+void MainThreadQueue::setWaker(Waker waker) {
+    Queue& q = queue();
+    std::lock_guard<std::mutex> g(q.lock);
+    q.waker = waker;
+    q.sleeping = false;
+}
+
+bool MainThreadQueue::beginWait() {
+    Queue& q = queue();
+    std::lock_guard<std::mutex> g(q.lock);
+    if (!q.tasks.empty()) return false;
+    q.sleeping = true;
+    return true;
+}
+
+void MainThreadQueue::endWait() {
+    Queue& q = queue();
+    std::lock_guard<std::mutex> g(q.lock);
+    q.sleeping = false;
 }

@@ -15,7 +15,16 @@ public:
     // A task that throws is reported to onError (or traced) and the rest still run.
     static size_t drain(const std::function<void(const Dynamic&)>& onError = {});
     static size_t pending();
-    // Blocks until a task is posted or the time (kit clock, ms) passes; for loops that
-    // have nothing else to wait for.
+    // Blocks until a task is posted or the time (kit clock, ms; infinity: no limit)
+    // passes; for loops that have nothing else to wait for.
     static void waitUntil(double ms);
+
+    // ---- A main thread that sleeps in another wait (a window's event wait) ----
+    // How a post wakes that wait; called on the posting thread, at most once per wait.
+    using Waker = void (*)();
+    static void setWaker(Waker waker);
+    // Around the wait: beginWait() answers false when a task is already there (do not
+    // wait); between the two calls the first post calls the waker.
+    static bool beginWait();
+    static void endWait();
 };

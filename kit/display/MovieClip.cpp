@@ -124,6 +124,8 @@ void MovieClip::advancePlayingClips() {
     }
 }
 
+bool MovieClip::hasPlayingClips() { return !playingClips().empty(); }
+
 RT_REGISTER_CLASS(MovieClip, "kit.display.MovieClip", Sprite) {
     b.readOnly("currentFrame", &MovieClip::get_currentFrame);
     b.readOnly("totalFrames", &MovieClip::get_totalFrames);

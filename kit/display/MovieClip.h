@@ -35,6 +35,7 @@ public:
 
     // Called once per stage frame for every playing clip.
     static void advancePlayingClips();
+    static bool hasPlayingClips();
 
 private:
     int resolveFrame(const Dynamic& frame) const;

@@ -363,6 +363,12 @@ void Stage::frame() {
     ++_frameCount;
 }
 
+bool Stage::needsFrame() const {
+    return !_input.empty() || _invalidated || _sizeChanged || g_updateAfterEvent ||
+           BroadcastList::count(Event::ENTER_FRAME) > 0 || BroadcastList::count(Event::EXIT_FRAME) > 0 ||
+           MovieClip::hasPlayingClips();
+}
+
 // ---- Painting ----
 
 void Stage::setRenderer(Renderer r) { renderer() = std::move(r); }

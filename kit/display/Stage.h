@@ -49,6 +49,10 @@ public:
     // ---- Frame tick ----
     void frame();
     int64_t frameCount() const { return _frameCount; }
+    // Whether the next frame has work of its own: frame listeners, playing clips, queued
+    // input, a render request or a new size to paint. Timers and the main-thread queue are
+    // not counted; display changes made inside a frame are painted by that frame.
+    bool needsFrame() const;
 
     // ---- Native input, handled at step 1 of the next frame ----
     struct Modifiers {

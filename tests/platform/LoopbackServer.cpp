@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <set>
 
 #include "kit/app/TransferEngine.h"
 #include <thread>
@@ -19,6 +20,7 @@ struct LoopbackServer::Impl {
     std::atomic<bool> stopping{false};
     std::mutex lock;
     std::map<std::string, int> hits;
+    std::set<int> clientPorts;  // one per connection
     std::string lastRaw;
 
     // Sleeps up to ms, returning early (false) when the server stops.
@@ -40,6 +42,7 @@ LoopbackServer::LoopbackServer() : _impl(std::make_unique<Impl>()) {
     s.set_logger([d](const httplib::Request& req, const httplib::Response&) {
         std::lock_guard<std::mutex> g(d->lock);
         ++d->hits[req.path];
+        d->clientPorts.insert(req.remote_port);
     });
     s.Get(R"(/text/(.*))", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content("hello " + std::string(req.matches[1]), "text/plain");
@@ -49,6 +52,24 @@ LoopbackServer::LoopbackServer() : _impl(std::make_unique<Impl>()) {
         std::string body(n, '\0');
         for (size_t i = 0; i < n; ++i) body[i] = char(i & 0xFF);
         res.set_content(body, "application/octet-stream");
+    });
+    // No Content-Length: the body comes in chunks of 64 KiB.
+    s.Get(R"(/chunked/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+        size_t n = std::stoul(req.matches[1]);
+        res.set_chunked_content_provider("application/octet-stream", [n](size_t offset, httplib::DataSink& sink) {
+            if (offset >= n) {
+                sink.done();
+                return true;
+            }
+            std::string piece(std::min<size_t>(n - offset, 65536), '\0');
+            for (size_t i = 0; i < piece.size(); ++i) piece[i] = char((offset + i) & 0xFF);
+            return sink.write(piece.data(), piece.size());
+        });
+    });
+    s.Get(R"(/redirect-chunked/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+        res.status = 302;
+        res.set_header("Location", "/chunked/" + std::string(req.matches[1]));
+        res.set_content(std::string(5000, 'R'), "text/plain");
     });
     s.Get("/bom", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("\xEF\xBB\xBFh\xC3\xA9llo", "text/plain");
@@ -124,7 +145,16 @@ LoopbackServer::LoopbackServer() : _impl(std::make_unique<Impl>()) {
     s.Post("/echo", echo);
     s.Put("/echo", echo);
 
+    // The library listens with a backlog of 5: a burst of connects beyond it waits a
+    // second for a SYN retry. Listening again on the same socket raises the backlog.
+    int listenSocket = -1;
+    s.set_socket_options([&listenSocket](int sock) {
+        int one = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        listenSocket = sock;
+    });
     _port = s.bind_to_any_port("127.0.0.1");
+    if (listenSocket >= 0) ::listen(listenSocket, 128);
     d->thread = std::thread([d] { d->server.listen_after_bind(); });
     while (!s.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
@@ -186,6 +216,11 @@ std::string LoopbackServer::rawUrl(const std::string& path) const {
 int LoopbackServer::hits(const std::string& path) {
     std::lock_guard<std::mutex> g(_impl->lock);
     return _impl->hits[path];
+}
+
+int LoopbackServer::connections() {
+    std::lock_guard<std::mutex> g(_impl->lock);
+    return int(_impl->clientPorts.size());
 }
 
 std::string LoopbackServer::lastRawRequest() {

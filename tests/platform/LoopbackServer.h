@@ -3,6 +3,8 @@
 // misbehave on purpose. Routes:
 //   /text/<x>        200, body "hello <x>"
 //   /bytes/<n>       200, n bytes (i & 0xFF), with Content-Length
+//   /chunked/<n>     200, the same n bytes, chunked (no Content-Length)
+//   /redirect-chunked/<n>  302 with a 5000-byte body, to /chunked/<n>
 //   /bom             200, a UTF-8 byte-order mark then "héllo"
 //   /status/<code>   that status, body "nope" (404) or "boom"
 //   /redirect        302 to /text/redirected, itself with a long body
@@ -36,6 +38,8 @@ public:
     // Requests served per path.
     int hits(const std::string& path);
     int maxConcurrent() const { return _maxConcurrent.load(); }
+    // Client connections that carried a request so far.
+    int connections();
     // The last request the raw listener read, as received.
     std::string lastRawRequest();
     std::atomic<bool> dropMode{false};

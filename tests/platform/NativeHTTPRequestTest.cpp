@@ -332,6 +332,7 @@ TEST_F(NativeHTTPRequestTest, CachedUrlIsServedFromDiskAndADamagedCopyIsDropped)
     String cacheFile = (_dir / "cache").string() + "/" + Md5::hex(url) + ".TrvCache";
 
     auto r = make<HTTPRequest>();
+    r->timeout = 10000;
     auto first = run(r->loadData(url));
     ASSERT_TRUE(first->complete) << first->error;
     String body = bytesOf(first->value);
@@ -392,6 +393,64 @@ TEST_F(NativeHTTPRequestTest, HugeContentLengthAllocatesNothingBig) {
     getrusage(RUSAGE_SELF, &after);
     for (auto& o : all) EXPECT_FALSE(o->complete);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 100 * 1024);  // KiB
+}
+
+TEST_F(NativeHTTPRequestTest, BodiesArriveWholeWithOrWithoutTheirLength) {
+    struct Case {
+        std::string path;
+        size_t size;
+    } cases[] = {
+        {"/bytes/5000000", 5000000},             // announced: placed once, in huge pages
+        {"/chunked/300000", 300000},             // not announced: grows as it arrives
+        {"/chunked/5000000", 5000000},           // not announced, past a huge page
+        {"/redirect-chunked/5000000", 5000000},  // only the 302 before it announced a length
+        {"/bytes/1", 1},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto r = make<HTTPRequest>();
+        r->timeout = 10000;
+        auto o = run(r->loadData(server.url(c.path)));
+        ASSERT_TRUE(o->complete) << o->error;
+        auto* b = o->value.as<ByteArray>();
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(b->size(), c.size);
+        size_t wrong = 0;
+        for (size_t i = 0; i < c.size; ++i) wrong += b->data()[i] != uint8_t(i & 0xFF);
+        EXPECT_EQ(wrong, 0u);
+    }
+}
+
+TEST_F(NativeHTTPRequestTest, HeadReplyHoldsNoRoomForTheBodyItAnnounces) {
+    auto r = make<HTTPRequest>();
+    r->method = "HEAD";
+    r->timeout = 10000;  // the test server makes the whole body before it answers
+    auto o = run(r->loadData(server.url("/bytes/20000000")));
+    ASSERT_TRUE(o->complete) << o->error;
+    auto* b = o->value.as<ByteArray>();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->size(), 0u);
+    EXPECT_LT(b->bytes().capacity(), size_t(1) << 20);
+}
+
+TEST_F(NativeHTTPRequestTest, LaterLoadsReuseTheConnectionsOfEarlierOnes) {
+    // Two rounds of 16 overlapping loads: the second finds the 16 connections of the first.
+    std::vector<Ref<HTTPRequest>> keep;
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::shared_ptr<Outcome>> all;
+        for (int i = 0; i < 16; ++i) {
+            keep.push_back(make<HTTPRequest>());
+            keep.back()->timeout = 10000;
+            all.push_back(watch(keep.back()->loadData(server.url("/slow/200"))));
+        }
+        ASSERT_TRUE(pumpUntil([&] {
+            for (auto& o : all)
+                if (!o->settled) return false;
+            return true;
+        }));
+        for (auto& o : all) EXPECT_TRUE(o->complete) << o->error;
+    }
+    EXPECT_LE(server.connections(), 16);
 }
 
 TEST_F(NativeHTTPRequestTest, CredentialedLoadsShareOneOwnerOnlyCookieFile) {
