@@ -1,6 +1,7 @@
 #include "ui/managers/PopUpManager.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
+#include "ui/core/InterfaceTable.h"
 #include "ui/core/Injector.h"
 #include "ui/core/UIComponent.h"
 #include "ui/events/PopUpEvent.h"
@@ -11,14 +12,6 @@ Ref<Object> PopUpManager::_impl;
 
 namespace {
 Object* objectOf(IVisualElement* e) { return dynamic_cast<Object*>(e); }
-
-template <class I>
-I* interfaceArg(const DynArgs& a, size_t i) {
-    if (i >= a.size() || a[i].isNull()) return nullptr;
-    I* p = dynamic_cast<I*>(a[i].asObject());
-    if (!p) throwFault(Fault::InvalidCast);
-    return p;
-}
 
 void announce(const String& type, IVisualElement* popUp, bool modal = false) {
     PopUpManager::get_impl()->dispatchEvent(make<PopUpEvent>(type, false, false, Ref<Object>(objectOf(popUp)), modal));

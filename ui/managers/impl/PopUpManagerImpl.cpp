@@ -6,6 +6,7 @@
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
+#include "ui/core/InterfaceTable.h"
 #include "ui/components/Rect.h"
 #include "ui/core/IContainer.h"
 #include "ui/core/IInvalidating.h"
@@ -19,15 +20,6 @@ const String PopUpManagerImpl::REMOVE_FROM_SYSTEMMANAGER = "removeFromSystemMana
 namespace {
 Object* objectOf(IVisualElement* e) { return dynamic_cast<Object*>(e); }
 Object* objectOf(ISystemManager* s) { return dynamic_cast<Object*>(s); }
-
-// An argument given by name: null, or an object of the interface.
-template <class I>
-I* interfaceArg(const DynArgs& a, size_t i) {
-    if (i >= a.size() || a[i].isNull()) return nullptr;
-    I* p = dynamic_cast<I*>(a[i].asObject());
-    if (!p) throwFault(Fault::InvalidCast);
-    return p;
-}
 }  // namespace
 
 PopUpManagerImpl::PopUpManagerImpl() : _popUpList(make<Array>()), modalMaskDic(make<Dictionary>()) {}
