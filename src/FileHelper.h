@@ -54,16 +54,24 @@ public:
     // ZIP (first entry), zlib or plain, by the first byte, written to destination.
     static bool decodeFile(const String& source, const String& destination);
     static bool compressFile(const String& source, const String& archivePath);
-    // Packs every file below the folder into a ZIP archive, written under a temporary name
-    // and renamed into place. Progress: ⌊(i+1)×48/n⌋ per file, then 49 and 50.
+    // Packs every file below the folder into a ZIP archive streamed to a temporary name
+    // (files read one at a time, deflated on worker threads, memory bounded whatever the
+    // folder's size), then flushed and renamed into place. Progress: ⌊(i+1)×48/n⌋ per
+    // file, then 49 and 50. A file that cannot be read fails the whole archive.
     static bool foldCompress(const String& folder, const String& archivePath, const Progress& progress);
-    // Unpacks every entry to its path; false for data that is not a whole ZIP archive and
-    // when any entry was refused or could not be written. Throws for a missing or empty file.
+    // Unpacks every entry to its path, read from the file and inflated and written on
+    // worker threads, progress in entry order; false for data that is not a whole ZIP
+    // archive (nothing is written then) and when any entry was refused, damaged or could
+    // not be written. Throws for a missing or empty file.
     static bool foldDecode(const String& archivePath, const Progress& progress);
     // The plain content of downloaded or stored data by its first byte: 0x50 a ZIP archive
     // (its first entry, checked against its CRC-32), 0x78 a zlib stream (inflated in place,
     // checked against its Adler-32), anything else as it is. Throws on empty or broken data.
     static Ref<ByteArray> decodeData(const Ref<ByteArray>& bytes);
+    // decodeData, then createFile of path with the result, inflating straight into the
+    // file so that the plain content is never held whole; flushed to disk before it takes
+    // the path. False when the file cannot be written; throws as decodeData does.
+    static bool decodeDataToFile(const Ref<ByteArray>& bytes, const String& path);
 
     // ---- Suffix pairs ----
     static String getZpkSufbyRealSuf(const Dynamic& suffix);  // "defaultSufZpk" when unpaired

@@ -162,10 +162,10 @@ void Updater::asyDecode(const Ref<Event>& event, const Ref<ByteArray>& bytes) {
     Ref<Updater> self(this);
     uint32_t run = _runId;
     String staged = _newTempPath;
-    // The job touches only its bytes and its staged file.
+    // The job touches only its bytes and its staged file. It inflates straight into the
+    // file: a large download never has its plain content in memory as well.
     Ref<Future> job = Future::withWork([bytes, staged]() -> Dynamic {
-        Ref<ByteArray> plain = FileHelper::decodeData(bytes);
-        return Dynamic(FileHelper::createFile(staged, Dynamic(plain), true));
+        return Dynamic(FileHelper::decodeDataToFile(bytes, staged));
     });
     job->onComplete([self, run, event](const Dynamic& ok) {
         if (self->_runId != run) return;

@@ -30,7 +30,9 @@ void runBackup(BackupsManager* m, Outcome& o, bool wait = true) {
         return Dynamic();
     });
     m->start(onOutcome(o.succ), onOutcome(o.fail), progress);
-    if (wait) EXPECT_TRUE(pumpUntil([&] { return o.succ + o.fail > 0; }));
+    if (wait) {
+        EXPECT_TRUE(pumpUntil([&] { return o.succ + o.fail > 0; }));
+    }
     pumpFor(30);
 }
 

@@ -9,8 +9,27 @@
 #include "runtime/Exception.h"
 #include "src/FileHelper.h"
 #include "zip/FZip.h"
+#include "zip/FZipWriter.h"
 
 namespace {
+
+// An archive written entry by entry as given: names may repeat; stored entries when
+// compress is false, so that their records sit at known offsets.
+Bytes archiveOf(const std::vector<std::pair<std::string, Bytes>>& entries, bool compress = true) {
+    Ref<ByteArray> out = make<ByteArray>();
+    {
+        FZipWriter w(out.get(), 4);
+        for (auto& [name, data] : entries) w.addFile(name, std::vector<uint8_t>(data.begin(), data.end()), nullptr, compress);
+        w.finish();
+    }
+    return Bytes(reinterpret_cast<const char*>(out->data()), out->size());
+}
+
+bool anyTemporary(const std::string& root) {
+    for (auto& [p, d] : snapshot(root))
+        if (p.find(".tmp-") != std::string::npos) return true;
+    return false;
+}
 
 std::vector<double> compressWithProgress(int files, bool& ok) {
     for (int i = 0; i < files; ++i) putFile("Orvana/f" + std::to_string(i) + ".txt", pattern(100 + i, i));
@@ -33,7 +52,9 @@ TEST(FoldCompress, ProgressSequences) {
         bool ok = false;
         EXPECT_EQ(compressWithProgress(c.files, ok), c.progress) << c.files << " files";
         EXPECT_TRUE(ok);
-        if (c.files == 0) EXPECT_EQ(getFile("out.zip").size(), 0u);
+        if (c.files == 0) {
+            EXPECT_EQ(getFile("out.zip").size(), 0u);
+        }
     }
 }
 
@@ -77,6 +98,19 @@ TEST(FoldCompress, UnreadableFileFailsAndLeavesNoArchive) {
     EXPECT_EQ(snapshot(".").count("b.zip"), 0u);
 }
 
+TEST(FoldCompress, FileVanishingMidwayFailsAndLeavesNoArchive) {
+    WorkDir dir;
+    for (int i = 0; i < 40; ++i) putFile("Orvana/a/f" + std::to_string(i), pattern(5000, i));
+    // Listed as a file, gone when it is read: packing stops with entries still in flight.
+    std::filesystem::create_symlink("nowhere", "Orvana/b");
+    putFile("Orvana/c", "c");
+    std::vector<double> seen;
+    EXPECT_FALSE(FileHelper::foldCompress("Orvana", "v.zip", [&](double v) { seen.push_back(v); }));
+    EXPECT_FALSE(fileExists("v.zip"));
+    EXPECT_FALSE(anyTemporary("."));
+    EXPECT_EQ(seen.size(), 40u);  // up to the file that failed, no 49 or 50
+}
+
 TEST(FoldCompress, FailedSaveKeepsTheExistingArchiveAndLeavesNoTemporary) {
     WorkDir dir;
     putFile("Orvana/a.txt", "a");
@@ -88,6 +122,115 @@ TEST(FoldCompress, FailedSaveKeepsTheExistingArchiveAndLeavesNoTemporary) {
     EXPECT_FALSE(FileHelper::foldCompress("Orvana/a.txt", "x.zip", [](double) {}));  // a file, not a folder
     EXPECT_FALSE(FileHelper::foldCompress("missing", "x.zip", [](double) {}));
     EXPECT_EQ(snapshot(".").size(), 2u);
+}
+
+TEST(FoldCompress, FolderLargerThanWhatIsKeptInMemoryGivesAWholeArchive) {
+    WorkDir dir;
+    // More entries and more bytes than the packing keeps in flight at once.
+    for (int i = 0; i < 300; ++i) putFile("Orvana/d" + std::to_string(i % 7) + "/f" + std::to_string(i) + ".bin", pattern(size_t(i * 131 % 9000), i));
+    putFile("Orvana/big/a.bin", pattern(size_t(36) << 20, 1));
+    putFile("Orvana/big/b.bin", pattern(size_t(36) << 20, 2));
+    auto before = snapshot("Orvana");
+    Ref<Array> listed = FileHelper::getFoldAllFilesPath("Orvana");
+    ASSERT_TRUE(listed);
+    size_t n = listed->items.size();
+    ASSERT_EQ(n, 302u);
+
+    std::vector<double> seen;
+    ASSERT_TRUE(FileHelper::foldCompress("Orvana", "Orvana7.zip", [&](double v) { seen.push_back(v); }));
+    std::vector<double> expected;
+    for (size_t i = 0; i < n; ++i) expected.push_back(double(int64_t(double(i + 1) * 48.0 / double(n))));
+    expected.push_back(49);
+    expected.push_back(50);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(std::system("unzip -tq Orvana7.zip > /dev/null"), 0);
+    EXPECT_FALSE(anyTemporary("."));
+
+    // The entries in listing order, each deflated (an empty file has nothing to deflate).
+    Ref<FZip> zip = make<FZip>();
+    Ref<ByteArray> bytes = FileHelper::getBytes("Orvana7.zip");
+    ASSERT_TRUE(zip->loadBytes(bytes.get()));
+    ASSERT_EQ(size_t(zip->getFileCount()), n);
+    for (size_t i = 0; i < n; ++i) {
+        Ref<FZipFile> e = zip->getFileAt(int(i));
+        EXPECT_EQ(e->get_filename(), listed->items[i].toString());
+        if (e->get_sizeUncompressed() > 0) {
+            EXPECT_EQ(e->_compressionMethod, FZipFile::COMPRESSION_DEFLATED) << i;
+        }
+    }
+    zip = nullptr;
+    bytes = nullptr;
+
+    std::filesystem::remove_all("Orvana");
+    EXPECT_TRUE(FileHelper::foldDecode("Orvana7.zip", nullptr));
+    EXPECT_TRUE(snapshot("Orvana") == before);
+}
+
+TEST(FoldDecode, ParallelRestoreWritesWhatOneAfterTheOtherWould) {
+    WorkDir dir;
+    std::vector<std::pair<std::string, Bytes>> entries;
+    for (int i = 0; i < 200; ++i) {
+        entries.push_back({"o/d" + std::to_string(i % 5) + "/f" + std::to_string(i) + ".txt", pattern(size_t(i * 977 % 30000), i)});
+        // The same file twice, close together and far apart: the later entry wins.
+        if (i == 10 || i == 12) entries.push_back({"o/dup.txt", i == 10 ? "first" : "second"});
+        if (i == 20 || i == 190) entries.push_back({"o/./far.txt", i == 20 ? "early" : "late"});
+    }
+    entries.push_back({"o/dir/", ""});
+    entries.push_back({"o/empty.txt", ""});
+    entries.push_back({"o/run.sh", "#!/bin/sh\necho restored\n"});
+    putFile("in.zip", archiveOf(entries));
+    putFile("o/run.sh", "#!/bin/sh\necho old\n");
+    ::chmod("o/run.sh", 0750);
+    putFile("o/d0/f0.txt", "an older version");
+
+    std::vector<double> seen;
+    EXPECT_TRUE(FileHelper::foldDecode("in.zip", [&](double v) { seen.push_back(v); }));
+
+    std::map<std::string, Bytes> expected;
+    for (auto& [name, data] : entries)
+        if (name.back() != '/') expected[std::filesystem::path(name).lexically_normal().string()] = data;
+    std::map<std::string, Bytes> restored;
+    for (auto& [p, d] : snapshot("o")) restored["o/" + p] = d;
+    EXPECT_EQ(restored.size(), expected.size());
+    EXPECT_TRUE(restored == expected);
+    EXPECT_EQ(getFile("o/dup.txt"), "second");
+    EXPECT_EQ(getFile("o/far.txt"), "late");
+    struct stat st {};
+    ASSERT_EQ(::stat("o/run.sh", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0750u);  // a replaced file keeps its permission bits
+    EXPECT_FALSE(anyTemporary("."));
+
+    // One value per entry, in entry order.
+    ASSERT_EQ(seen.size(), entries.size());
+    for (size_t i = 0; i < seen.size(); ++i) EXPECT_DOUBLE_EQ(seen[i], double(i + 1) * 100.0 / double(entries.size()));
+}
+
+TEST(FoldDecode, DamagedOrBlockedEntryFailsAloneOthersWritten) {
+    struct Case { const char* name; bool damage; std::function<bool(const String&, const String&)> hook; };
+    const Case cases[] = {
+        {"checksum mismatch", true, nullptr},
+        {"write refused", false, [](const String& op, const String& path) { return !(op == "write" && path == "o/b.txt"); }},
+        {"entry below a file", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        WorkDir dir;
+        std::vector<std::pair<std::string, Bytes>> entries = {{"o/a.txt", "AAAA"}, {"o/b.txt", "BBBB"}, {"o/c.txt", "CCCC"}};
+        if (std::string(c.name) == "entry below a file") entries[1].first = "o/a.txt/b.txt";
+        Bytes archive = archiveOf(entries, false);
+        // Stored entries: the second local record starts after 30 + 7 + 4 bytes; its CRC-32 is at 14.
+        if (c.damage) archive[41 + 14] ^= 0x55;
+        putFile("in.zip", archive);
+        FileHelper::setFaultHook(c.hook);
+        std::vector<double> seen;
+        bool result = FileHelper::foldDecode("in.zip", [&](double v) { seen.push_back(v); });
+        FileHelper::setFaultHook(nullptr);
+        EXPECT_FALSE(result) << c.name;
+        EXPECT_EQ(getFile("o/a.txt"), "AAAA") << c.name;
+        EXPECT_EQ(getFile("o/c.txt"), "CCCC") << c.name;
+        EXPECT_FALSE(fileExists("o/b.txt")) << c.name;
+        EXPECT_EQ(seen.size(), 3u) << c.name;
+        EXPECT_FALSE(anyTemporary(".")) << c.name;
+    }
 }
 
 TEST(FoldDecode, RefusesWhatIsNotAWholeArchive) {
@@ -141,6 +284,67 @@ TEST(DecodeFile, ByFirstByte) {
     EXPECT_FALSE(FileHelper::decodeFile("badz", "o/5"));
     EXPECT_FALSE(FileHelper::decodeFile("missing", "o/6"));
     EXPECT_FALSE(fileExists("o/4") || fileExists("o/5") || fileExists("o/6"));
+}
+
+Bytes bytesOf(const Ref<ByteArray>& b) { return Bytes(reinterpret_cast<const char*>(b->data()), b->size()); }
+
+TEST(DecodeDataToFile, WritesWhatDecodeDataGives) {
+    Bytes big = pattern(size_t(3) << 20, 5);  // several pieces of the streamed inflate
+    struct Case { const char* name; Bytes data; };
+    const Case cases[] = {
+        {"plain", "plain text"},
+        {"zlib", zlibOf(big)},
+        {"ZIP, first of two deflated entries", zipOf({{"first.bin", big}, {"second", "two"}})},
+        {"ZIP, stored entry", archiveOf({{"s.txt", "stored content"}}, false)},
+        {"ZIP, empty first entry", archiveOf({{"e.txt", ""}, {"f.txt", "x"}})},
+    };
+    for (const auto& c : cases) {
+        WorkDir dir;
+        putFile("Orvana/run.sh_temp", "old");
+        ::chmod("Orvana/run.sh_temp", 0755);
+        Bytes expected = bytesOf(FileHelper::decodeData(ByteArray::fromString(c.data)));
+        for (const char* path : {"Orvana/new/dir/f.bin_temp", "Orvana/run.sh_temp"}) {
+            EXPECT_TRUE(FileHelper::decodeDataToFile(ByteArray::fromString(c.data), path)) << c.name;
+            EXPECT_TRUE(getFile(path) == expected) << c.name << " " << path;
+        }
+        struct stat st {};
+        ASSERT_EQ(::stat("Orvana/run.sh_temp", &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0755u) << c.name;
+        EXPECT_FALSE(anyTemporary(".")) << c.name;
+    }
+}
+
+TEST(DecodeDataToFile, BrokenDataThrowsAsDecodeDataAndLeavesNoFile) {
+    Bytes big = pattern(size_t(2) << 20, 6);
+    Bytes z = zlibOf(big);
+    Bytes badSum = z;
+    badSum.back() ^= 1;
+    Bytes stored = archiveOf({{"s.txt", "stored content"}}, false);
+    stored[14] ^= 0x55;  // the CRC-32 of the first local record
+    Bytes undersized = zipOf({{"u.bin", big}});
+    undersized.replace(22, 4, Bytes("\x01\0\0\0", 4));  // the recorded plain size: 1 byte
+    struct Case { const char* name; Bytes data; };
+    const Case cases[] = {
+        {"empty", ""},
+        {"zlib cut short", z.substr(0, z.size() / 2)},
+        {"zlib checksum", badSum},
+        {"zlib with bytes after the stream", z + "!"},
+        {"ZIP checksum", stored},
+        {"ZIP entry larger than recorded", undersized},
+        {"ZIP without entries", Bytes("PK\x05\x06", 4) + Bytes(18, '\0')},
+    };
+    for (const auto& c : cases) {
+        WorkDir dir;
+        EXPECT_ANY_THROW(FileHelper::decodeData(ByteArray::fromString(c.data))) << c.name;
+        EXPECT_ANY_THROW(FileHelper::decodeDataToFile(ByteArray::fromString(c.data), "Orvana/f.bin_temp")) << c.name;
+        EXPECT_FALSE(fileExists("Orvana/f.bin_temp")) << c.name;
+        EXPECT_FALSE(anyTemporary(".")) << c.name;
+    }
+    WorkDir dir;
+    FileHelper::setFaultHook([](const String& op, const String&) { return op != "write"; });
+    EXPECT_FALSE(FileHelper::decodeDataToFile(ByteArray::fromString("plain"), "Orvana/f.bin_temp"));
+    FileHelper::setFaultHook(nullptr);
+    EXPECT_FALSE(fileExists("Orvana/f.bin_temp"));
 }
 
 TEST(CopyFiles, CompressesIntoPairedSuffixAndDecodesBack) {
