@@ -32,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/BenchData.h"
 #include "kit/app/TransferEngine.h"
 #include "kit/display/KitClock.h"
 #include "kit/display/MainThreadQueue.h"
@@ -63,37 +64,8 @@ struct Measure {
     int status = 0;
 };
 
-uint64_t rng(uint64_t& s) {
-    s ^= s << 13;
-    s ^= s >> 7;
-    s ^= s << 17;
-    return s;
-}
-
-// kind 0: text of a small vocabulary (deflates about 3:1); 1: random (stored size);
-// 2: repetitive binary records (deflates well).
-std::string makeContent(size_t n, uint64_t seed, int kind) {
-    static const char* words[] = {"update ", "client ", "version ", "asset ", "texture ", "模型 ", "配置 ",
-                                  "0x1F ", "\n", "<node id=\"", "\"/>\n", "true ", "false ", "1024 "};
-    std::string s;
-    s.reserve(n + 16);
-    uint64_t st = seed | 1;
-    if (kind == 0) {
-        while (s.size() < n) s += words[rng(st) % 14];
-    } else if (kind == 1) {
-        while (s.size() < n) {
-            uint64_t v = rng(st);
-            s.append(reinterpret_cast<const char*>(&v), 8);
-        }
-    } else {
-        while (s.size() < n) {
-            uint32_t rec[4] = {uint32_t(s.size() / 16), uint32_t(rng(st) % 256), 0x3F800000u, 0};
-            s.append(reinterpret_cast<const char*>(rec), sizeof rec);
-        }
-    }
-    s.resize(n);
-    return s;
-}
+using bench::makeContent;
+using bench::rng;
 
 void writeFile(const fs::path& p, const std::string& data) {
     fs::create_directories(p.parent_path());

@@ -25,6 +25,7 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
+#include "bench/support/BenchData.h"
 #include "kit/app/FileStream.h"
 #include "kit/display/Error.h"
 #include "runtime/ClassInfo.h"
@@ -51,37 +52,8 @@ struct Measure {
     int status = 0;
 };
 
-uint64_t rng(uint64_t& s) {
-    s ^= s << 13;
-    s ^= s >> 7;
-    s ^= s << 17;
-    return s;
-}
-
-// Text with a small vocabulary (deflates about 3:1), or binary: half random (stored size),
-// half repetitive records (deflates well).
-std::string makeContent(size_t n, uint64_t seed, int kind) {
-    static const char* words[] = {"update ", "client ", "version ", "asset ", "texture ", "模型 ", "配置 ",
-                                  "0x1F ", "\n", "<node id=\"", "\"/>\n", "true ", "false ", "1024 "};
-    std::string s;
-    s.reserve(n + 16);
-    uint64_t st = seed | 1;
-    if (kind == 0) {
-        while (s.size() < n) s += words[rng(st) % 14];
-    } else if (kind == 1) {
-        while (s.size() < n) {
-            uint64_t v = rng(st);
-            s.append(reinterpret_cast<const char*>(&v), 8);
-        }
-    } else {
-        while (s.size() < n) {
-            uint32_t rec[4] = {uint32_t(s.size() / 16), uint32_t(rng(st) % 256), 0x3F800000u, 0};
-            s.append(reinterpret_cast<const char*>(rec), sizeof rec);
-        }
-    }
-    s.resize(n);
-    return s;
-}
+using bench::makeContent;
+using bench::rng;
 
 void generate(const Options& o, const std::string& root) {
     size_t total = o.mib << 20;
