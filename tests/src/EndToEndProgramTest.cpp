@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
@@ -52,6 +53,21 @@ double cpuSeconds(pid_t pid) {
     return (utime + stime) / double(sysconf(_SC_CLK_TCK));
 }
 
+// Held for a whole test: the real-window tests run one at a time, as several programs and
+// X servers starting together on a loaded machine make window and click timing unreliable.
+class OneAtATime {
+public:
+    OneAtATime() : _fd(open("/tmp/orvana-real-window-tests.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
+        if (_fd >= 0) flock(_fd, LOCK_EX);
+    }
+    ~OneAtATime() {
+        if (_fd >= 0) close(_fd);
+    }
+
+private:
+    int _fd;
+};
+
 // A private X server for the test's lifetime.
 class Xvfb {
 public:
@@ -65,7 +81,8 @@ public:
             dup2(null, 1);
             dup2(null, 2);
             std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
+            // -noreset: the server would start over each time its last client (an xdotool call) leaves.
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset",
                    (char*)nullptr);
             _exit(127);
         }
@@ -155,6 +172,7 @@ private:
 
 class EndToEndProgram : public ::testing::Test {
 protected:
+    OneAtATime serial;
     WorkDir root;
     std::string appDir;
     FixtureServer server;
