@@ -1,6 +1,7 @@
 #include "runtime/Xml.h"
 #include <pugixml.hpp>
 #include <cstring>
+#include "runtime/ChunkPool.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 
@@ -16,6 +17,12 @@ constexpr unsigned kParseFlags = pugi::parse_cdata | pugi::parse_comments | pugi
 
 }  // namespace
 
+void* Xml::operator new(size_t size) {
+    static_assert(alignof(Xml) <= 8, "pool blocks are 8-byte aligned");
+    return ChunkPool::allocate(size);
+}
+void Xml::operator delete(void* p) noexcept { ChunkPool::release(p); }
+
 void Xml::escapeInto(String& out, const String& s, bool attribute) {
     for (char c : s) {
         switch (c) {
@@ -30,13 +37,11 @@ void Xml::escapeInto(String& out, const String& s, bool attribute) {
 }
 
 // Children are freed through one work list per thread, so that freeing a deep tree
-// never recurses.
+// never recurses. A child is unlinked when it leaves the list, so that each is visited
+// once; until then nothing but this loop runs.
 Xml::~Xml() {
     static thread_local std::vector<Ref<Xml>>* pending = nullptr;
-    for (const Ref<Xml>& c : _children) {
-        c->_attached = false;
-        c->_parent = nullptr;
-    }
+    Ref<Xml> former(_link == Former ? _parent : nullptr, Ref<Xml>::Adopt{});  // let go last
     if (pending) {
         for (Ref<Xml>& c : _children) pending->push_back(std::move(c));
         return;
@@ -46,6 +51,8 @@ Xml::~Xml() {
     while (!work.empty()) {
         Ref<Xml> c = std::move(work.back());
         work.pop_back();
+        c->_link = Unlinked;
+        c->_parent = nullptr;
     }
     pending = nullptr;
 }
@@ -56,33 +63,33 @@ Ref<Xml> Xml::createDocument() { return make<Xml>(Document); }
 
 Ref<Xml> Xml::createElement(const String& name) {
     Ref<Xml> x(make<Xml>(Element));
-    x->_name = name;
+    x->_text = name;
     return x;
 }
 
 Ref<Xml> Xml::createPCData(const String& text) {
     Ref<Xml> x(make<Xml>(PCData));
-    x->_value = text;
+    x->_text = text;
     return x;
 }
 Ref<Xml> Xml::createCData(const String& text) {
     Ref<Xml> x(make<Xml>(CData));
-    x->_value = text;
+    x->_text = text;
     return x;
 }
 Ref<Xml> Xml::createComment(const String& text) {
     Ref<Xml> x(make<Xml>(Comment));
-    x->_value = text;
+    x->_text = text;
     return x;
 }
 Ref<Xml> Xml::createDocType(const String& text) {
     Ref<Xml> x(make<Xml>(DocType));
-    x->_value = text;
+    x->_text = text;
     return x;
 }
 Ref<Xml> Xml::createProcessingInstruction(const String& text) {
     Ref<Xml> x(make<Xml>(ProcessingInstruction));
-    x->_value = text;
+    x->_text = text;
     return x;
 }
 
@@ -103,9 +110,9 @@ Ref<Xml> Xml::parse(String&& text) {
 }
 
 void Xml::attachTo(Xml* parent) {
+    Ref<Xml> former(_link == Former ? _parent : nullptr, Ref<Xml>::Adopt{});
     _parent = parent;
-    _attached = true;
-    _formerParent = nullptr;
+    _link = Attached;
 }
 
 // size counts the terminating zero, which pugixml may overwrite with its own.
@@ -119,6 +126,7 @@ Ref<Xml> Xml::parseBuffer(char* text, size_t size) {
                            std::to_string(size_t(r.offset) + skip)));
     }
 
+    ChunkPool::Scope chunked;
     Ref<Xml> root = createDocument();
     struct Item {
         pugi::xml_node src;
@@ -126,31 +134,39 @@ Ref<Xml> Xml::parseBuffer(char* text, size_t size) {
         int depth;
     };
     std::vector<Item> stack{{doc, root.get(), 0}};
+    // pugixml's lists are walked once each, into these, so that every vector is sized once.
+    std::vector<pugi::xml_node> kids;
+    std::vector<pugi::xml_attribute> atts;
+    auto textNode = [](NodeType type, const char* text) {
+        Ref<Xml> x(make<Xml>(type));
+        x->_text.assign(text);
+        return x;
+    };
     while (!stack.empty()) {
         Item it = stack.back();
         stack.pop_back();
-        for (pugi::xml_node c = it.src.first_child(); c; c = c.next_sibling()) {
+        kids.clear();
+        for (pugi::xml_node c = it.src.first_child(); c; c = c.next_sibling()) kids.push_back(c);
+        it.dst->_children.reserve(kids.size());
+        for (pugi::xml_node c : kids) {
             Ref<Xml> n;
             switch (c.type()) {
                 case pugi::node_element: {
                     if (it.depth + 1 > MaxDepth)
                         throwValue(Dynamic("Xml parse error: elements nested deeper than " + std::to_string(MaxDepth) + " levels"));
-                    n = createElement(c.name());
-                    size_t count = 0;
-                    for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) ++count;
-                    n->_attributes.reserve(count);
-                    for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute())
-                        n->_attributes.emplace_back(a.name(), a.value());
-                    count = 0;
-                    for (pugi::xml_node k = c.first_child(); k; k = k.next_sibling()) ++count;
-                    n->_children.reserve(count);
-                    stack.push_back({c, n.get(), it.depth + 1});
+                    n = make<Xml>(Element);
+                    n->_text.assign(c.name());
+                    atts.clear();
+                    for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) atts.push_back(a);
+                    n->_attributes.reserve(atts.size());
+                    for (pugi::xml_attribute a : atts) n->_attributes.emplace_back(a.name(), a.value());
+                    if (c.first_child()) stack.push_back({c, n.get(), it.depth + 1});
                     break;
                 }
-                case pugi::node_pcdata: n = createPCData(c.value()); break;
-                case pugi::node_cdata: n = createCData(c.value()); break;
-                case pugi::node_comment: n = createComment(c.value()); break;
-                case pugi::node_doctype: n = createDocType(c.value()); break;
+                case pugi::node_pcdata: n = textNode(PCData, c.value()); break;
+                case pugi::node_cdata: n = textNode(CData, c.value()); break;
+                case pugi::node_comment: n = textNode(Comment, c.value()); break;
+                case pugi::node_doctype: n = textNode(DocType, c.value()); break;
                 case pugi::node_pi: {
                     String v = c.name();
                     if (*c.value()) v += String(" ") + c.value();
@@ -174,7 +190,7 @@ Ref<Xml> Xml::parseBuffer(char* text, size_t size) {
     // pugixml drops a byte-order mark; here it stays, as the leading text it is.
     if (bom) {
         if (!root->_children.empty() && root->_children.front()->_type == PCData) {
-            root->_children.front()->_value.insert(0, kBom);
+            root->_children.front()->_text.insert(0, kBom);
         } else {
             Ref<Xml> t = createPCData(kBom);
             t->attachTo(root.get());
@@ -187,18 +203,36 @@ Ref<Xml> Xml::parseBuffer(char* text, size_t size) {
 
 // ---- Node ----
 
-const String& Xml::nodeName() const { return _type == Element ? _name : kEmpty; }
+const String& Xml::nodeName() const { return _type == Element ? _text : kEmpty; }
+
+const String& Xml::nodeValue() const {
+    if (_type != Element) return _text;
+    return _elementValue ? *_elementValue : kEmpty;
+}
+
+void Xml::set_nodeValue(const String& value) {
+    if (_type != Element) _text = value;
+    else if (_elementValue) *_elementValue = value;
+    else _elementValue = std::make_unique<String>(value);
+}
 
 void Xml::set_nodeName(const String& name) {
     if (_type != Element) throwFault("Bad node type, expected Element");
-    _name = name;
+    _text = name;
 }
 
 // ---- Attributes ----
 
-const String* Xml::get(const String& name) const {
-    for (const Attribute& a : _attributes)
-        if (a.first == name) return &a.second;
+const String* Xml::get(std::string_view name) const {
+    // Names are short: compared inline, which beats a call to memcmp.
+    const size_t n = name.size();
+    for (const Attribute& a : _attributes) {
+        if (a.first.size() != n) continue;
+        const char* p = a.first.data();
+        size_t i = 0;
+        while (i < n && p[i] == name[i]) ++i;
+        if (i == n) return &a.second;
+    }
     return nullptr;
 }
 
@@ -241,7 +275,7 @@ std::vector<Ref<Xml>> Xml::elements() const {
 std::vector<Ref<Xml>> Xml::elementsNamed(const String& name) const {
     std::vector<Ref<Xml>> r;
     for (const Ref<Xml>& c : _children)
-        if (c->_type == Element && c->_name == name) r.push_back(c);
+        if (c->_type == Element && c->_text == name) r.push_back(c);
     return r;
 }
 
@@ -260,11 +294,11 @@ int Xml::elementsNumber() const {
 
 void Xml::addChild(const Ref<Xml>& child) {
     if (!child) throwFault(Fault::NullObjectReference);
-    for (const Xml* up = this; up; up = up->_attached ? up->_parent : nullptr) {
+    for (const Xml* up = this; up; up = up->_link == Attached ? up->_parent : nullptr) {
         if (up == child.get()) throwFault("Cannot add a node to itself or to one of its descendants");
     }
     Ref<Xml> keep = child;
-    if (child->_attached) child->_parent->removeChild(child.get());
+    if (child->_link == Attached) child->_parent->removeChild(child.get());
     child->attachTo(this);
     _children.push_back(std::move(keep));
 }
@@ -274,9 +308,8 @@ bool Xml::removeChild(Xml* child) {
         if (it->get() == child) {
             Ref<Xml> keep = std::move(*it);
             _children.erase(it);
-            keep->_attached = false;
+            keep->_link = Unlinked;
             keep->_parent = nullptr;
-            keep->_formerParent = nullptr;
             return true;
         }
     }
@@ -287,19 +320,19 @@ void Xml::clearChildren() {
     std::vector<Ref<Xml>> old(std::move(_children));
     _children.clear();
     for (const Ref<Xml>& c : old) {
-        c->_attached = false;
-        c->_parent = nullptr;
-        c->_formerParent = Ref<Xml>(this);
+        c->_link = Former;
+        c->_parent = Ref<Xml>(this).leak();
     }
 }
 
 // ---- Whole-tree operations ----
 
 Ref<Xml> Xml::copy() const {
+    ChunkPool::Scope chunked;
     auto shallow = [](const Xml* s) {
         Ref<Xml> d(make<Xml>(s->_type));
-        d->_name = s->_name;
-        d->_value = s->_value;
+        d->_text = s->_text;
+        if (s->_elementValue) d->_elementValue = std::make_unique<String>(*s->_elementValue);
         d->_attributes = s->_attributes;
         return d;
     };
@@ -340,7 +373,7 @@ String Xml::toString() {
             switch (n->_type) {
                 case Element:
                     out += '<';
-                    out += n->_name;
+                    out += n->_text;
                     for (const Attribute& a : n->_attributes) {
                         out += ' ';
                         out += a.first;
@@ -355,11 +388,11 @@ String Xml::toString() {
                     }
                     out += '>';
                     break;
-                case PCData: Xml::escapeInto(out, n->_value, false); break;
-                case CData: out += "<![CDATA[" + n->_value + "]]>"; break;
-                case Comment: out += "<!--" + n->_value + "-->"; break;
-                case DocType: out += "<!DOCTYPE " + n->_value + ">"; break;
-                case ProcessingInstruction: out += "<?" + n->_value + "?>"; break;
+                case PCData: Xml::escapeInto(out, n->_text, false); break;
+                case CData: out += "<![CDATA[" + n->_text + "]]>"; break;
+                case Comment: out += "<!--" + n->_text + "-->"; break;
+                case DocType: out += "<!DOCTYPE " + n->_text + ">"; break;
+                case ProcessingInstruction: out += "<?" + n->_text + "?>"; break;
                 default: break;
             }
         }
@@ -369,7 +402,7 @@ String Xml::toString() {
             stack.emplace_back(c, 0);
             continue;
         }
-        if (n->_type == Element) out += "</" + n->_name + ">";
+        if (n->_type == Element) out += "</" + n->_text + ">";
         stack.pop_back();
     }
     return out;

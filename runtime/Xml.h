@@ -9,8 +9,11 @@
 //
 // Ownership: a node owns its children; the parent link does not own, except that the
 // former children of clearChildren keep their parent alive (they still name it).
+#include <memory>
+#include <string_view>
 #include <utility>
 #include <vector>
+#include "runtime/ChunkPool.h"
 #include "runtime/Object.h"
 #include "runtime/Dynamic.h"
 
@@ -29,6 +32,7 @@ public:
     static constexpr int MaxDepth = 4096;
 
     using Attribute = std::pair<String, String>;
+    using AttributeList = std::vector<Attribute, ChunkPool::Allocator<Attribute>>;
 
     ~Xml() override;
 
@@ -57,17 +61,17 @@ public:
     const String& nodeName() const;
     void set_nodeName(const String& name);
     // Text of a text, CDATA, comment, doctype or processing-instruction node.
-    const String& nodeValue() const { return _value; }
-    void set_nodeValue(const String& value) { _value = value; }
+    const String& nodeValue() const;
+    void set_nodeValue(const String& value);
     // The node that holds (or, after clearChildren, held) this one; null for a root.
-    Ref<Xml> parent() const { return _attached ? Ref<Xml>(_parent) : _formerParent; }
+    Ref<Xml> parent() const { return _link == Unlinked ? nullptr : Ref<Xml>(_parent); }
 
     // ---- Attributes (table in insertion order) ----
-    const std::vector<Attribute>& attributeMap() const { return _attributes; }
+    const AttributeList& attributeMap() const { return _attributes; }
     // Null when there is no attribute of that name.
-    const String* get(const String& name) const;
+    const String* get(std::string_view name) const;
     void set(const String& name, const String& value);
-    bool exists(const String& name) const { return get(name) != nullptr; }
+    bool exists(std::string_view name) const { return get(name) != nullptr; }
     bool remove(const String& name);
     std::vector<String> attributes() const;
 
@@ -97,17 +101,25 @@ public:
 
 private:
     explicit Xml(int type) : _type(uint8_t(type)) {}
+    // Nodes made by a parse or a copy share chunks (see ChunkPool); any other comes from the heap.
+    static void* operator new(size_t size);
+    static void operator delete(void* p) noexcept;
     template <class T, class... A>
     friend Ref<T> make(A&&...);
     static Ref<Xml> parseBuffer(char* text, size_t size);
     void attachTo(Xml* parent);
 
+    // Kept small: a parse makes one node per element and per text between elements.
+    enum Link : uint8_t {
+        Unlinked,
+        Attached,  // held in _parent's child list
+        Former,    // _parent's clearChildren dropped it; _parent is owned
+    };
     uint8_t _type;
-    bool _attached = false;  // held in _parent's child list
-    String _name;
-    String _value;
-    Xml* _parent = nullptr;    // valid while attached
-    Ref<Xml> _formerParent;    // set by the parent's clearChildren
+    Link _link = Unlinked;
+    String _text;  // an element's name, any other node's value
+    std::unique_ptr<String> _elementValue;  // the rare value given to an element
+    Xml* _parent = nullptr;
     std::vector<Ref<Xml>> _children;
-    std::vector<Attribute> _attributes;
+    AttributeList _attributes;
 };

@@ -1,5 +1,7 @@
 #include "src/FastXML.h"
 #include <cstring>
+#include <string_view>
+#include "runtime/ChunkPool.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 #include "runtime/Trace.h"
@@ -21,6 +23,11 @@ bool blank(const String& s) {
 
 // Removes one leading "@".
 String withoutAt(const String& name) { return !name.empty() && name[0] == '@' ? name.substr(1) : name; }
+std::string_view withoutAtView(const String& name) {
+    std::string_view v(name);
+    if (!v.empty() && v[0] == '@') v.remove_prefix(1);
+    return v;
+}
 
 Ref<FastXMLList> listOf(std::vector<Dynamic> items) { return FastXMLList::of(std::move(items)); }
 
@@ -71,6 +78,7 @@ Ref<FastXML> NodeAccess::resolve(const String& name) {
 
 Ref<FastXMLList> NodeListAccess::resolve(const String& name) {
     std::vector<Dynamic> items;
+    ChunkPool::Scope chunked;
     for (const Ref<Xml>& c : node().children())
         if (c->nodeType() == Xml::Element && c->nodeName() == name) items.emplace_back(FastXML::wrap(c));
     return listOf(std::move(items));
@@ -120,23 +128,36 @@ FastXML::FastXML(const Dynamic& source, const Dynamic& value, bool deleteNotes) 
 
 Ref<FastXML> FastXML::wrap(const Ref<Xml>& node) { return make<FastXML>(NoParse{}, node); }
 
+void* FastXML::operator new(size_t size) {
+    static_assert(alignof(FastXML) <= 8, "pool blocks are 8-byte aligned");
+    return ChunkPool::allocate(size);
+}
+void FastXML::operator delete(void* p) noexcept { ChunkPool::release(p); }
+
 Xml& FastXML::node() const {
     if (!x) throwFault(Fault::NullObjectReference);
     return *x;
 }
 
+FastXML::AccessObjects& FastXML::access() {
+    if (!_access) _access = std::make_unique<AccessObjects>();
+    return *_access;
+}
+
 // Each access object is made on its first read, so that a wrapper nobody asks pays nothing.
-#define FASTXML_ACCESS(Field, Type, Bit)                                     \
-    Ref<Type> FastXML::get_##Field() {                                       \
-        if (!(_made & Bit)) {                                                \
-            _made |= Bit;                                                    \
-            if (accessAllowed()) _##Field = make<Type>(Dynamic(x)); \
-        }                                                                    \
-        return _##Field;                                                     \
-    }                                                                        \
-    void FastXML::set_##Field(const Ref<Type>& v) {                          \
-        _made |= Bit;                                                        \
-        _##Field = v;                                                        \
+#define FASTXML_ACCESS(Field, Type, Bit)                                        \
+    Ref<Type> FastXML::get_##Field() {                                          \
+        AccessObjects& a = access();                                            \
+        if (!(a.made & Bit)) {                                                  \
+            a.made |= Bit;                                                      \
+            if (accessAllowed()) a.Field = make<Type>(Dynamic(x));              \
+        }                                                                       \
+        return a.Field;                                                         \
+    }                                                                           \
+    void FastXML::set_##Field(const Ref<Type>& v) {                             \
+        AccessObjects& a = access();                                            \
+        a.made |= Bit;                                                          \
+        a.Field = v;                                                            \
     }
 FASTXML_ACCESS(node, NodeAccess, 1)
 FASTXML_ACCESS(nodes, NodeListAccess, 2)
@@ -149,62 +170,115 @@ FASTXML_ACCESS(hasNode, HasNodeAccess, 16)
 
 namespace {
 
-void deleteEnterSpaceInPlace(String& s) {
+// CR, LF and tab become blanks.
+void toBlanks(char* p, size_t n) {
     // Branch-free, so that the compiler can do it many bytes at a time.
-    for (char& c : s) c = (c == '\r' || c == '\n' || c == '\t') ? ' ' : c;
+    for (size_t i = 0; i < n; ++i) p[i] = (p[i] == '\r' || p[i] == '\n' || p[i] == '\t') ? ' ' : p[i];
 }
 
-// Same result as removing the first span and searching the whole text again, but in one
-// pass: the text is compacted in place, kept = s[0, w) and still to search = s[r, n). After
-// a cut, a start marker can only be new where it straddles the joint, so the search resumes
-// there instead of at the beginning.
-void deleteNotesInPlace(String& s, const String& start, const String& endText) {
-    const size_t L = start.size(), E = endText.size();
-    if (L == 0 && E == 0) return;
-    size_t w = 0, r = 0;
-    const size_t n = s.size();
+// Where the kept text goes: a buffer filled from its start, which may be the text being
+// read (writing never gets ahead of reading), or the end of a string.
+struct BufferSink {
+    char* d;
+    size_t w = 0;
+    size_t size() const { return w; }
+    const char* end() const { return d + w; }
+    char* put(const char* p, size_t len) {
+        if (d + w != p) std::memmove(d + w, p, len);
+        w += len;
+        return d + w - len;
+    }
+    void drop(size_t k) { w -= k; }
+};
+struct StringSink {
+    String& s;
+    size_t size() const { return s.size(); }
+    const char* end() const { return s.data() + s.size(); }
+    char* put(const char* p, size_t len) {
+        s.append(p, len);
+        return s.data() + s.size() - len;
+    }
+    void drop(size_t k) { s.resize(s.size() - k); }
+};
+
+struct CutOptions {
+    bool blanks = false;       // CR, LF and tab become blanks on the way (markers hold none)
+    bool trimLeading = false;  // drops the blanks that would begin the result
+};
+
+// Writes text less every span from start through the first end after it (the start marker
+// alone when end is empty; a start with no end after it cuts the rest of the text). Same
+// result as removing the first span and searching the whole text again, but in one pass:
+// after a cut, a start marker can only be new where it straddles the joint, so the search
+// resumes there instead of at the beginning.
+template <class Sink>
+void cutNotes(std::string_view text, Sink& out, std::string_view start, std::string_view end, CutOptions o = {}) {
+    constexpr size_t kPiece = 64 * 1024;  // still in cache when blanked
+    const size_t L = start.size(), E = end.size(), n = text.size();
+    auto keep = [&](size_t from, size_t to) {
+        if (o.trimLeading && out.size() == 0)
+            while (from < to && isTrimmed(text[from])) ++from;
+        while (from < to) {
+            size_t len = std::min(to - from, kPiece);
+            char* at = out.put(text.data() + from, len);
+            if (o.blanks) toBlanks(at, len);
+            from += len;
+        }
+    };
+    if (L == 0) {
+        // An empty start stands at the front of every text, so spans are cut from the front
+        // until no end is left and the rest goes too; without an end nothing is ever cut.
+        if (E == 0) keep(0, n);
+        return;
+    }
+    size_t r = 0;
     for (;;) {
         size_t behindMarker = String::npos;
-        for (size_t k = std::min(w, L == 0 ? 0 : L - 1); k >= 1 && behindMarker == String::npos; --k) {
-            if (r + (L - k) <= n && s.compare(w - k, k, start, 0, k) == 0 &&
-                s.compare(r, L - k, start, k, L - k) == 0) {
-                w -= k;
+        for (size_t k = std::min(out.size(), L - 1); k >= 1 && behindMarker == String::npos; --k) {
+            if (r + (L - k) <= n && std::memcmp(out.end() - k, start.data(), k) == 0 &&
+                text.compare(r, L - k, start.substr(k)) == 0) {
+                out.drop(k);
                 behindMarker = r + (L - k);
             }
         }
         if (behindMarker == String::npos) {
-            size_t q = s.find(start, r);
+            size_t q = text.find(start, r);
             if (q == String::npos) break;
-            if (w != r) std::memmove(&s[w], &s[r], q - r);
-            w += q - r;
+            keep(r, q);
             behindMarker = q + L;
         }
         if (E == 0) {
             r = behindMarker;
         } else {
-            size_t e = s.find(endText, behindMarker);
+            size_t e = text.find(end, behindMarker);
             r = e == String::npos ? n : e + E;  // no end: cut to the end of the text
         }
     }
-    if (w != r) std::memmove(&s[w], &s[r], n - r);
-    s.resize(w + (n - r));
+    keep(r, n);
 }
 
-// The clean-up and the trim, on one copy of the text.
+// The clean-up and the trim in as few passes over the text as the steps allow: the first
+// step copies into the result, which only ever shrinks after that; the other two work in it.
 String prepare(const String& text, bool cleanUp) {
-    String t = text;
+    String t;
     if (cleanUp) {
-        deleteEnterSpaceInPlace(t);
-        deleteNotesInPlace(t, "<!--", "-->");
-        deleteNotesInPlace(t, "<!", ">");
-        deleteNotesInPlace(t, "<?", ">");
+        t.reserve(text.size());
+        StringSink copy{t};
+        cutNotes(text, copy, "<!--", "-->", {.blanks = true});
+        BufferSink second{t.data()};
+        cutNotes(t, second, "<!", ">");
+        t.resize(second.size());
+        BufferSink third{t.data()};
+        cutNotes(t, third, "<?", ">", {.trimLeading = true});
+        t.resize(third.size());
+    } else {
+        size_t b = 0;
+        while (b < text.size() && isTrimmed(text[b])) ++b;
+        t.assign(text, b);
     }
     size_t e = t.size();
     while (e > 0 && isTrimmed(t[e - 1])) --e;
     t.resize(e);
-    size_t b = 0;
-    while (b < t.size() && isTrimmed(t[b])) ++b;
-    t.erase(0, b);
     return t;
 }
 
@@ -219,21 +293,26 @@ Ref<FastXML> FastXML::parse(const String& text, bool deleteNotes) {
 Ref<Array> FastXML::parseFastXMLList(const String& text, bool deleteNotes) {
     Ref<Xml> doc = Xml::parse(prepare(text, deleteNotes));
     auto out = make<Array>();
+    ChunkPool::Scope chunked;
     for (const Ref<Xml>& c : doc->children())
         if (c->nodeType() == Xml::Element) out->items.emplace_back(wrap(c));
     return out;
 }
 
 String FastXML::deleteEnterSpace(const String& text) {
-    String r = text;
-    deleteEnterSpaceInPlace(r);
+    String r;
+    r.reserve(text.size());
+    StringSink out{r};
+    cutNotes(text, out, "", "", {.blanks = true});
     return r;
 }
 
 String FastXML::deleteNotes(const String& text, const String& start, const Dynamic& end) {
-    String s = text;
-    deleteNotesInPlace(s, start, end.isNull() ? String() : end.toString());
-    return s;
+    String r;
+    r.reserve(text.size());
+    StringSink out{r};
+    cutNotes(text, out, start, end.isNull() ? String() : end.toString());
+    return r;
 }
 
 // ---- Printing ----
@@ -322,7 +401,12 @@ String FastXML::prettyPrint(const Xml* root) {
 }
 
 String FastXML::toXMLString() {
-    if (isAttributeItem()) return "<" + _name.toString() + ">" + _value.toString() + "</" + _name.toString() + ">";
+    if (isAttributeItem()) {
+        // Appended piece by piece: GCC 12 misreads the chained operator+ (-Wrestrict).
+        String name = _name.toString(), out = "<";
+        out.append(name).append(">").append(_value.toString()).append("</").append(name).append(">");
+        return out;
+    }
     return prettyPrint(&node());
 }
 
@@ -381,7 +465,7 @@ Ref<FastXML> FastXML::parent() {
 Dynamic FastXML::getAttribute(const String& name) {
     Xml& n = node();
     if (n.nodeType() == Xml::Document) return Dynamic(String());
-    const String* v = n.get(withoutAt(name));
+    const String* v = n.get(withoutAtView(name));
     return v ? Dynamic(*v) : Dynamic();
 }
 
@@ -428,10 +512,17 @@ void FastXML::remove(const String& name) { node().remove(name); }
 // ---- Children and descendants ----
 
 Ref<FastXMLList> FastXML::getChildren(const String& name) {
-    std::vector<Dynamic> items;
+    const std::vector<Ref<Xml>>& kids = node().children();
     bool all = name == "*";
-    for (const Ref<Xml>& c : node().children())
-        if (c->nodeType() == Xml::Element && (all || c->nodeName() == name)) items.emplace_back(wrap(c));
+    // Matches are noted in one walk first, so that the list is sized once.
+    std::vector<const Ref<Xml>*> found;
+    found.reserve(kids.size());
+    for (const Ref<Xml>& c : kids)
+        if (c->nodeType() == Xml::Element && (all || c->nodeName() == name)) found.push_back(&c);
+    std::vector<Dynamic> items;
+    items.reserve(found.size());
+    ChunkPool::Scope chunked;
+    for (const Ref<Xml>* c : found) items.emplace_back(wrap(*c));
     return listOf(std::move(items));
 }
 
@@ -456,6 +547,7 @@ Ref<FastXMLIterator> FastXML::get_elements() {
 Ref<FastXMLList> FastXML::descendants(const String& name) {
     std::vector<Dynamic> items;
     bool all = name == "*";
+    ChunkPool::Scope chunked;
     // A matching element is taken and not searched; any other element is searched in place.
     std::vector<std::pair<const Xml*, size_t>> stack{{&node(), 0}};
     while (!stack.empty()) {

@@ -5,6 +5,7 @@
 //
 // An attribute item is a wrapper built from a name and a value: it has no node, only
 // `_name` and `_value`; most operations on it fail with "Null Object Reference".
+#include <memory>
 #include "runtime/Containers.h"
 #include "runtime/Xml.h"
 
@@ -109,7 +110,8 @@ public:
     // Every carriage return, line feed and tab becomes one blank.
     static String deleteEnterSpace(const String& text);
     // Removes every span from start through the first end after it (the start marker alone
-    // when end is null); a start with no end after it cuts the rest of the text.
+    // when end is null); a start with no end after it cuts the rest of the text. An empty
+    // start leaves nothing when end is given, and the text unchanged when it is not.
     static String deleteNotes(const String& text, const String& start, const Dynamic& end);
 
     // ---- Printing ----
@@ -166,15 +168,24 @@ public:
 private:
     struct NoParse {};
     explicit FastXML(NoParse, Ref<Xml> node) : x(std::move(node)) {}
+    // Wrappers made for a whole child list share chunks with each other (see ChunkPool).
+    static void* operator new(size_t size);
+    static void operator delete(void* p) noexcept;
     template <class T, class... A>
     friend Ref<T> make(A&&...);
     Xml& node() const;  // "Null Object Reference" in an attribute item
     bool accessAllowed() const { return !isAttributeItem(); }
 
-    uint8_t _made = 0;  // which access objects exist
-    Ref<NodeAccess> _node;
-    Ref<NodeListAccess> _nodes;
-    Ref<AttribAccess> _att;
-    Ref<HasAttribAccess> _has;
-    Ref<HasNodeAccess> _hasNode;
+    // Made with the first read or write of one of them, so that the many wrappers of a
+    // child list that nobody asks stay small.
+    struct AccessObjects {
+        uint8_t made = 0;  // which ones exist
+        Ref<NodeAccess> node;
+        Ref<NodeListAccess> nodes;
+        Ref<AttribAccess> att;
+        Ref<HasAttribAccess> has;
+        Ref<HasNodeAccess> hasNode;
+    };
+    std::unique_ptr<AccessObjects> _access;
+    AccessObjects& access();
 };

@@ -132,6 +132,52 @@ TEST(FastXml, DeleteNotesTerminatesAndMatchesRescan) {
     EXPECT_EQ(FastXML::deleteEnterSpace("a\r\nb\tc"), "a  b c");
 }
 
+// An empty start marker stands at the front of every text: spans are cut from the front
+// until no end is left, and then the rest goes. It used to loop for ever.
+TEST(FastXml, DeleteNotesWithAnEmptyStartMarkerEnds) {
+    struct Case { const char* text; const char* end; const char* result; };
+    const Case cases[] = {
+        {"a-->b-->c", "-->", ""},
+        {"abc", "-->", ""},
+        {"", "-->", ""},
+        {"abc", nullptr, "abc"},  // nothing to cut
+    };
+    for (const Case& c : cases) {
+        Dynamic end = c.end ? Dynamic(c.end) : Dynamic();
+        EXPECT_EQ(FastXML::deleteNotes(c.text, "", end), c.result) << c.text;
+    }
+}
+
+// parse runs the clean-up steps and the trim in fewer passes; the outcome must be that of
+// the steps run one after the other on the whole text.
+TEST(FastXml, CleanUpInParseEqualsTheStepsOneByOne) {
+    auto steps = [](String s) {
+        for (char& c : s)
+            if (c == '\r' || c == '\n' || c == '\t') c = ' ';
+        s = naiveDeleteNotes(s, "<!--", "-->");
+        s = naiveDeleteNotes(s, "<!", ">");
+        return naiveDeleteNotes(s, "<?", ">");
+    };
+    auto outcome = [](const String& text, bool cleanUp) -> String {
+        try {
+            return FastXML::parse(text, cleanUp)->toXMLString();
+        } catch (const DynamicException& e) {
+            return "error: " + e.value().toString();
+        }
+    };
+    std::mt19937 rng(11);
+    const char* pieces[] = {"<", "!", "-", ">", "?", "-->", "<!--", "<!", "<?", "\r\n", "\t", " ", "<a>", "</a>", "<b/>", "x"};
+    int wellFormed = 0;
+    for (int i = 0; i < 3000; ++i) {
+        String s;
+        for (int j = int(rng() % 24); j > 0; --j) s += pieces[rng() % 16];
+        String expected = outcome(steps(s), false);
+        EXPECT_EQ(outcome(s, true), expected) << s;
+        wellFormed += expected.rfind("error: ", 0) != 0;
+    }
+    EXPECT_GT(wellFormed, 300);  // the texts exercise more than the error path
+}
+
 TEST(FastXml, BadDocumentsThrowNeverCrash) {
     String deep;
     for (int i = 0; i < 100000; ++i) deep += "<a>";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <random>
+#include <thread>
+#include "runtime/ChunkPool.h"
 #include "runtime/Exception.h"
 #include "runtime/Xml.h"
 
@@ -187,4 +189,68 @@ TEST(Xml, AddChildMovesAndRefusesCycles) {
     EXPECT_EQ(a->toString(), "<a x=\"2\" y=\"q&quot;&lt;&amp;&#039;\"/>");
     EXPECT_TRUE(a->remove("x"));
     EXPECT_FALSE(a->exists("x"));
+}
+
+TEST(Xml, NodesOfAParseOutliveTheirDocumentOnAnyThread) {
+    const long chunks = ChunkPool::chunksInUse();
+    const int64_t objects = Object::liveCount();
+    Ref<Xml> kept;
+    std::thread([&] {
+        String text = "<r>";
+        for (int i = 0; i < 2000; ++i) text += "<f n='" + std::to_string(i) + "' long='" + String(40, 'x') + "'/> ";
+        text += "</r>";
+        Ref<Xml> doc = Xml::parse(text);
+        EXPECT_GT(ChunkPool::chunksInUse(), chunks + 5);  // the nodes share chunks
+        kept = doc->firstElement()->elements()[1234];
+        kept->set("n", "changed");
+        kept->set("added", "1");  // the table grows out of its chunk
+    }).join();
+    // Only the kept node is left, and only the chunk it sits in.
+    EXPECT_EQ(Object::liveCount(), objects + 1);
+    EXPECT_EQ(kept->parent().get(), nullptr);
+    EXPECT_EQ(ChunkPool::chunksInUse(), chunks + 1);
+    EXPECT_EQ(kept->toString(), "<f n=\"changed\" long=\"" + String(40, 'x') + "\" added=\"1\"/>");
+    kept = nullptr;
+    EXPECT_EQ(Object::liveCount(), objects);
+    EXPECT_EQ(ChunkPool::chunksInUse(), chunks);
+}
+
+TEST(Xml, NamesValuesAndTheFormerParentLink) {
+    // An element's name and value are apart; every other kind has only a value.
+    Ref<Xml> e = Xml::createElement("e");
+    EXPECT_EQ(e->nodeValue(), "");
+    e->set_nodeValue("v");
+    EXPECT_EQ(e->nodeName(), "e");
+    EXPECT_EQ(e->nodeValue(), "v");
+    EXPECT_EQ(e->copy()->nodeValue(), "v");
+    Ref<Xml> t = Xml::createPCData("x");
+    t->set_nodeValue("y");
+    EXPECT_EQ(t->nodeName(), "");
+    EXPECT_EQ(t->nodeValue(), "y");
+    EXPECT_THROW(t->set_nodeName("n"), DynamicException);
+
+    // After clearChildren a former child alone keeps its former parent alive.
+    Ref<Xml> a;
+    {
+        Ref<Xml> r = Xml::parse("<r><a/></r>")->firstElement();
+        a = r->firstElement();
+        r->clearChildren();
+    }
+    ASSERT_NE(a->parent().get(), nullptr);
+    EXPECT_EQ(a->parent()->nodeName(), "r");
+    int64_t before = Object::liveCount();
+    a = nullptr;
+    EXPECT_EQ(Object::liveCount(), before - 2);
+    // Adding a former child elsewhere lets go of the former parent.
+    Ref<Xml> b;
+    {
+        Ref<Xml> r = Xml::parse("<r><b/></r>")->firstElement();
+        b = r->firstElement();
+        r->clearChildren();
+    }
+    before = Object::liveCount();
+    Ref<Xml> other = Xml::createElement("o");
+    other->addChild(b);
+    EXPECT_EQ(Object::liveCount(), before);  // o came, r went
+    EXPECT_EQ(b->parent().get(), other.get());
 }
