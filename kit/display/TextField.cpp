@@ -647,25 +647,25 @@ bool TextField::canTakeFocus() { return _type == "input" || selectable; }
 
 String TextField::filterRestrict(const std::u32string& s) const {
     if (restrict.isNull()) return toUtf8(s);
-    std::u32string spec = toU32(restrict.toString());
+    std::u32string pattern = toU32(restrict.toString());
     std::u32string out;
     for (char32_t c : s) {
         // Ranges after "^" exclude; a later plain range allows again.
         bool allowed = false, anyPositive = false, exclude = false;
-        for (size_t i = 0; i < spec.size(); ++i) {
-            char32_t a = spec[i];
+        for (size_t i = 0; i < pattern.size(); ++i) {
+            char32_t a = pattern[i];
             if (a == U'^') {
                 exclude = !exclude;
                 if (!exclude) continue;
                 if (!anyPositive) allowed = true;
                 continue;
             }
-            if (a == U'\\' && i + 1 < spec.size()) a = spec[++i];
+            if (a == U'\\' && i + 1 < pattern.size()) a = pattern[++i];
             char32_t b = a;
-            if (i + 2 < spec.size() && spec[i + 1] == U'-') {
-                b = spec[i + 2];
-                if (b == U'\\' && i + 3 < spec.size()) {
-                    b = spec[i + 3];
+            if (i + 2 < pattern.size() && pattern[i + 1] == U'-') {
+                b = pattern[i + 2];
+                if (b == U'\\' && i + 3 < pattern.size()) {
+                    b = pattern[i + 3];
                     ++i;
                 }
                 i += 2;

@@ -3,7 +3,7 @@
 #include "kit/display/MouseEvent.h"
 #include "runtime/Bind.h"
 #include "runtime/Exception.h"
-#include "ui/controls/inspector/Debugger.h"
+#include "ui/controls/debugger/Debugger.h"
 #include "ui/core/Injector.h"
 #include "ui/managers/AppContainer.h"
 #include "ui/skins/themes/VectorTheme.h"
@@ -22,26 +22,26 @@ TEST_F(AppContainerTest, ConstructsOffStageAndInstallsTheVectorTheme) {
     EXPECT_EQ(ClassRegistry::find("org.zavevuzo.kivUI.skins.themes.VectorTheme"), VectorTheme::staticClass());
 }
 
-TEST_F(AppContainerTest, StartsTheInspectorOnceItsStageIsKnown) {
+TEST_F(AppContainerTest, StartsTheDebuggerOnceItsStageIsKnown) {
     Stage* stage = uiTestStage();
-    Debugger* inspector = Debugger::get_instance();
-    inspector->set_appStage(nullptr);
+    Debugger* debugger = Debugger::get_instance();
+    debugger->set_appStage(nullptr);
     auto app = make<AppContainer>();
-    EXPECT_EQ(inspector->get_appStage(), nullptr);
+    EXPECT_EQ(debugger->get_appStage(), nullptr);
 
     stage->addChild(app.get());
-    EXPECT_EQ(inspector->get_appStage().get(), stage);
-    EXPECT_FALSE(inspector->get_mouseEnabled());
-    EXPECT_FALSE(inspector->get_mouseEnabledWhereTransparent());
+    EXPECT_EQ(debugger->get_appStage().get(), stage);
+    EXPECT_FALSE(debugger->get_mouseEnabled());
+    EXPECT_FALSE(debugger->get_mouseEnabledWhereTransparent());
     EXPECT_TRUE(stage->hasEventListener("keyDown"));
     EXPECT_EQ(app->get_width(), stage->get_stageWidth());  // still a system manager
 
     // Once: a second arrival on the stage does not start it again.
-    inspector->set_appStage(nullptr);
+    debugger->set_appStage(nullptr);
     stage->removeChild(app.get());
     stage->addChild(app.get());
-    EXPECT_EQ(inspector->get_appStage(), nullptr);
-    inspector->set_appStage(stage);
+    EXPECT_EQ(debugger->get_appStage(), nullptr);
+    debugger->set_appStage(stage);
 }
 
 TEST(DebuggerTest, IsOneInstanceAndNeedsAStage) {

@@ -1,6 +1,6 @@
 #pragma once
 // A system manager for an application's root: installs the vector theme as the
-// framework's Theme and starts the on-screen inspector once it is on a stage.
+// framework's Theme and starts the on-screen debugger once it is on a stage.
 #include "ui/managers/SystemManager.h"
 
 class AppContainer : public SystemManager {
@@ -8,6 +8,6 @@ class AppContainer : public SystemManager {
 public:
     AppContainer();
 
-    // The inspector needs a stage, which the container has only once it is added to one.
-    void startInspector(Event* event);
+    // The debugger needs a stage, which the container has only once it is added to one.
+    void startDebugger(Event* event);
 };

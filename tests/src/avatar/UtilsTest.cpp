@@ -28,7 +28,7 @@ TEST(Utils, ParseIntRadix) {
     struct Case { const char* s; int radix; double r; };
     const Case cases[] = {
         {"ff", 16, 255}, {"0x1A", 0, 26}, {"-0x1A", 0, -26}, {"12abc", 0, 12}, {"1.9", 0, 1},
-        {"-2147483648", 0, -2147483648.0}, {"2147483647", 10, 2147483647.0}, {"777", 8, 511}, {"y", 36, 3},  // "w" to "z" fold onto 1 to 4 through digit, as specified
+        {"-2147483648", 0, -2147483648.0}, {"2147483647", 10, 2147483647.0}, {"777", 8, 511}, {"y", 36, 3},  // "w" to "z" fold onto 1 to 4 through digit, kept on purpose
     };
     for (const Case& c : cases) EXPECT_EQ(Utils::parseIntRadix(c.s, c.radix), c.r) << c.s;
     for (auto [s, radix] : std::vector<std::pair<const char*, int>>{

@@ -1,4 +1,4 @@
-#include "ui/controls/inspector/Debugger.h"
+#include "ui/controls/debugger/Debugger.h"
 #include "kit/display/KeyboardEvent.h"
 #include "kit/display/MouseEvent.h"
 #include "runtime/Bind.h"
@@ -21,7 +21,7 @@ void Debugger::initDebugger(Stage* stage) {
     addEventListener(MouseEvent::MOUSE_WHEEL, bindMethod(this, &Debugger::mouseEventHandler), true, 1000);
 }
 
-// The key map (F11 shows and closes the inspector) needs the inspector's window, which is
+// The key map (F11 shows and closes the debugger) needs the debugger's window, which is
 // built from the controls; until then no key does anything.
 void Debugger::onKeyDown(Event*) {}
 

@@ -1,5 +1,5 @@
 #pragma once
-// The on-screen inspector of the display list, one per program. Started once with the
+// The on-screen debugger that shows the display list, one per program. Started once with the
 // stage; it then listens to the stage's keys and relays wheel events inside itself as
 // cancelable copies. Its window arrives with the controls it is built from.
 #include "kit/display/Stage.h"
@@ -19,7 +19,7 @@ public:
     // with the null-reference fault.
     void initDebugger(Stage* stage);
     void onKeyDown(Event* event);
-    // Capture handler on the inspector: wheel events reach their target as cancelable copies.
+    // Capture handler on the debugger: wheel events reach their target as cancelable copies.
     void mouseEventHandler(Event* event);
 
     Ref<Stage> get_appStage() const { return appStage.lock(); }
