@@ -1,7 +1,6 @@
 #include "ui/layouts/BasicLayout.h"
 #include <cmath>
 #include "runtime/ClassBuilder.h"
-#include "src/avatar/Utils.h"
 #include "ui/components/supportClasses/GroupBase.h"
 
 unsigned BasicLayout::set_mouseWheelSpeed(unsigned value) {
@@ -39,9 +38,6 @@ Ref<Rectangle> BasicLayout::getElementBoundsBelowScrollRect(Rectangle* scrollRec
 
 namespace {
 bool isSet(double v) { return !std::isnan(v); }
-double mulMax(double a, double b) { return Utils::mulMax(a, b, nullptr); }
-double mulMin(double a, double b) { return Utils::mulMin(a, b, nullptr); }
-int ceilToInt(double v) { return Dynamic(std::ceil(v)).toInt(); }
 
 // Room a constraint pair asks for beside the element on one axis.
 double extraSpace(double lo, double hi, double center, double ownPosition) {
@@ -49,11 +45,6 @@ double extraSpace(double lo, double hi, double center, double ownPosition) {
     if (isSet(center)) return std::fabs(center) * 2;
     if (!isSet(lo) && !isSet(hi)) return ownPosition;
     return isSet(lo) ? lo : hi;
-}
-
-ILayoutElement* layoutElementAt(GroupBase* target, int index) {
-    auto* e = dynamic_cast<ILayoutElement*>(target->getElementAt(index));
-    return (e && e->get_includeInLayout()) ? e : nullptr;
 }
 }  // namespace
 
@@ -63,14 +54,14 @@ void BasicLayout::measure() {
     double width = 0, height = 0;
     int n = target->get_numElements();
     for (int i = 0; i < n; ++i) {
-        ILayoutElement* e = layoutElementAt(target.get(), i);
+        ILayoutElement* e = inLayout(target->getElementAt(i));
         if (!e) continue;
         double hCenter = e->get_horizontalCenter(), vCenter = e->get_verticalCenter();
         double left = e->get_left(), right = e->get_right(), top = e->get_top(), bottom = e->get_bottom();
         double extX = extraSpace(left, right, hCenter, e->get_preferredX());
         double extY = extraSpace(top, bottom, vCenter, e->get_preferredY());
-        width = ceilToInt(mulMax(width, e->get_preferredWidth() + extX));
-        height = ceilToInt(mulMax(height, e->get_preferredHeight() + extY));
+        width = ceilInt(mulMax(width, e->get_preferredWidth() + extX));
+        height = ceilInt(mulMax(height, e->get_preferredHeight() + extY));
     }
     target->set_measuredWidth(width);
     target->set_measuredHeight(height);
@@ -82,7 +73,7 @@ void BasicLayout::updateDisplayList(double unscaledWidth, double unscaledHeight)
     double maxX = 0, maxY = 0;
     int n = target->get_numElements();
     for (int i = 0; i < n; ++i) {
-        ILayoutElement* e = layoutElementAt(target.get(), i);
+        ILayoutElement* e = inLayout(target->getElementAt(i));
         if (!e) continue;
         double hCenter = e->get_horizontalCenter(), vCenter = e->get_verticalCenter();
         double left = e->get_left(), right = e->get_right(), top = e->get_top(), bottom = e->get_bottom();
@@ -91,20 +82,20 @@ void BasicLayout::updateDisplayList(double unscaledWidth, double unscaledHeight)
         double childWidth = NAN, childHeight = NAN;
         if (isSet(left) && isSet(right)) childWidth = unscaledWidth - right - left;
         else if (isSet(percentWidth))
-            childWidth = Utils::floatRound(mulMin(percentWidth * 0.01, 1) * unscaledWidth);
+            childWidth = floatRound(mulMin(percentWidth * 0.01, 1) * unscaledWidth);
         if (isSet(top) && isSet(bottom)) childHeight = unscaledHeight - bottom - top;
         else if (isSet(percentHeight))
-            childHeight = Utils::floatRound(mulMin(percentHeight * 0.01, 1) * unscaledHeight);
+            childHeight = floatRound(mulMin(percentHeight * 0.01, 1) * unscaledHeight);
         e->setLayoutBoundsSize(childWidth, childHeight);
 
         double elementWidth = e->get_layoutBoundsWidth();
         double elementHeight = e->get_layoutBoundsHeight();
         double x, y;
-        if (isSet(hCenter)) x = Utils::floatRound((unscaledWidth - elementWidth) * 0.5 + hCenter);
+        if (isSet(hCenter)) x = floatRound((unscaledWidth - elementWidth) * 0.5 + hCenter);
         else if (isSet(left)) x = left;
         else if (isSet(right)) x = unscaledWidth - elementWidth - right;
         else x = e->get_layoutBoundsX();
-        if (isSet(vCenter)) y = Utils::floatRound((unscaledHeight - elementHeight) * 0.5 + vCenter);
+        if (isSet(vCenter)) y = floatRound((unscaledHeight - elementHeight) * 0.5 + vCenter);
         else if (isSet(top)) y = top;
         else if (isSet(bottom)) y = unscaledHeight - elementHeight - bottom;
         else y = e->get_layoutBoundsY();
@@ -120,6 +111,7 @@ RT_REGISTER_CLASS(BasicLayout, "org.zavevuzo.kivUI.layouts.BasicLayout", LayoutB
     using C = BasicLayout;
     b.field("_mouseWheelSpeed", &C::_mouseWheelSpeed);
     b.property("mouseWheelSpeed", &C::get_mouseWheelSpeed, &C::set_mouseWheelSpeed);
+    b.method("set_useVirtualLayout", &C::set_useVirtualLayout);
     b.method("getElementBoundsLeftOfScrollRect", &C::getElementBoundsLeftOfScrollRect);
     b.method("getElementBoundsRightOfScrollRect", &C::getElementBoundsRightOfScrollRect);
     b.method("getElementBoundsAboveScrollRect", &C::getElementBoundsAboveScrollRect);

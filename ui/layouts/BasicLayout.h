@@ -13,6 +13,9 @@ public:
     // 0 is stored as 1.
     unsigned set_mouseWheelSpeed(unsigned value);
 
+    // Never virtual: the value is ignored.
+    bool set_useVirtualLayout(bool value) override { return value; }
+
     // A step reveals mouseWheelSpeed pixels beyond the window.
     Ref<Rectangle> getElementBoundsLeftOfScrollRect(Rectangle* scrollRect) override;
     Ref<Rectangle> getElementBoundsRightOfScrollRect(Rectangle* scrollRect) override;

@@ -8,6 +8,7 @@
 
 GroupBase* LayoutBase::get_target() const { return _target.lock().get(); }
 Ref<GroupBase> LayoutBase::get__target() const { return _target.lock(); }
+void LayoutBase::set__target(GroupBase* value) { _target.reset(value); }
 
 GroupBase* LayoutBase::set_target(GroupBase* value) {
     if (get_target() == value) return value;
@@ -66,12 +67,50 @@ void LayoutBase::scrollPositionChanged() {
     t->invalidateDisplayListExceptLayout();
 }
 
-// ---- Navigation ----
+bool LayoutBase::set_useVirtualLayout(bool value) {
+    if (value == _useVirtualLayout) return value;
+    bool wasOn = _useVirtualLayout;
+    _useVirtualLayout = value;
+    dispatchEvent(make<Event>("useVirtualLayoutChanged"));
+    if (wasOn && !value) clearVirtualLayoutCache();
+    if (Ref<GroupBase> t = _target.lock()) t->invalidateDisplayList();
+    return value;
+}
 
-namespace {
-double mulMax(double a, double b) { return Utils::mulMax(a, b, nullptr); }
-double mulMin(double a, double b) { return Utils::mulMin(a, b, nullptr); }
-}  // namespace
+Rectangle* LayoutBase::set_typicalLayoutRect(Rectangle* value) {
+    if (value == _typicalLayoutRect.get()) return value;
+    _typicalLayoutRect = Ref<Rectangle>(value);
+    if (Ref<GroupBase> t = _target.lock()) t->invalidateSize();
+    return value;
+}
+
+// ---- Numbers ----
+
+double LayoutBase::mulMax(double a, double b) { return Utils::mulMax(a, b, nullptr); }
+double LayoutBase::mulMin(double a, double b) { return Utils::mulMin(a, b, nullptr); }
+double LayoutBase::floatRound(double x) { return Utils::floatRound(x); }
+
+int LayoutBase::truncInt(double x) {
+    if (x != x) return 0;
+    if (x >= 2147483647.0) return 2147483647;
+    if (x <= -2147483648.0) return -2147483647 - 1;
+    return int(x);
+}
+void LayoutBase::invalidateTargetSizeAndDisplayList() {
+    Ref<GroupBase> t = _target.lock();
+    if (!t) return;
+    t->invalidateSize();
+    t->invalidateDisplayList();
+}
+
+ILayoutElement* LayoutBase::inLayout(IVisualElement* element) {
+    return element && element->get_includeInLayout() ? element : nullptr;
+}
+
+int LayoutBase::floorInt(double x) { return truncInt(std::floor(x)); }
+int LayoutBase::ceilInt(double x) { return truncInt(std::ceil(x)); }
+
+// ---- Navigation ----
 
 double LayoutBase::getHorizontalScrollPositionDelta(int navigationUnit) {
     Ref<GroupBase> t = _target.lock();
@@ -181,16 +220,24 @@ RT_REGISTER_CLASS(LayoutBase, "org.zavevuzo.kivUI.layouts.supportClasses.LayoutB
     b.field("_horizontalScrollPosition", &C::_horizontalScrollPosition);
     b.field("_verticalScrollPosition", &C::_verticalScrollPosition);
     b.field("_clipAndEnableScrolling", &C::_clipAndEnableScrolling);
+    b.field("_useVirtualLayout", &C::_useVirtualLayout);
+    b.field("_typicalLayoutRect", &C::_typicalLayoutRect);
     b.property("target", &C::get_target, &C::set_target);
     b.property("horizontalScrollPosition", &C::get_horizontalScrollPosition, &C::set_horizontalScrollPosition);
     b.property("verticalScrollPosition", &C::get_verticalScrollPosition, &C::set_verticalScrollPosition);
     b.property("clipAndEnableScrolling", &C::get_clipAndEnableScrolling, &C::set_clipAndEnableScrolling);
+    b.property("useVirtualLayout", &C::get_useVirtualLayout, &C::set_useVirtualLayout);
+    b.property("typicalLayoutRect", &C::get_typicalLayoutRect, &C::set_typicalLayoutRect);
+    // Virtual operations, in slot order.
     b.method("getElementBoundsLeftOfScrollRect", &C::getElementBoundsLeftOfScrollRect);
     b.method("getElementBoundsRightOfScrollRect", &C::getElementBoundsRightOfScrollRect);
     b.method("getElementBoundsAboveScrollRect", &C::getElementBoundsAboveScrollRect);
     b.method("getElementBoundsBelowScrollRect", &C::getElementBoundsBelowScrollRect);
     b.method("scrollPositionChanged", &C::scrollPositionChanged);
+    b.method("set_useVirtualLayout", &C::set_useVirtualLayout);
     b.method("clearVirtualLayoutCache", &C::clearVirtualLayoutCache);
+    b.method("elementAdded", &C::elementAdded);
+    b.method("elementRemoved", &C::elementRemoved);
     b.method("measure", &C::measure);
     b.method("updateDisplayList", &C::updateDisplayList);
     b.method("get_target", &C::get_target);
@@ -201,6 +248,9 @@ RT_REGISTER_CLASS(LayoutBase, "org.zavevuzo.kivUI.layouts.supportClasses.LayoutB
     b.method("set_verticalScrollPosition", &C::set_verticalScrollPosition);
     b.method("get_clipAndEnableScrolling", &C::get_clipAndEnableScrolling);
     b.method("set_clipAndEnableScrolling", &C::set_clipAndEnableScrolling);
+    b.method("get_useVirtualLayout", &C::get_useVirtualLayout);
+    b.method("get_typicalLayoutRect", &C::get_typicalLayoutRect);
+    b.method("set_typicalLayoutRect", &C::set_typicalLayoutRect);
     b.method("getHorizontalScrollPositionDelta", &C::getHorizontalScrollPositionDelta);
     b.method("getVerticalScrollPositionDelta", &C::getVerticalScrollPositionDelta);
     b.method("getScrollRect", &C::getScrollRect);

@@ -1,12 +1,15 @@
 #pragma once
 // Base of every layout: the container laid out (its target), the scroll positions and the
 // clipping flag that the target forwards, clipping through the target's scroll rectangle,
-// and the scroll step of a navigation unit. measure and updateDisplayList are the hooks
-// that concrete layouts fill.
+// the scroll step of a navigation unit, the virtual-layout switch and the typical element
+// size. measure, updateDisplayList and the element and cache hooks are filled by the
+// concrete layouts.
 #include "kit/display/Rectangle.h"
 #include "ui/core/OnDemandEventDispatcher.h"
 
 class GroupBase;
+class ILayoutElement;
+class IVisualElement;
 
 class LayoutBase : public OnDemandEventDispatcher {
     RT_CLASS(LayoutBase)
@@ -16,6 +19,9 @@ public:
     double _horizontalScrollPosition = 0;
     double _verticalScrollPosition = 0;
     bool _clipAndEnableScrolling = false;
+    bool _useVirtualLayout = false;
+    // Size of a typical element: virtual layouts estimate unseen elements with it.
+    Ref<Rectangle> _typicalLayoutRect;
 
     // ---- Target ----
     GroupBase* get_target() const;
@@ -38,6 +44,15 @@ public:
     double getHorizontalScrollPositionDelta(int navigationUnit);
     double getVerticalScrollPositionDelta(int navigationUnit);
 
+    // ---- Virtual layout ----
+    bool get_useVirtualLayout() const { return _useVirtualLayout; }
+    // A change sends "useVirtualLayoutChanged", clears the cache when switched off, then
+    // invalidates the target's display list.
+    virtual bool set_useVirtualLayout(bool value);
+    Rectangle* get_typicalLayoutRect() const { return _typicalLayoutRect.get(); }
+    // Another object (even with the same numbers) invalidates the target's size.
+    Rectangle* set_typicalLayoutRect(Rectangle* value);
+
     // ---- Hooks ----
     // Bounds that one scroll step towards that side reveals: a one-pixel strip in the base.
     virtual Ref<Rectangle> getElementBoundsLeftOfScrollRect(Rectangle* scrollRect);
@@ -47,6 +62,10 @@ public:
     // Redraws the target for the new window without laying it out again.
     virtual void scrollPositionChanged();
     virtual void clearVirtualLayoutCache() {}
+    // An item was inserted at index, or the one at index removed, before the target updates
+    // its elements: layouts shift what they keep per index.
+    virtual void elementAdded(int index) {}
+    virtual void elementRemoved(int index) {}
     // Sets the target's measured size.
     virtual void measure() {}
     // Sizes and places the target's elements and reports the content size.
@@ -54,5 +73,22 @@ public:
 
     // Reflection of the back link.
     Ref<GroupBase> get__target() const;
-    void set__target(GroupBase* value) { _target.reset(value); }
+    void set__target(GroupBase* value);
+
+protected:
+    // Numbers as every layout takes them: max and min are NaN as soon as an operand is;
+    // rounding is half up; the int conversions give 0 for NaN and clamp beyond the int range.
+    static double mulMax(double a, double b);
+    static double mulMin(double a, double b);
+    static double floatRound(double x);
+    static int floorInt(double x);
+    static int ceilInt(double x);
+    static int truncInt(double x);
+    // A NaN padding or gap counts as 0; a NaN side padding falls back to the general one.
+    static double orZero(double v) { return v != v ? 0 : v; }
+    static double sidePadding(double side, double padding) { return side != side ? orZero(padding) : side; }
+    // The target's size and display list, when there is a target.
+    void invalidateTargetSizeAndDisplayList();
+    // The element as a layout element when it takes part in layout, else null.
+    static ILayoutElement* inLayout(IVisualElement* element);
 };
