@@ -1,0 +1,108 @@
+#pragma once
+// A container of many items whose elements exist only while in view, as a data group's
+// renderers do: getVirtualElementAt makes (or recycles) the element of an item, the range
+// set by the layout releases the others. It counts the elements it makes, the passes that
+// set a range and the invalidations, and runs its own passes without a stage. Shared by
+// the layout tests and the layout benchmark.
+#include <functional>
+#include <map>
+#include <vector>
+#include "ui/components/supportClasses/GroupBase.h"
+
+class VirtualTestGroup : public GroupBase {
+public:
+    // length(i): preferred length of item i along the stacking axis; the other side is fixed.
+    VirtualTestGroup(int count, std::function<double(int)> length, bool vertical = true, double across = 40)
+        : count(count), length(std::move(length)), vertical(vertical), across(across) {}
+
+    int count;
+    std::function<double(int)> length;
+    bool vertical;
+    double across;
+    std::map<int, Ref<UIComponent>> live;
+    std::vector<Ref<UIComponent>> parked;
+    int created = 0;
+    int rangePasses = 0;
+    int lastStart = -1, lastEnd = -1;
+    int sizeInvalidations = 0, displayListInvalidations = 0;
+    bool sizePending = false;
+
+    int get_numElements() override { return count; }
+    // Never creates: only the elements that exist.
+    IVisualElement* getElementAt(int index) override {
+        auto it = live.find(index);
+        return it == live.end() ? nullptr : it->second.get();
+    }
+    IVisualElement* getVirtualElementAt(int index) override {
+        if (index < 0 || index >= count) return nullptr;
+        auto it = live.find(index);
+        if (it != live.end()) return it->second.get();
+        Ref<UIComponent> e;
+        if (!parked.empty()) {
+            e = parked.back();
+            parked.pop_back();
+        } else {
+            e = make<UIComponent>();
+            ++created;
+        }
+        // A recycled element forgets the size a layout gave it.
+        e->setLayoutBoundsSize(NAN, NAN);
+        if (vertical) {
+            e->set_width(across);
+            e->set_height(length(index));
+        } else {
+            e->set_width(length(index));
+            e->set_height(across);
+        }
+        live[index] = e;
+        return e.get();
+    }
+    void setVirtualElementIndicesInView(int startIndex, int endIndex) override {
+        ++rangePasses;
+        lastStart = startIndex;
+        lastEnd = endIndex;
+        for (auto it = live.begin(); it != live.end();) {
+            if (it->first < startIndex || it->first > endIndex) {
+                parked.push_back(it->second);
+                it = live.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    Ref<VectorInt> getElementIndicesInView() override {
+        auto indices = make<VectorInt>();
+        for (auto& [i, e] : live) indices->push(i);
+        return indices;
+    }
+
+    void invalidateSize() override {
+        GroupBase::invalidateSize();
+        ++sizeInvalidations;
+        sizePending = true;
+    }
+    void invalidateDisplayList() override {
+        GroupBase::invalidateDisplayList();
+        ++displayListInvalidations;
+    }
+    // The size and display-list passes a layout manager would run, until nothing is pending.
+    void settle(int rounds = 4) {
+        for (int i = 0; i < rounds; ++i) {
+            if (sizePending) {
+                sizePending = false;
+                measure();
+            }
+            if (!layoutInvalidateDisplayListFlag) break;
+            updateDisplayList(get_width(), get_height());
+        }
+    }
+    // One scroll step of a navigation unit along the stacking axis, then the passes.
+    void step(int navigationUnit) {
+        if (vertical)
+            set_verticalScrollPosition(get_verticalScrollPosition() + getVerticalScrollPositionDelta(navigationUnit));
+        else
+            set_horizontalScrollPosition(get_horizontalScrollPosition() +
+                                         getHorizontalScrollPositionDelta(navigationUnit));
+        settle();
+    }
+};
