@@ -1,0 +1,513 @@
+#include "ui/layouts/TileLayout.h"
+#include <algorithm>
+#include <cmath>
+#include "runtime/ClassBuilder.h"
+#include "runtime/Exception.h"
+#include "ui/components/supportClasses/GroupBase.h"
+
+namespace {
+bool differs(double a, double b) { return !(a == b); }
+// Products of counts stay inside the int range before clamping to the element indices.
+int clampIndex(long long v, int last) { return int(std::min<long long>(last, std::max<long long>(0, v))); }
+}  // namespace
+
+Ref<GroupBase> TileLayout::requireTarget() {
+    Ref<GroupBase> t = get__target();
+    if (!t) throwFault(Fault::NullObjectReference);
+    return t;
+}
+
+// ---- Properties ----
+
+void TileLayout::setIfChanged(double& field, double value) {
+    if (!differs(value, field)) return;
+    field = value;
+    invalidateTargetSizeAndDisplayList();
+}
+
+void TileLayout::setIfChanged(String& field, const String& value) {
+    if (value == field) return;
+    field = value;
+    invalidateTargetSizeAndDisplayList();
+}
+
+double TileLayout::set_horizontalGap(double value) {
+    if (!differs(value, _horizontalGap)) return value;
+    explicitHorizontalGap = value;
+    _horizontalGap = value;
+    invalidateTargetSizeAndDisplayList();
+    if (hasEventListener("gapChanged")) dispatchEvent(make<Event>("gapChanged"));
+    return value;
+}
+
+double TileLayout::set_verticalGap(double value) {
+    if (!differs(value, _verticalGap)) return value;
+    explicitVerticalGap = value;
+    _verticalGap = value;
+    invalidateTargetSizeAndDisplayList();
+    if (hasEventListener("gapChanged")) dispatchEvent(make<Event>("gapChanged"));
+    return value;
+}
+
+int TileLayout::set_requestedColumnCount(int value) {
+    if (value == _requestedColumnCount) return value;
+    _requestedColumnCount = value;
+    _columnCount = value;
+    invalidateTargetSizeAndDisplayList();
+    return value;
+}
+
+int TileLayout::set_requestedRowCount(int value) {
+    if (value == _requestedRowCount) return value;
+    _requestedRowCount = value;
+    _rowCount = value;
+    invalidateTargetSizeAndDisplayList();
+    return value;
+}
+
+double TileLayout::set_columnWidth(double value) {
+    if (!differs(value, _columnWidth)) return value;
+    explicitColumnWidth = value;
+    _columnWidth = value;
+    invalidateTargetSizeAndDisplayList();
+    return value;
+}
+
+double TileLayout::set_rowHeight(double value) {
+    if (!differs(value, _rowHeight)) return value;
+    explicitRowHeight = value;
+    _rowHeight = value;
+    invalidateTargetSizeAndDisplayList();
+    return value;
+}
+
+double TileLayout::set_padding(double value) { setIfChanged(_padding, value); return value; }
+double TileLayout::set_paddingLeft(double value) { setIfChanged(_paddingLeft, value); return value; }
+double TileLayout::set_paddingRight(double value) { setIfChanged(_paddingRight, value); return value; }
+double TileLayout::set_paddingTop(double value) { setIfChanged(_paddingTop, value); return value; }
+double TileLayout::set_paddingBottom(double value) { setIfChanged(_paddingBottom, value); return value; }
+String TileLayout::set_horizontalAlign(const String& value) { setIfChanged(_horizontalAlign, value); return value; }
+String TileLayout::set_verticalAlign(const String& value) { setIfChanged(_verticalAlign, value); return value; }
+String TileLayout::set_columnAlign(const String& value) { setIfChanged(_columnAlign, value); return value; }
+String TileLayout::set_rowAlign(const String& value) { setIfChanged(_rowAlign, value); return value; }
+
+String TileLayout::set_orientation(const String& value) {
+    if (value == _orientation) return value;
+    _orientation = value;
+    invalidateTargetSizeAndDisplayList();
+    if (hasEventListener("orientationChanged")) dispatchEvent(make<Event>("orientationChanged"));
+    return value;
+}
+
+// ---- The grid ----
+
+void TileLayout::calculateRowAndColumn(double width, double height) {
+    Ref<GroupBase> t = requireTarget();
+    const double hg = hGap(), vg = vGap();
+    _columnCount = -1;
+    _rowCount = -1;
+
+    // Null elements and non-layout elements still count; only those out of layout do not.
+    int n = t->get_numElements();
+    int count = n;
+    for (int i = 0; i < n; ++i) {
+        IVisualElement* e = t->getElementAt(i);
+        if (e && !e->get_includeInLayout()) --count;
+    }
+    if (count <= 0) {
+        _columnCount = 0;
+        _rowCount = 0;
+        return;
+    }
+    if (std::isnan(explicitColumnWidth) || std::isnan(explicitRowHeight)) updateMaxElementSize();
+    _columnWidth = std::isnan(explicitColumnWidth) ? maxElementWidth : explicitColumnWidth;
+    _rowHeight = std::isnan(explicitRowHeight) ? maxElementHeight : explicitRowHeight;
+
+    double stepX = _columnWidth + hg;
+    if (stepX <= 0) stepX = 1;
+    double stepY = _rowHeight + vg;
+    if (stepY <= 0) stepY = 1;
+    const bool columns = byColumns();
+    const bool hasWidth = !std::isnan(width), hasHeight = !std::isnan(height);
+
+    if (_requestedColumnCount > 0 || _requestedRowCount > 0) {
+        if (_requestedRowCount > 0) _rowCount = std::min(_requestedRowCount, count);
+        if (_requestedColumnCount > 0) _columnCount = std::min(_requestedColumnCount, count);
+    } else if (hasWidth && (!hasHeight || !columns)) {
+        double space = mulMax(0, width - padLeft() - padRight()) + hg;
+        _columnCount = std::max(1, std::min(floorInt(space / stepX), count));
+    } else if (hasHeight) {
+        double space = mulMax(0, height - padTop() - padBottom()) + vg;
+        _rowCount = std::max(1, std::min(floorInt(space / stepY), count));
+    } else {
+        // The side of a square that would hold every cell; not limited by the count.
+        double side = std::sqrt(count * stepX * stepY);
+        if (columns) _rowCount = std::max(1, truncInt(floatRound(side / stepY)));
+        else _columnCount = std::max(1, truncInt(floatRound(side / stepX)));
+    }
+    if (_rowCount == -1) _rowCount = std::max(1, ceilInt(double(count) / _columnCount));
+    if (_columnCount == -1) _columnCount = std::max(1, ceilInt(double(count) / _rowCount));
+    // Both requested: the count along the fill direction stays, the other grows.
+    if (_requestedColumnCount > 0 && _requestedRowCount > 0) {
+        if (_orientation == "rows") _rowCount = std::max(1, ceilInt(double(count) / _requestedColumnCount));
+        else _columnCount = std::max(1, ceilInt(double(count) / _requestedRowCount));
+    }
+}
+
+void TileLayout::updateMaxElementSize() {
+    if (!get__target()) return;
+    if (_useVirtualLayout) updateMaxElementSizeVirtual();
+    else updateMaxElementSizeReal();
+}
+
+void TileLayout::updateMaxElementSizeReal() {
+    Ref<GroupBase> t = requireTarget();
+    int n = t->get_numElements();
+    for (int i = 0; i < n; ++i) {
+        ILayoutElement* e = inLayout(t->getElementAt(i));
+        if (!e) continue;
+        maxElementWidth = mulMax(maxElementWidth, e->get_preferredWidth());
+        maxElementHeight = mulMax(maxElementHeight, e->get_preferredHeight());
+    }
+}
+
+void TileLayout::updateMaxElementSizeVirtual() {
+    Ref<GroupBase> t = requireTarget();
+    maxElementWidth = mulMax(maxElementWidth, _typicalLayoutRect ? _typicalLayoutRect->width : 22);
+    maxElementHeight = mulMax(maxElementHeight, _typicalLayoutRect ? _typicalLayoutRect->height : 22);
+    if (startIndex == -1 || endIndex == -1) return;
+    for (int i = startIndex; i <= endIndex; ++i) {
+        ILayoutElement* e = inLayout(t->getVirtualElementAt(i));
+        if (!e) continue;
+        maxElementWidth = mulMax(maxElementWidth, e->get_preferredWidth());
+        maxElementHeight = mulMax(maxElementHeight, e->get_preferredHeight());
+    }
+}
+
+void TileLayout::adjustForJustify(double width, double height) {
+    double targetWidth = mulMax(0, width - padLeft() - padRight());
+    double targetHeight = mulMax(0, height - padTop() - padBottom());
+    // An explicit gap comes back only here, after the counts were taken with the last one.
+    if (!std::isnan(explicitVerticalGap)) _verticalGap = explicitVerticalGap;
+    if (!std::isnan(explicitHorizontalGap)) _horizontalGap = explicitHorizontalGap;
+    _verticalGap = orZero(_verticalGap);
+    _horizontalGap = orZero(_horizontalGap);
+
+    double freeY = targetHeight - _rowHeight * _rowCount;
+    double freeX = targetWidth - _columnWidth * _columnCount;
+    if (freeY > 0) {
+        if (_rowAlign == "justifyUsingGap") _verticalGap = freeY / mulMax(1, _rowCount - 1);
+        else if (_rowAlign == "justifyUsingHeight" && _rowCount > 0)
+            _rowHeight += (freeY - (_rowCount - 1) * _verticalGap) / _rowCount;
+    }
+    if (freeX > 0) {
+        if (_columnAlign == "justifyUsingGap") _horizontalGap = freeX / mulMax(1, _columnCount - 1);
+        else if (_columnAlign == "justifyUsingWidth" && _columnCount > 0)
+            _columnWidth += (freeX - (_columnCount - 1) * _horizontalGap) / _columnCount;
+    }
+}
+
+void TileLayout::clearVirtualLayoutCache() {
+    LayoutBase::clearVirtualLayoutCache();
+    maxElementWidth = 0;
+    maxElementHeight = 0;
+}
+
+// ---- Passes ----
+
+void TileLayout::measure() {
+    Ref<GroupBase> t = get__target();
+    if (!t) return;
+    const int keptColumns = _columnCount, keptRows = _rowCount;
+    const double keptWidth = _columnWidth, keptHeight = _rowHeight;
+    calculateRowAndColumn(t->get_explicitWidth(), t->get_explicitHeight());
+    int columns = _requestedColumnCount > 0 ? _requestedColumnCount : _columnCount;
+    int rows = _requestedRowCount > 0 ? _requestedRowCount : _rowCount;
+    const double hg = hGap(), vg = vGap();
+    double gridWidth = columns > 0 ? (_columnWidth + hg) * columns - hg : 0;
+    double gridHeight = rows > 0 ? (_rowHeight + vg) * rows - vg : 0;
+    t->set_measuredWidth(ceilInt(padLeft() + padRight() + gridWidth));
+    t->set_measuredHeight(ceilInt(padTop() + padBottom() + gridHeight));
+    _columnCount = keptColumns;
+    _rowCount = keptRows;
+    _columnWidth = keptWidth;
+    _rowHeight = keptHeight;
+}
+
+void TileLayout::updateDisplayList(double width, double height) {
+    LayoutBase::updateDisplayList(width, height);
+    Ref<GroupBase> t = get__target();
+    if (!t) return;
+    const double pl = padLeft(), pr = padRight(), pt = padTop(), pb = padBottom();
+
+    // The scroll found the range with the last grid, unless elements went away since.
+    if (indexInViewCalculated && endIndex < t->get_numElements()) {
+        indexInViewCalculated = false;
+    } else {
+        indexInViewCalculated = false;
+        calculateRowAndColumn(width, height);
+        if (_rowCount == 0 || _columnCount == 0) {
+            t->setContentSize(pl + pr, pt + pb);
+            return;
+        }
+        adjustForJustify(width, height);
+        getIndexInView();
+    }
+    if (_useVirtualLayout) {
+        // Once more, so that the elements of the range take part in the largest size.
+        calculateRowAndColumn(width, height);
+        adjustForJustify(width, height);
+    }
+    if (startIndex == -1 || endIndex == -1) {
+        t->setContentSize(0, 0);
+        return;
+    }
+    t->setVirtualElementIndicesInView(startIndex, endIndex);
+
+    const bool columns = byColumns();
+    const double hg = hGap(), vg = vGap();
+    const int rowsForIndex = std::max(1, _rowCount), columnsForIndex = std::max(1, _columnCount);
+    int k = startIndex;
+    for (int i = startIndex; i <= endIndex; ++i) {
+        ILayoutElement* e = inLayout(_useVirtualLayout ? t->getVirtualElementAt(i) : t->getElementAt(i));
+        if (!e) continue;  // takes no cell: the next element moves up
+        int row, column;
+        if (columns) {
+            column = k / rowsForIndex;
+            row = k % rowsForIndex;
+        } else {
+            row = k / columnsForIndex;
+            column = k % columnsForIndex;
+        }
+        int x = truncInt((_columnWidth + hg) * column + pl);
+        int y = truncInt((_rowHeight + vg) * row + pt);
+        sizeAndPositionElement(e, x, y, truncInt(_columnWidth), truncInt(_rowHeight));
+        ++k;
+    }
+    t->setContentSize(ceilInt(pl + pr + (_columnWidth + hg) * _columnCount - hg),
+                      ceilInt(pt + pb + (_rowHeight + vg) * _rowCount - vg));
+}
+
+void TileLayout::sizeAndPositionElement(ILayoutElement* element, int x, int y, int cellWidth, int cellHeight) {
+    double width = NAN, height = NAN;
+    if (_horizontalAlign == "justify") width = cellWidth;
+    else if (!std::isnan(element->get_percentWidth())) width = cellWidth * element->get_percentWidth() * 0.01;
+    if (_verticalAlign == "justify") height = cellHeight;
+    else if (!std::isnan(element->get_percentHeight())) height = cellHeight * element->get_percentHeight() * 0.01;
+    element->setLayoutBoundsSize(floatRound(width), floatRound(height));
+
+    double ex = x, ey = y;
+    if (_horizontalAlign == "right") ex = cellWidth - element->get_layoutBoundsWidth() + x;
+    else if (_horizontalAlign == "center") ex = (cellWidth - element->get_layoutBoundsWidth()) * 0.5 + x;
+    if (_verticalAlign == "bottom") ey = cellHeight - element->get_layoutBoundsHeight() + y;
+    else if (_verticalAlign == "middle") ey = (cellHeight - element->get_layoutBoundsHeight()) * 0.5 + y;
+    element->setLayoutBoundsPosition(floatRound(ex), floatRound(ey));
+}
+
+// ---- Virtual range ----
+
+bool TileLayout::getIndexInView() {
+    Ref<GroupBase> t = get__target();
+    auto none = [this] {
+        startIndex = endIndex = -1;
+        return false;
+    };
+    if (!t) return none();
+    int n = t->get_numElements();
+    if (n <= 0) return none();
+    if (!_useVirtualLayout) {
+        startIndex = 0;
+        endIndex = n - 1;
+        return false;
+    }
+    double w = t->get_width(), h = t->get_height();
+    if (std::isnan(w) || w == 0 || std::isnan(h) || h == 0) return none();
+    const int oldStart = startIndex, oldEnd = endIndex;
+    if (byColumns()) {
+        double step = _columnWidth + hGap();
+        if (step <= 0) {
+            startIndex = 0;
+            endIndex = n - 1;
+            return false;
+        }
+        double scroll = t->get_horizontalScrollPosition();
+        int first = std::max(0, floorInt((scroll - padLeft()) / step));
+        int last = std::max(0, ceilInt((scroll + w - padLeft()) / step));
+        startIndex = clampIndex((long long)_rowCount * first, n - 1);
+        endIndex = clampIndex((long long)_rowCount * last - 1, n - 1);
+    } else {
+        double step = _rowHeight + vGap();
+        if (step <= 0) {
+            startIndex = 0;
+            endIndex = n - 1;
+            return false;
+        }
+        double scroll = t->get_verticalScrollPosition();
+        int first = std::max(0, floorInt((scroll - padTop()) / step));
+        int last = std::max(0, ceilInt((scroll + h - padTop()) / step));
+        startIndex = clampIndex((long long)_columnCount * first, n - 1);
+        endIndex = clampIndex((long long)_columnCount * last - 1, n - 1);
+    }
+    return startIndex != oldStart || endIndex != oldEnd;
+}
+
+void TileLayout::scrollPositionChanged() {
+    LayoutBase::scrollPositionChanged();
+    if (!_useVirtualLayout || !getIndexInView()) return;
+    indexInViewCalculated = true;
+    if (Ref<GroupBase> t = get__target()) t->invalidateDisplayList();
+}
+
+// ---- Edges and scrolling ----
+
+double TileLayout::leftEdge(int columnIndex) {
+    if (columnIndex < 0) return 0;
+    return mulMax(0, columnIndex * (_columnWidth + hGap())) + padLeft();
+}
+
+double TileLayout::rightEdge(int columnIndex) {
+    if (columnIndex < 0) return 0;
+    Ref<GroupBase> t = requireTarget();
+    return mulMin(t->get_contentWidth(), columnIndex * (_columnWidth + hGap()) + _columnWidth) + padLeft();
+}
+
+double TileLayout::topEdge(int rowIndex) {
+    if (rowIndex < 0) return 0;
+    return mulMax(0, rowIndex * (_rowHeight + vGap())) + padTop();
+}
+
+double TileLayout::bottomEdge(int rowIndex) {
+    if (rowIndex < 0) return 0;
+    Ref<GroupBase> t = requireTarget();
+    return mulMin(t->get_contentHeight(), rowIndex * (_rowHeight + vGap()) + _rowHeight) + padTop();
+}
+
+namespace {
+Ref<Rectangle> verticalSpan(double top, double bottom) {
+    auto r = make<Rectangle>();
+    r->set_top(top);
+    r->set_bottom(bottom);
+    return r;
+}
+Ref<Rectangle> horizontalSpan(double left, double right) {
+    auto r = make<Rectangle>();
+    r->set_left(left);
+    r->set_right(right);
+    return r;
+}
+Rectangle* requireRect(Rectangle* r) {
+    if (!r) throwFault(Fault::NullObjectReference);
+    return r;
+}
+}  // namespace
+
+Ref<Rectangle> TileLayout::getElementBoundsAboveScrollRect(Rectangle* scrollRect) {
+    double top = requireRect(scrollRect)->get_top(), content = requireTarget()->get_contentHeight();
+    double pt = padTop(), pb = padBottom();
+    if (!(top <= content - pb)) return verticalSpan(content - pb, content);  // in the bottom padding, or NaN
+    if (top <= pt) return verticalSpan(0, pt);
+    int row = floorInt((top - 1 - pt) / (_rowHeight + vGap()));
+    return verticalSpan(topEdge(row), bottomEdge(row));
+}
+
+Ref<Rectangle> TileLayout::getElementBoundsBelowScrollRect(Rectangle* scrollRect) {
+    double bottom = requireRect(scrollRect)->get_bottom(), content = requireTarget()->get_contentHeight();
+    double pt = padTop(), pb = padBottom();
+    if (!(pt <= bottom)) return verticalSpan(0, pt);
+    if (content - pb <= bottom) return verticalSpan(content - pb, content);
+    int row = floorInt((bottom + 1 + vGap() - pt) / (_rowHeight + vGap()));
+    return verticalSpan(topEdge(row), bottomEdge(row));
+}
+
+Ref<Rectangle> TileLayout::getElementBoundsLeftOfScrollRect(Rectangle* scrollRect) {
+    double left = requireRect(scrollRect)->get_left(), content = requireTarget()->get_contentWidth();
+    double pl = padLeft(), pr = padRight();
+    if (!(left <= content - pr)) return horizontalSpan(content - pr, content);
+    if (left <= pl) return horizontalSpan(0, pl);
+    int column = floorInt((left - 1 - pl) / (_columnWidth + hGap()));
+    return horizontalSpan(leftEdge(column), rightEdge(column));
+}
+
+Ref<Rectangle> TileLayout::getElementBoundsRightOfScrollRect(Rectangle* scrollRect) {
+    double right = requireRect(scrollRect)->get_right(), content = requireTarget()->get_contentWidth();
+    double pl = padLeft(), pr = padRight();
+    if (!(pl <= right)) return horizontalSpan(0, pl);
+    if (content - pr <= right) return horizontalSpan(content - pr, content);
+    int column = floorInt((right + 1 + hGap() - pl) / (_columnWidth + hGap()));
+    return horizontalSpan(leftEdge(column), rightEdge(column));
+}
+
+RT_REGISTER_CLASS(TileLayout, "org.zavevuzo.kivUI.layouts.TileLayout", LayoutBase) {
+    using C = TileLayout;
+    b.field("explicitHorizontalGap", &C::explicitHorizontalGap);
+    b.field("_horizontalGap", &C::_horizontalGap);
+    b.field("explicitVerticalGap", &C::explicitVerticalGap);
+    b.field("_verticalGap", &C::_verticalGap);
+    b.property("horizontalGap", &C::get_horizontalGap, &C::set_horizontalGap);
+    b.property("verticalGap", &C::get_verticalGap, &C::set_verticalGap);
+    b.field("_columnCount", &C::_columnCount);
+    b.field("_requestedColumnCount", &C::_requestedColumnCount);
+    b.field("_rowCount", &C::_rowCount);
+    b.field("_requestedRowCount", &C::_requestedRowCount);
+    b.readOnly("columnCount", &C::get_columnCount);
+    b.property("requestedColumnCount", &C::get_requestedColumnCount, &C::set_requestedColumnCount);
+    b.readOnly("rowCount", &C::get_rowCount);
+    b.property("requestedRowCount", &C::get_requestedRowCount, &C::set_requestedRowCount);
+    b.field("explicitColumnWidth", &C::explicitColumnWidth);
+    b.field("_columnWidth", &C::_columnWidth);
+    b.field("explicitRowHeight", &C::explicitRowHeight);
+    b.field("_rowHeight", &C::_rowHeight);
+    b.property("columnWidth", &C::get_columnWidth, &C::set_columnWidth);
+    b.property("rowHeight", &C::get_rowHeight, &C::set_rowHeight);
+    b.field("_padding", &C::_padding);
+    b.field("_paddingLeft", &C::_paddingLeft);
+    b.field("_paddingRight", &C::_paddingRight);
+    b.field("_paddingTop", &C::_paddingTop);
+    b.field("_paddingBottom", &C::_paddingBottom);
+    b.property("padding", &C::get_padding, &C::set_padding);
+    b.property("paddingLeft", &C::get_paddingLeft, &C::set_paddingLeft);
+    b.property("paddingRight", &C::get_paddingRight, &C::set_paddingRight);
+    b.property("paddingTop", &C::get_paddingTop, &C::set_paddingTop);
+    b.property("paddingBottom", &C::get_paddingBottom, &C::set_paddingBottom);
+    b.field("_horizontalAlign", &C::_horizontalAlign);
+    b.field("_verticalAlign", &C::_verticalAlign);
+    b.field("_columnAlign", &C::_columnAlign);
+    b.field("_rowAlign", &C::_rowAlign);
+    b.property("horizontalAlign", &C::get_horizontalAlign, &C::set_horizontalAlign);
+    b.property("verticalAlign", &C::get_verticalAlign, &C::set_verticalAlign);
+    b.property("columnAlign", &C::get_columnAlign, &C::set_columnAlign);
+    b.property("rowAlign", &C::get_rowAlign, &C::set_rowAlign);
+    b.field("_orientation", &C::_orientation);
+    b.property("orientation", &C::get_orientation, &C::set_orientation);
+    b.method("invalidateTargetSizeAndDisplayList", &C::invalidateTargetSizeAndDisplayList);
+    b.method("measure", &C::measure);
+    b.method("calculateRowAndColumn", &C::calculateRowAndColumn);
+    b.field("maxElementWidth", &C::maxElementWidth);
+    b.field("maxElementHeight", &C::maxElementHeight);
+    b.method("updateMaxElementSize", &C::updateMaxElementSize);
+    b.method("updateMaxElementSizeVirtual", &C::updateMaxElementSizeVirtual);
+    b.method("updateMaxElementSizeReal", &C::updateMaxElementSizeReal);
+    b.method("clearVirtualLayoutCache", &C::clearVirtualLayoutCache);
+    b.field("startIndex", &C::startIndex);
+    b.field("endIndex", &C::endIndex);
+    b.field("indexInViewCalculated", &C::indexInViewCalculated);
+    b.method("scrollPositionChanged", &C::scrollPositionChanged);
+    b.method("getIndexInView", &C::getIndexInView);
+    b.method("updateDisplayList", &C::updateDisplayList);
+    b.methodRaw("sizeAndPositionElement", [](C* self, const DynArgs& a) {
+        auto arg = [&](size_t i) { return i < a.size() ? a[i] : Dynamic(); };
+        auto* element = arg(0).as<ILayoutElement>();
+        if (!element) throwFault(Fault::NullObjectReference);
+        self->sizeAndPositionElement(element, arg(1).toInt(), arg(2).toInt(), arg(3).toInt(), arg(4).toInt());
+        return Dynamic();
+    });
+    b.method("adjustForJustify", &C::adjustForJustify);
+    b.method("getElementBoundsLeftOfScrollRect", &C::getElementBoundsLeftOfScrollRect);
+    b.method("getElementBoundsRightOfScrollRect", &C::getElementBoundsRightOfScrollRect);
+    b.method("getElementBoundsAboveScrollRect", &C::getElementBoundsAboveScrollRect);
+    b.method("getElementBoundsBelowScrollRect", &C::getElementBoundsBelowScrollRect);
+    b.method("leftEdge", &C::leftEdge);
+    b.method("rightEdge", &C::rightEdge);
+    b.method("topEdge", &C::topEdge);
+    b.method("bottomEdge", &C::bottomEdge);
+}
