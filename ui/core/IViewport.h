@@ -1,7 +1,7 @@
 #pragma once
 // Scrollable content: its size and scroll positions, and the scroll step of a
 // navigation unit.
-#include "runtime/ClassInfo.h"
+#include "runtime/DynConv.h"
 #include "ui/core/IVisualElement.h"
 
 class IViewport : public virtual IVisualElement {
@@ -17,4 +17,17 @@ public:
     virtual double get_contentWidth() = 0;
     virtual double getHorizontalScrollPositionDelta(int navigationUnit) = 0;
     virtual double getVerticalScrollPositionDelta(int navigationUnit) = 0;
+};
+
+// Viewports in reflection tables (the scroller's viewport, the scroller layout's operations).
+template <>
+struct DynConv<IViewport*, void> {
+    static Dynamic to(IViewport* v) { return Dynamic(dynamic_cast<Object*>(v)); }
+    static IViewport* from(const Dynamic& d) {
+        if (d.isNull()) return nullptr;
+        auto* p = d.as<IViewport>();
+        if (!p) throwFault("Invalid Cast");
+        return p;
+    }
+    static bool fits(const Dynamic& d) { return d.as<IViewport>() != nullptr; }
 };
