@@ -1,5 +1,6 @@
 #pragma once
 // Conversions between typed C++ values and dynamic values.
+#include <optional>
 #include <type_traits>
 #include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
@@ -49,6 +50,15 @@ template <> struct DynConv<String> {
     // Typed text has no null: null reads as "".
     static String from(const Dynamic& d) { return d.isNull() ? String() : d.toString(); }
     static bool fits(const Dynamic& d) { return d.isString(); }
+};
+// Nullable text: null stays null, any other value is its text form.
+template <> struct DynConv<std::optional<String>> {
+    static Dynamic to(const std::optional<String>& v) { return v ? Dynamic(*v) : Dynamic(); }
+    static std::optional<String> from(const Dynamic& d) {
+        if (d.isNull()) return std::nullopt;
+        return d.toString();
+    }
+    static bool fits(const Dynamic& d) { return d.isNull() || d.isString(); }
 };
 template <class U>
 struct DynConv<Ref<U>, std::enable_if_t<std::is_base_of_v<Object, U>>> {

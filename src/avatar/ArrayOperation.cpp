@@ -2,6 +2,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include "kit/display/BitmapData.h"
+#include "kit/display/ByteArray.h"
+#include "kit/display/Rectangle.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 #include "runtime/OpenFields.h"
@@ -455,6 +458,30 @@ String ArrayOperation::concatString(const String& s, const Ref<Array>& values) {
     return r;
 }
 
+// ---- Byte arrays ----
+
+Ref<ByteArray> ArrayOperation::copyBitmapPixelsToByteArray(BitmapData* bitmapData, Rectangle* rect, ByteArray* bytes) {
+    if (!bitmapData) throwFault(Fault::NullObjectReference);
+    Ref<ByteArray> pixels = bitmapData->getPixels(rect);
+    if (!pixels || !bytes) throwFault(Fault::NullObjectReference);
+    if (pixels->isLittleEndian() == bytes->isLittleEndian()) {
+        bytes->writeBytes(pixels.get());
+        return Ref<ByteArray>(bytes);
+    }
+    // Each whole 32-bit value read in one order and written in the other: its bytes reversed.
+    std::vector<uint8_t>& raw = pixels->bytes();
+    size_t whole = raw.size() / 4 * 4;
+    for (size_t i = 0; i < whole; i += 4) std::reverse(raw.begin() + long(i), raw.begin() + long(i + 4));
+    bytes->writeRaw(raw.data(), whole);
+    return Ref<ByteArray>(bytes);
+}
+
+Ref<ByteArray> ArrayOperation::castToByteArray(const Dynamic& value) {
+    if (auto* b = value.as<ByteArray>()) return Ref<ByteArray>(b);
+    if (value.isString()) return ByteArray::fromString(value.asString());
+    return nullptr;
+}
+
 RT_REGISTER_CLASS(ArrayOperation, "avatar.ArrayOperation", Object) {
     using A = ArrayOperation;
     b.noFactory();
@@ -478,4 +505,6 @@ RT_REGISTER_CLASS(ArrayOperation, "avatar.ArrayOperation", Object) {
     b.staticMethod("setArrayLength", &A::setArrayLength);
     b.staticMethod("arrayFilter", &A::arrayFilter);
     b.staticMethod("concatString", &A::concatString);
+    b.staticMethod("copyBitmapPixelsToByteArray", &A::copyBitmapPixelsToByteArray);
+    b.staticMethod("castToByteArray", &A::castToByteArray);
 }

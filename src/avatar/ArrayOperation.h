@@ -6,6 +6,10 @@
 #include <functional>
 #include "runtime/Containers.h"
 
+class BitmapData;
+class ByteArray;
+class Rectangle;
+
 class ArrayOperation : public Object {
     RT_CLASS(ArrayOperation)
 public:
@@ -33,6 +37,13 @@ public:
     static void setArrayLength(const Ref<Array>& array, const Dynamic& length);
     static Ref<Array> arrayFilter(const Ref<Array>& array, const Ref<Function>& callback);
     static String concatString(const String& s, const Ref<Array>& values);
+
+    // ---- Byte arrays ----
+    // Writes the rectangle's pixels at the target's position in the target's byte order;
+    // answers the target. Null bitmap data, pixels or target: the null-object fault.
+    static Ref<ByteArray> copyBitmapPixelsToByteArray(BitmapData* bitmapData, Rectangle* rect, ByteArray* bytes);
+    // A byte array as itself, a string as a new array of its UTF-8 bytes, else null.
+    static Ref<ByteArray> castToByteArray(const Dynamic& value);
 
     // ---- Shared with VectorOperation ----
     using Compare = std::function<int(const Dynamic&, const Dynamic&)>;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include "kit/display/Error.h"
+#include "kit/display/TextFieldAutoSize.h"
+#include "kit/display/TextFormatAlign.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 #include "runtime/RegExp.h"
@@ -243,7 +245,16 @@ String Utils::fixedText(double x, int digits) {
     return r;
 }
 
-String Utils::toFixed(double x, int digits) { return fixedText(x, digits); }
+String Utils::toFixed(double x, int digits) {
+    // With no digits the integer part is cut off unrounded: converted code that formats
+    // whole units relies on it.
+    if (digits <= 0) {
+        String s = floatToText(x);
+        size_t dot = s.find('.');
+        if (dot != String::npos && s.find('e') == String::npos) return s.substr(0, dot);
+    }
+    return fixedText(x, digits);
+}
 
 double Utils::floatRound(double x) {
     if (std::isnan(x)) return x;
@@ -365,12 +376,22 @@ String Utils::decodeURI(const String&) {
 
 Dynamic Utils::textFormatAlign(const Dynamic& autoSize) {
     if (autoSize.isNull()) throwFault("Error : invalid TextFieldAutoSize value");
-    int v = autoSize.toInt();
-    if (autoSize.isNumber() && v == 0) return Dynamic(0);
-    if (autoSize.isNumber() && v == 1) return Dynamic(3);
-    if (autoSize.isNumber() && v == 3) return Dynamic(4);
-    static const char* kNames[] = {"center", "left", "none", "right"};
-    String name = (autoSize.isNumber() && v >= 0 && v <= 3) ? kNames[v] : "null";
+    String name = "null";
+    if (autoSize.isString()) {
+        // The kit's own auto-size texts answer the kit's alignment texts.
+        const String& v = autoSize.asString();
+        if (v == TextFieldAutoSize::CENTER) return Dynamic(TextFormatAlign::CENTER);
+        if (v == TextFieldAutoSize::LEFT) return Dynamic(TextFormatAlign::LEFT);
+        if (v == TextFieldAutoSize::RIGHT) return Dynamic(TextFormatAlign::RIGHT);
+        if (v == TextFieldAutoSize::NONE) name = v;
+    } else if (autoSize.isNumber()) {
+        // The numbered form: centre 0, left 1, none 2, right 3 to centre 0, left 3, right 4.
+        int v = autoSize.toInt();
+        if (v == 0) return Dynamic(0);
+        if (v == 1) return Dynamic(3);
+        if (v == 3) return Dynamic(4);
+        if (v == 2) name = TextFieldAutoSize::NONE;
+    }
     throwFault(("Error :TextFieldAutoSize." + name + "[veln nonsupport]").c_str());
 }
 

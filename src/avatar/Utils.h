@@ -40,7 +40,8 @@ public:
     // Integral part of a positive finite x in a radix; null for a bad radix.
     static Dynamic ConversionRadix(double x, int radix);
     static Dynamic toString(const Dynamic& value, const Dynamic& radix = Dynamic(10));
-    // Exactly digits decimals, rounded half away from zero on the decimal text form.
+    // Exactly digits decimals, rounded half away from zero on the decimal text form;
+    // with 0 digits the integer part, not rounded.
     static String toFixed(double x, int digits = 0);
     static double floatRound(double x);
     static double mulMin(double a, double b, const Ref<Array>& rest);
@@ -54,8 +55,9 @@ public:
     static int stringLocaleCompare(const Dynamic& text, const Dynamic& other);
     static String encodeURI(const String& text);
     static String decodeURI(const String& text);
-    // The kit's text-field auto-size value (centre 0, left 1, none 2, right 3) to its
-    // alignment value (centre 0, left 3, right 4); others throw.
+    // A text-field auto-size value to an alignment value: the kit's texts "center", "left",
+    // "right" to its alignment texts, the numbered form (centre 0, left 1, right 3) to
+    // centre 0, left 3, right 4; none, null and anything else throw.
     static Dynamic textFormatAlign(const Dynamic& autoSize);
     static String formatToString(Object* target, const String& className, const std::vector<String>& names);
     static Dynamic getErrorInformation(const Dynamic& error, const String& name);

@@ -153,3 +153,48 @@ TEST_F(FlashTimerAdapterTest, RegistrationOrder) {
     EXPECT_EQ(std::vector<String>(from, from + 6),
               (std::vector<String>{"parseInt", "setInterval", "clearInterval", "setTimeout", "clearTimeout", "get_FLOAT_MAX"}));
 }
+
+// Clearing an id that names no running timer is an ordinary clean-up: it does nothing and
+// raises nothing, whichever copy and entry point is called by name.
+TEST_F(FlashTimerAdapterTest, ClearingAnIdWithNoTimerByNameDoesNothing) {
+    for (const char* path : {"FlashTimerAdapter", "avatar._Compat.FlashTimerAdapter"}) {
+        SCOPED_TRACE(path);
+        ClassInfo* adapter = ClassRegistry::find(path);
+        ASSERT_NE(adapter, nullptr);
+        std::vector<String> fired, ticks;
+        int timeout = adapter->callStatic("setTimeout", {recorder(fired), Dynamic(10), Dynamic(arr({}))}).asInt();
+        int stopped = adapter->callStatic("setInterval", {recorder(fired), Dynamic(10), Dynamic(arr({}))}).asInt();
+        int running = adapter->callStatic("setInterval", {recorder(ticks), Dynamic(20), Dynamic(arr({}))}).asInt();
+        adapter->callStatic("clearInterval", {Dynamic(stopped)});
+        advance(20);
+        ASSERT_EQ(fired, std::vector<String>{""});
+        auto* table = adapter->getStatic("timers").as<Array>();
+        ASSERT_NE(table, nullptr);
+        const std::vector<Dynamic> before = table->items;
+        ASSERT_TRUE(before[size_t(running)].isObject());
+
+        struct Id { const char* what; int id; };
+        const Id ids[] = {
+            {"never issued", running + 1}, {"far past the end", 1000000}, {"negative", -1},
+            {"lowest integer", -2147483647 - 1}, {"stopped interval", stopped}, {"fired timeout", timeout},
+        };
+        for (const Id& id : ids) {
+            for (const char* entry : {"clearTimeout", "clearInterval", "stopTimer"}) {
+                SCOPED_TRACE(String(entry) + " of " + id.what);
+                Dynamic r;
+                EXPECT_NO_THROW(r = adapter->callStatic(entry, {Dynamic(id.id)}));
+                EXPECT_TRUE(r.isNull());
+                ASSERT_EQ(table->items.size(), before.size());
+                for (size_t i = 0; i < before.size(); ++i)
+                    EXPECT_TRUE(Dynamic::strictEquals(table->items[i], before[i])) << "slot " << i;
+            }
+        }
+        // The one running timer was left alone.
+        size_t ticked = ticks.size();
+        advance(40);
+        EXPECT_GT(ticks.size(), ticked);
+        adapter->callStatic("clearInterval", {Dynamic(running)});
+        EXPECT_TRUE(table->items[size_t(running)].isNull());
+    }
+    EXPECT_TRUE(errors.empty());
+}

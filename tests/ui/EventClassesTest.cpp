@@ -11,6 +11,8 @@
 #include "ui/events/TreeEvent.h"
 #include "ui/events/UIEvent.h"
 
+static String text(const Dynamic& v) { return v.isNull() ? String("<null>") : "\"" + v.toString() + "\""; }
+
 static Ref<Object> createByName(const String& cls, const DynArgs& args) {
     ClassInfo* c = ClassRegistry::find("org.zavevuzo.kivUI.events." + cls);
     EXPECT_NE(c, nullptr) << cls;
@@ -124,4 +126,80 @@ TEST(EventClasses, TypeConstants) {
               "replace");
     EXPECT_EQ(UIEvent::CREATION_COMPLETE, "creationComplete");
     EXPECT_EQ(ClassRegistry::find("org.zavevuzo.kivUI.events.UIEvent")->statics().back().name, "PLAY_COMPLETE");
+}
+
+// Text fields whose positional default is null keep null apart from the empty text,
+// through construction by name, writes by name, clone and the text form.
+TEST(EventClasses, NullableTextFieldsByName) {
+    struct Case {
+        const char* cls;
+        const char* field;
+        size_t position;  // of the field's constructor parameter
+        const char* type;
+    };
+    const Case cases[] = {
+        {"PropertyChangeEvent", "kind", 3, "propertyChange"},
+        {"StateChangeEvent", "oldState", 3, "currentStateChange"},
+        {"StateChangeEvent", "newState", 4, "currentStateChange"},
+        {"SkinPartEvent", "partName", 3, "partAdded"},
+        {"CollectionEvent", "kind", 3, "collectionChange"},
+    };
+    struct Given {
+        const char* what;
+        bool passed;
+        Dynamic value;
+        Dynamic expected;
+    };
+    const Given givens[] = {
+        {"left out", false, Dynamic(), Dynamic()},
+        {"null", true, Dynamic(), Dynamic()},
+        {"empty", true, Dynamic(""), Dynamic("")},
+        {"text", true, Dynamic("add"), Dynamic("add")},
+    };
+    for (const Case& c : cases) {
+        for (const Given& g : givens) {
+            SCOPED_TRACE(String(c.cls) + "." + c.field + " " + g.what);
+            DynArgs args{Dynamic(c.type)};
+            if (g.passed) {
+                args.resize(c.position + 1);
+                args[c.position] = g.value;
+            }
+            Ref<Object> e = createByName(c.cls, args);
+            ASSERT_TRUE(e);
+            EXPECT_TRUE(Dynamic::strictEquals(e->getField(c.field), g.expected)) << text(e->getField(c.field));
+            Dynamic copy = e->callMethod("clone", {});
+            ASSERT_TRUE(copy.isObject());
+            EXPECT_EQ(copy.asObject()->getClass(), e->getClass());
+            EXPECT_TRUE(Dynamic::strictEquals(copy.asObject()->getField(c.field), g.expected))
+                << text(copy.asObject()->getField(c.field));
+        }
+        // A write by name converts to text and keeps null.
+        Ref<Object> e = createByName(c.cls, {Dynamic(c.type)});
+        e->setField(c.field, Dynamic(5));
+        EXPECT_TRUE(Dynamic::strictEquals(e->getField(c.field), Dynamic("5")));
+        e->setField(c.field, Dynamic());
+        EXPECT_TRUE(e->getField(c.field).isNull());
+    }
+}
+
+TEST(EventClasses, CollectionEventTextShowsANullKind) {
+    struct Case { DynArgs args; const char* text; };
+    const Case cases[] = {
+        {{Dynamic("collectionChange")},
+         "[CollectionEvent kind=null location=-1 oldLocation=-1 type=\"collectionChange\" bubbles=false "
+         "cancelable=false eventPhase=2]"},
+        {{Dynamic("collectionChange"), Dynamic(), Dynamic(), Dynamic(""), Dynamic(0)},
+         "[CollectionEvent kind=\"\" location=0 oldLocation=-1 type=\"collectionChange\" bubbles=false "
+         "cancelable=false eventPhase=2]"},
+        {{Dynamic("collectionChange"), Dynamic(true), Dynamic(), Dynamic("add"), Dynamic(0)},
+         "[CollectionEvent kind=\"add\" location=0 oldLocation=-1 type=\"collectionChange\" bubbles=true "
+         "cancelable=false eventPhase=2]"},
+    };
+    for (const Case& c : cases) {
+        Ref<Object> e = createByName("CollectionEvent", c.args);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->callMethod("toString", {}).toString(), c.text);
+        Dynamic copy = e->callMethod("clone", {});
+        EXPECT_EQ(copy.callMethod("toString", {}).toString(), c.text);
+    }
 }

@@ -604,7 +604,7 @@ TEST_F(UiCoreIntegrationTest, AStateSwitchAddsIntoARealGroupAndSetsAPropertyThen
     std::vector<String> changes;
     panel->addEventListener(StateChangeEvent::CURRENT_STATE_CHANGE, closure([&](const DynArgs& args) {
                                 auto* e = args[0].as<StateChangeEvent>();
-                                changes.push_back(e->oldState + ">" + e->newState);
+                                changes.push_back(e->oldState.value_or("") + ">" + e->newState.value_or(""));
                                 return Dynamic();
                             }));
     sm->addElement(panel.get());

@@ -85,7 +85,7 @@ private:
 Ref<Function> logger(Log* log, const String& text) {
     return closure([log, text](const DynArgs& a) {
         String line = text;
-        if (auto* e = a.empty() ? nullptr : a[0].as<StateChangeEvent>()) line += "(" + e->oldState + ">" + e->newState + ")";
+        if (auto* e = a.empty() ? nullptr : a[0].as<StateChangeEvent>()) line += "(" + e->oldState.value_or("") + ">" + e->newState.value_or("") + ")";
         log->push_back(line);
         return Dynamic();
     });

@@ -1,16 +1,17 @@
 #pragma once
 // A collection changed; carries the kind, the items and their places.
+#include <optional>
 #include "kit/display/Event.h"
 #include "runtime/Containers.h"
 
 class CollectionEvent : public Event {
     RT_CLASS(CollectionEvent)
 public:
-    explicit CollectionEvent(String type, bool bubbles = false, bool cancelable = false, const String& kind = String(), int location = -1, int oldLocation = -1, Ref<Array> items = nullptr, Ref<Array> oldItems = nullptr);
+    explicit CollectionEvent(String type, bool bubbles = false, bool cancelable = false, const std::optional<String>& kind = std::nullopt, int location = -1, int oldLocation = -1, Ref<Array> items = nullptr, Ref<Array> oldItems = nullptr);
 
     static const String COLLECTION_CHANGE;
 
-    String kind;
+    std::optional<String> kind;  // null: no kind given
     Ref<Array> items;
     Ref<Array> oldItems;
     int location = 0;

@@ -1,15 +1,16 @@
 #pragma once
 // A property of a source object changed.
+#include <optional>
 #include "kit/display/Event.h"
 
 class PropertyChangeEvent : public Event {
     RT_CLASS(PropertyChangeEvent)
 public:
-    explicit PropertyChangeEvent(String type, bool bubbles = false, bool cancelable = false, const String& kind = String(), const Dynamic& property = Dynamic(), const Dynamic& oldValue = Dynamic(), const Dynamic& newValue = Dynamic(), Ref<Object> source = nullptr);
+    explicit PropertyChangeEvent(String type, bool bubbles = false, bool cancelable = false, const std::optional<String>& kind = std::nullopt, const Dynamic& property = Dynamic(), const Dynamic& oldValue = Dynamic(), const Dynamic& newValue = Dynamic(), Ref<Object> source = nullptr);
 
     static const String PROPERTY_CHANGE;
 
-    String kind;
+    std::optional<String> kind;  // null: no kind given
     Dynamic newValue;
     Dynamic oldValue;
     Dynamic property;

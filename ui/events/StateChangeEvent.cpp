@@ -3,7 +3,7 @@
 #include "runtime/ClassBuilder.h"
 #include "ui/core/ArgUtil.h"
 
-StateChangeEvent::StateChangeEvent(String type, bool bubbles, bool cancelable, const String& oldState, const String& newState)
+StateChangeEvent::StateChangeEvent(String type, bool bubbles, bool cancelable, const std::optional<String>& oldState, const std::optional<String>& newState)
     : Event(std::move(type), bubbles, cancelable) {
     this->oldState = oldState;
     this->newState = newState;
@@ -18,7 +18,7 @@ Ref<Event> StateChangeEvent::clone() {
 
 RT_REGISTER_CLASS(StateChangeEvent, "org.zavevuzo.kivUI.events.StateChangeEvent", Event) {
     b.info()->setFactory([](const DynArgs& a) {
-        return Ref<Object>(new StateChangeEvent(argutil::strOr(a, 0), argutil::boolOr(a, 1, false), argutil::boolOr(a, 2, false), argutil::strOr(a, 3), argutil::strOr(a, 4)));
+        return Ref<Object>(new StateChangeEvent(argutil::strOr(a, 0), argutil::boolOr(a, 1, false), argutil::boolOr(a, 2, false), fromDynamic<std::optional<String>>(argutil::at(a, 3)), fromDynamic<std::optional<String>>(argutil::at(a, 4))));
     });
     b.field("newState", &StateChangeEvent::newState);
     b.field("oldState", &StateChangeEvent::oldState);

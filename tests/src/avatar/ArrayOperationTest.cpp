@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include "SupportTestUtil.h"
+#include "kit/display/BitmapData.h"
+#include "kit/display/ByteArray.h"
+#include "kit/display/Rectangle.h"
 #include "runtime/Function.h"
 #include "src/avatar/ArrayOperation.h"
 #include "src/avatar/VectorOperation.h"
@@ -20,6 +23,19 @@ Dynamic rec(int id, Dynamic a, Dynamic b) {
     if (!a.isNull()) o->ensureOpenFields().set("a", a);
     if (!b.isNull()) o->ensureOpenFields().set("b", b);
     return Dynamic(o);
+}
+String hex(const ByteArray& b) {
+    static const char* digits = "0123456789ABCDEF";
+    String r;
+    for (uint8_t x : b.bytes()) {
+        if (!r.empty()) r += ' ';
+        r += digits[x >> 4];
+        r += digits[x & 15];
+    }
+    return r;
+}
+Dynamic callArrayOperation(const char* name, const DynArgs& args) {
+    return callStatic("avatar.ArrayOperation", name, args);
 }
 String ids(const Ref<Array>& a) {
     String r;
@@ -175,10 +191,77 @@ TEST(ArrayOperation, Registration) {
     ASSERT_FALSE(names.empty());
     EXPECT_EQ(names[0], "sFiledName");
     EXPECT_EQ(names[1], "arraySortOn");
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(std::vector<String>(names.end() - 3, names.end()),
+              (std::vector<String>{"concatString", "copyBitmapPixelsToByteArray", "castToByteArray"}));
     ClassInfo* c = ClassRegistry::find("avatar.ArrayOperation");
     c->setStatic("sFiledName", Dynamic("price"));
     EXPECT_EQ(A::sFiledName, "price");
     EXPECT_EQ(staticNames("avatar.VectorOperation").back(), "Matrix3DRawDataToArray");
     Dynamic sorted = c->callStatic("arraySort", {Dynamic(ints({10, 9, 1})), Dynamic(16)});
     EXPECT_EQ(sorted.as<Array>()->join(","), "1,9,10");
+}
+
+TEST(ArrayOperation, CopyBitmapPixelsToByteArrayByName) {
+    // A 3 x 2 bitmap; the 2 x 2 block at (1, 0) holds four distinct opaque pixels.
+    auto bitmap = make<BitmapData>(3, 2, true, 0);
+    bitmap->setPixel32(1, 0, 0xFF102030);
+    bitmap->setPixel32(2, 0, 0xFF405060);
+    bitmap->setPixel32(1, 1, 0xFFA0B0C0);
+    bitmap->setPixel32(2, 1, 0xFFD0E0F0);
+    struct Case {
+        const char* endian;
+        double x, y, w, h;
+        int position;  // in a target that holds AA BB CC
+        const char* bytes;
+        int endPosition;
+    };
+    const Case cases[] = {
+        {"bigEndian", 1, 0, 2, 2, 3, "AA BB CC FF 10 20 30 FF 40 50 60 FF A0 B0 C0 FF D0 E0 F0", 19},
+        {"littleEndian", 1, 0, 2, 2, 3, "AA BB CC 30 20 10 FF 60 50 40 FF C0 B0 A0 FF F0 E0 D0 FF", 19},
+        // Writing starts at the position: bytes after it are overwritten.
+        {"bigEndian", 2, 1, 1, 1, 1, "AA FF D0 E0 F0", 5},
+        {"littleEndian", 2, 1, 1, 1, 1, "AA F0 E0 D0 FF", 5},
+        // Clipped to the bitmap; an empty rectangle adds nothing.
+        {"littleEndian", 2, 0, 5, 1, 3, "AA BB CC 60 50 40 FF", 7},
+        {"bigEndian", 0, 0, 0, 0, 3, "AA BB CC", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(String(c.endian) + " at " + std::to_string(c.x) + "," + std::to_string(c.y));
+        auto target = make<ByteArray>(std::vector<uint8_t>{0xAA, 0xBB, 0xCC});
+        target->set_endian(c.endian);
+        target->set_position(uint32_t(c.position));
+        Dynamic r = callArrayOperation("copyBitmapPixelsToByteArray",
+                                       {Dynamic(bitmap), Dynamic(make<Rectangle>(c.x, c.y, c.w, c.h)), Dynamic(target)});
+        EXPECT_EQ(r.asObject(), target.get());
+        EXPECT_EQ(hex(*target), c.bytes);
+        EXPECT_EQ(int(target->get_position()), c.endPosition);
+        EXPECT_EQ(target->get_endian(), c.endian);
+    }
+    auto rect = Dynamic(make<Rectangle>(0, 0, 1, 1));
+    auto target = make<ByteArray>();
+    const DynArgs nulls[] = {
+        {Dynamic(), rect, Dynamic(target)},
+        {Dynamic(bitmap), rect, Dynamic()},
+        {Dynamic(bitmap), Dynamic(), Dynamic(target)},
+    };
+    for (const DynArgs& args : nulls)
+        EXPECT_EQ(thrownText([&] { callArrayOperation("copyBitmapPixelsToByteArray", args); }), "Null Object Reference");
+    EXPECT_EQ(target->get_length(), 0u);
+}
+
+TEST(ArrayOperation, CastToByteArrayByName) {
+    auto bytes = make<ByteArray>(std::vector<uint8_t>{1, 2});
+    EXPECT_EQ(callArrayOperation("castToByteArray", {Dynamic(bytes)}).asObject(), bytes.get());
+    struct Case { Dynamic value; const char* bytes; };
+    const Case strings[] = {{Dynamic("Hi"), "48 69"}, {Dynamic("中a"), "E4 B8 AD 61"}, {Dynamic(""), ""}};
+    for (const Case& c : strings) {
+        Dynamic r = callArrayOperation("castToByteArray", {c.value});
+        auto* b = r.as<ByteArray>();
+        ASSERT_NE(b, nullptr) << text(c.value);
+        EXPECT_EQ(hex(*b), c.bytes);
+        EXPECT_EQ(b->get_position(), 0u);
+    }
+    for (Dynamic other : {Dynamic(5), Dynamic(2.5), Dynamic(true), Dynamic(), Dynamic(arr({Dynamic("x")}))})
+        EXPECT_TRUE(callArrayOperation("castToByteArray", {other}).isNull()) << text(other);
 }

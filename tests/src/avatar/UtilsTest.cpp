@@ -78,7 +78,7 @@ TEST(Utils, RadixText) {
 TEST(Utils, FixedPointAndRounding) {
     struct Case { double x; int digits; const char* r; };
     const Case cases[] = {
-        {3.14159, 2, "3.14"}, {2.675, 2, "2.68"}, {7, 2, "7.00"},   {12.6, 0, "13"},    {1.5, 3, "1.500"},
+        {3.14159, 2, "3.14"}, {2.675, 2, "2.68"}, {7, 2, "7.00"},   {12.6, 0, "12"},    {1.5, 3, "1.500"},
         {9.96, 1, "10.0"},    {0.05, 1, "0.1"},   {-1.25, 1, "-1.3"}, {1.999, 2, "2.00"}, {1e21, 1, "1000000000000000000000.0"},
         {1.5e-7, 7, "0.0000002"}, {-0.4, 0, "-0"},
     };
@@ -91,6 +91,54 @@ TEST(Utils, FixedPointAndRounding) {
     EXPECT_TRUE(std::isnan(Utils::mulMax(1, NAN, nullptr)));
     EXPECT_TRUE(std::isnan(Utils::mulMin(NAN, 1, arr({Dynamic(0)}))));
     EXPECT_EQ(Utils::mulMin(2, 1, nullptr), 1);
+}
+
+TEST(Utils, ToFixedByName) {
+    struct Case { DynArgs args; const char* r; };
+    const Case cases[] = {
+        // No digits: the integer part as it stands, never rounded.
+        {{Dynamic(12.6), Dynamic(0)}, "12"},  {{Dynamic(12.6)}, "12"},          {{Dynamic(12.4), Dynamic(0)}, "12"},
+        {{Dynamic(-12.6), Dynamic(0)}, "-12"}, {{Dynamic(0.9999), Dynamic(0)}, "0"}, {{Dynamic(7), Dynamic(0)}, "7"},
+        {{Dynamic(1e21), Dynamic(0)}, "1000000000000000000000"},
+        // Other digit counts round on the text form.
+        {{Dynamic(3.14159), Dynamic(2)}, "3.14"}, {{Dynamic(2.675), Dynamic(2)}, "2.68"}, {{Dynamic(7), Dynamic(2)}, "7.00"},
+        {{Dynamic(12.6), Dynamic(1)}, "12.6"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(text(callStatic("avatar.Utils", "toFixed", c.args)), c.r) << text(c.args[0]);
+}
+
+TEST(Utils, TextFormatAlignByName) {
+    ClassInfo* autoSize = ClassRegistry::find("kit.text.TextFieldAutoSize");
+    ClassInfo* align = ClassRegistry::find("kit.text.TextFormatAlign");
+    ASSERT_TRUE(autoSize && align);
+    struct Case { Dynamic autoSize; Dynamic result; };
+    const Case answers[] = {
+        {autoSize->getStatic("CENTER"), align->getStatic("CENTER")},
+        {autoSize->getStatic("LEFT"), align->getStatic("LEFT")},
+        {autoSize->getStatic("RIGHT"), align->getStatic("RIGHT")},
+        {Dynamic(0), Dynamic(0)},
+        {Dynamic(1), Dynamic(3)},
+        {Dynamic(3), Dynamic(4)},
+    };
+    for (const Case& c : answers) {
+        Dynamic r = callStatic("avatar.Utils", "textFormatAlign", {c.autoSize});
+        EXPECT_TRUE(Dynamic::strictEquals(r, c.result)) << text(c.autoSize) << " gave " << text(r);
+    }
+    EXPECT_EQ(text(align->getStatic("RIGHT")), "right");
+    struct Fault { Dynamic autoSize; const char* error; };
+    const Fault faults[] = {
+        {autoSize->getStatic("NONE"), "Error :TextFieldAutoSize.none[veln nonsupport]"},
+        {Dynamic(2), "Error :TextFieldAutoSize.none[veln nonsupport]"},
+        {Dynamic("middle"), "Error :TextFieldAutoSize.null[veln nonsupport]"},
+        {Dynamic("RIGHT"), "Error :TextFieldAutoSize.null[veln nonsupport]"},
+        {Dynamic(7), "Error :TextFieldAutoSize.null[veln nonsupport]"},
+        {Dynamic(true), "Error :TextFieldAutoSize.null[veln nonsupport]"},
+        {Dynamic(), "Error : invalid TextFieldAutoSize value"},
+    };
+    for (const Fault& f : faults)
+        EXPECT_EQ(thrownText([&] { callStatic("avatar.Utils", "textFormatAlign", {f.autoSize}); }), f.error)
+            << text(f.autoSize);
 }
 
 TEST(Utils, ConstantsAndRegistration) {
