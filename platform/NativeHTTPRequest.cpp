@@ -2,11 +2,9 @@
 
 #include <curl/curl.h>
 #include <fcntl.h>
-#include <libdeflate.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,6 +15,7 @@
 #include "kit/app/HTTPPromise.h"
 #include "kit/app/TransferEngine.h"
 #include "kit/display/ByteArray.h"
+#include "runtime/Deflate.h"
 #include "runtime/Exception.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Md5.h"
@@ -704,39 +703,12 @@ void NativeHTTPRequest::saveUriToCache(const String& path, const std::vector<uin
 }
 
 std::vector<uint8_t> NativeHTTPRequest::encodeCache(const std::vector<uint8_t>& bytes) {
-    struct Free { void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); } };
-    std::unique_ptr<libdeflate_compressor, Free> c(libdeflate_alloc_compressor(6));
-    if (!c) throw std::bad_alloc();
-    std::vector<uint8_t> out(libdeflate_deflate_compress_bound(c.get(), bytes.size()));
-    size_t n = libdeflate_deflate_compress(c.get(), bytes.data(), bytes.size(), out.data(), out.size());
-    out.resize(n);
-    return out;
+    return Deflate::compress(bytes.data(), bytes.size(), Deflate::Format::Raw);
 }
 
 std::vector<uint8_t> NativeHTTPRequest::decodeCache(const std::vector<uint8_t>& bytes) {
-    z_stream z{};
-    if (inflateInit2(&z, -15) != Z_OK) throw std::bad_alloc();
-    std::vector<uint8_t> out(std::max<size_t>(bytes.size() * 3, 4096));
-    z.next_in = const_cast<Bytef*>(bytes.data());
-    size_t produced = 0;
-    size_t inLeft = bytes.size();
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        if (produced == out.size()) out.resize(out.size() * 2);
-        uInt inChunk = uInt(std::min<size_t>(inLeft, 1u << 30));
-        uInt outChunk = uInt(std::min<size_t>(out.size() - produced, 1u << 30));
-        z.next_in = const_cast<Bytef*>(bytes.data() + (bytes.size() - inLeft));
-        z.avail_in = inChunk;
-        z.next_out = out.data() + produced;
-        z.avail_out = outChunk;
-        rc = inflate(&z, Z_NO_FLUSH);
-        inLeft -= inChunk - z.avail_in;
-        produced += outChunk - z.avail_out;
-        if (rc == Z_BUF_ERROR && z.avail_out != 0) break;  // input ended inside the stream
-        if (rc == Z_BUF_ERROR) rc = Z_OK;
-    }
-    inflateEnd(&z);
-    if (rc != Z_STREAM_END || inLeft != 0) throwValue(Dynamic("The cached data is damaged"));
-    out.resize(produced);
+    std::vector<uint8_t> out;
+    if (Deflate::inflateAll(bytes.data(), bytes.size(), Deflate::Format::Raw, SIZE_MAX, out) != Deflate::Status::Ok)
+        throwValue(Dynamic("The cached data is damaged"));
     return out;
 }

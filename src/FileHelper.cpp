@@ -3,33 +3,27 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <climits>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #include "kit/app/FileStream.h"
 #include "kit/display/Error.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Deflate.h"
 #include "runtime/Exception.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Process.h"
 #include "runtime/Trace.h"
-#include "src/Date.h"
+#include "src/FolderArchive.h"
 #include "src/PathConst.h"
+#include "src/StagedFile.h"
 #include "zip/FZip.h"
-#include "zip/FZipEvent.h"
-#include "zip/FZipWriter.h"
 
 namespace {
 const char* const kSource = "src/FileHelper";
@@ -72,131 +66,29 @@ void collectFiles(const String& path, Array& out) {
 
 // ---- Writing files in pieces ----
 
-constexpr size_t kChunk = size_t(1) << 20;
 constexpr uint64_t kMaxDecoded = 0xFFFFFFFFull;  // the most a byte array can hold
-
-// A hidden name beside path, unique in this process, for content on its way in.
-String temporarySibling(const String& path) {
-    static std::atomic<unsigned> counter{0};
-    size_t slash = path.rfind('/');
-    String folder = slash == String::npos ? String() : path.substr(0, slash + 1);
-    String name = slash == String::npos ? path : path.substr(slash + 1);
-    return folder + "." + name + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
-}
-
-String folderOf(const String& path) {
-    size_t slash = path.rfind('/');
-    return slash == String::npos ? String(".") : slash == 0 ? String("/") : path.substr(0, slash);
-}
-
-bool syncPath(const String& path, bool folder) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-// A file written piece by piece under a temporary sibling and renamed over its path at
-// commit, so that the path holds the old content or the whole new one, never a part. A
-// replaced file keeps its permission bits; a sibling that is not committed is removed.
-class StagedFile {
-public:
-    explicit StagedFile(const String& path) : _path(path), _temp(temporarySibling(path)) {
-        struct stat old {};
-        bool replacing = ::stat(path.c_str(), &old) == 0;
-        if (replacing && S_ISDIR(old.st_mode)) return;
-        _fd = ::open(_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (_fd >= 0 && replacing && ::fchmod(_fd, old.st_mode & 07777) != 0) _ok = false;
-        _created = _fd >= 0;
-    }
-    ~StagedFile() {
-        if (_fd >= 0) ::close(_fd);
-        if (_created && !_committed) ::unlink(_temp.c_str());
-    }
-    StagedFile(const StagedFile&) = delete;
-    StagedFile& operator=(const StagedFile&) = delete;
-
-    void write(const uint8_t* data, size_t size) {
-        while (_fd >= 0 && _ok && size > 0) {
-            ssize_t w = ::write(_fd, data, std::min(size, kChunk));  // large writes stall in the page cache
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                _ok = false;
-                break;
-            }
-            data += w;
-            size -= size_t(w);
-        }
-    }
-    // durable: the content reaches the disk before the rename, and the rename after it.
-    bool commit(bool durable) {
-        if (_fd < 0 || !_ok) return false;
-        int fd = _fd;
-        _fd = -1;
-        bool ok = !durable || ::fsync(fd) == 0;
-        if (::close(fd) != 0) ok = false;
-        if (!ok || ::rename(_temp.c_str(), _path.c_str()) != 0) return false;
-        _committed = true;
-        if (durable) syncPath(folderOf(_path), true);
-        return true;
-    }
-
-private:
-    String _path, _temp;
-    int _fd = -1;
-    bool _ok = true, _created = false, _committed = false;
-};
-
-// createFile's steps before the write: the trace, and the folders of a new file.
-bool prepareTarget(const String& path) {
-    if (FileHelper::existsPath(path)) {
-        say(__LINE__, "exists filePath is ::::: " + path);
-        return true;
-    }
-    say(__LINE__, "non exists filePath is ::::: " + path);
-    Ref<Array> parts = FileHelper::splitPath(path);
-    if (parts->get(1).toString().empty()) return false;
-    return FileHelper::createFold(parts->get(0).toString());
-}
-
-[[noreturn]] void decompressError() { IOError::raise("There was an error decompressing the data.", 2058); }
 
 // Inflates a zlib stream or raw deflate data into out, one piece at a time: the data must
 // be one whole stream giving at most limit bytes. Answers the byte count; crc, when
 // given, receives the CRC-32 of the output.
 uint64_t inflateInto(const uint8_t* in, size_t inSize, bool zlibWrapped, uint64_t limit, StagedFile& out,
                      uint32_t* crc) {
-    z_stream z{};
-    if (inflateInit2(&z, zlibWrapped ? 15 : -15) != Z_OK) throw std::bad_alloc();
-    struct End {
-        z_stream* z;
-        ~End() { inflateEnd(z); }
-    } end{&z};
-    std::vector<uint8_t> piece(kChunk);
-    uLong sum = crc32_z(0, nullptr, 0);
+    Deflate::Inflater z(in, inSize, zlibWrapped ? Deflate::Format::Zlib : Deflate::Format::Raw);
+    std::vector<uint8_t> piece(StagedFile::kPiece);
+    uint32_t sum = 0;
     uint64_t produced = 0;
-    size_t inLeft = inSize;
-    z.next_in = const_cast<Bytef*>(in);
     for (;;) {
-        uInt chunk = uInt(std::min<size_t>(inLeft, 1u << 30));
-        z.avail_in = chunk;
-        z.next_out = piece.data();
-        z.avail_out = uInt(piece.size());
-        int rc = inflate(&z, Z_NO_FLUSH);
-        inLeft -= chunk - z.avail_in;
-        size_t got = piece.size() - z.avail_out;
+        size_t got = 0;
+        Deflate::Status s = z.next(piece.data(), piece.size(), got);
         produced += got;
-        if (produced > limit)
-            IOError::raise("Decompressed data exceeds the limit of " + std::to_string(limit) + " bytes.", 2058);
-        if (crc) sum = crc32_z(sum, piece.data(), got);
+        if (produced > limit) ByteArray::checkInflate(Deflate::Status::TooLarge, limit);
+        if (crc) sum = Deflate::crc32(sum, piece.data(), got);
         out.write(piece.data(), got);
-        if (rc == Z_STREAM_END) break;
-        if (rc == Z_BUF_ERROR && z.avail_out != 0) decompressError();  // input ran out: truncated
-        if (rc != Z_OK && rc != Z_BUF_ERROR) decompressError();
+        if (s == Deflate::Status::End) break;
+        ByteArray::checkInflate(s, limit);
     }
-    if (inLeft != 0 || z.avail_in != 0) decompressError();  // bytes after the stream
-    if (crc) *crc = uint32_t(sum);
+    if (z.inputLeft() != 0) ByteArray::checkInflate(Deflate::Status::Corrupt, limit);  // bytes after the stream
+    if (crc) *crc = sum;
     return produced;
 }
 
@@ -275,6 +167,18 @@ bool FileHelper::faultAllows(const char* op, const String& path) {
     return !hook || hook(op, path);
 }
 
+// createFile's steps before the write: the trace, and the folders of a new file.
+bool FileHelper::prepareTarget(const String& path) {
+    if (existsPath(path)) {
+        say(__LINE__, "exists filePath is ::::: " + path);
+        return true;
+    }
+    say(__LINE__, "non exists filePath is ::::: " + path);
+    Ref<Array> parts = splitPath(path);
+    if (parts->get(1).toString().empty()) return false;
+    return createFold(parts->get(0).toString());
+}
+
 // ---- Paths ----
 
 String FileHelper::absolutePath(const String& path) { return FileSystem::absolutePath(path); }
@@ -311,15 +215,7 @@ Ref<ByteArray> FileHelper::getBytes(const String& path) {
 
 bool FileHelper::createFile(const String& path, const Dynamic& content, bool isBytes) {
     try {
-        if (existsPath(path)) {
-            say(__LINE__, "exists filePath is ::::: " + path);
-        } else {
-            say(__LINE__, "non exists filePath is ::::: " + path);
-            Ref<Array> parts = splitPath(path);
-            if (parts->get(1).toString().empty()) return false;
-            if (!createFold(parts->get(0).toString())) return false;
-        }
-        if (!faultAllows("write", path)) return false;
+        if (!prepareTarget(path) || !faultAllows("write", path)) return false;
         if (isBytes) {
             ByteArray* bytes = content.as<ByteArray>();
             if (!bytes) return false;
@@ -545,295 +441,12 @@ bool FileHelper::compressFile(const String& source, const String& archivePath) {
 
 // ---- Folder archives ----
 
-namespace {
-
-// Content waiting for deflate, inflate or its turn to be written, across all entries of
-// one archive operation; an entry larger than this still goes through, alone.
-constexpr size_t kBytesInFlight = size_t(64) << 20;
-
-unsigned workerThreads(size_t jobs) {
-    unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    return unsigned(std::clamp<size_t>(jobs, 1, cores));
-}
-
-// Streams the files into a new archive at `to`, each read as it is queued while worker
-// threads deflate the ones before it. False when a file cannot be read; other failures
-// throw.
-bool packFiles(const Array& files, const String& to, const FileHelper::Progress& progress) {
-    Ref<FileStream> out = make<FileStream>();
-    out->open(to, FileStream::WRITE);
-    size_t n = files.items.size();
-    FZipWriter writer(out.get(), workerThreads(n), 0, kBytesInFlight);
-    Ref<Date> date = Date::now();  // one archive, one time: the local and central records agree
-    for (size_t i = 0; i < n; ++i) {
-        String path = files.items[i].toString();
-        std::vector<uint8_t> bytes;
-        try {
-            bytes = FileSystem::readBytes(path);
-        } catch (const std::exception&) {
-            // A file that cannot be read would come back empty from the backup.
-            say(__LINE__, "[Error] foldCompress can't read: " + path);
-            return false;
-        }
-        writer.addFile(path, std::move(bytes), date);
-        progress(double(int64_t(double(i + 1) * 48.0 / double(n))));
-    }
-    writer.finish();
-    out->close();
-    return true;
-}
-
-// createFile's steps for one restored file, without flushing each file to disk: the
-// archive stays, and restoring it again repairs whatever a crash lost.
-bool writeRestored(const String& path, ByteArray& content) {
-    if (!prepareTarget(path) || !FileHelper::faultAllows("write", path)) return false;
-    StagedFile out(path);
-    out.write(content.data(), content.size());
-    return out.commit(false);
-}
-
-// One path is the other, or a folder above it.
-bool overlaps(const String& a, const String& b) {
-    const String& shorter = a.size() <= b.size() ? a : b;
-    const String& longer = a.size() <= b.size() ? b : a;
-    return longer.compare(0, shorter.size(), shorter) == 0 &&
-           (longer.size() == shorter.size() || longer[shorter.size()] == '/');
-}
-
-// Restored files are inflated, checked and written on worker threads while the reader
-// goes on; the caller collects their results in entry order. Entries whose paths overlap
-// never run at once, so a later entry wins as it would one after the other. Only the
-// caller's thread adds and collects.
-class EntryWriters {
-public:
-    struct Slot {
-        Ref<FZipFile> file;  // null: nothing to write
-        String name, key;
-        size_t bytes = 0;
-        bool done = false, ok = true;
-    };
-    using Report = std::function<void(bool ok)>;
-
-    explicit EntryWriters(unsigned threads) : _maxInFlight(size_t(threads) * 4) {
-        for (unsigned i = 0; i < threads; ++i) _threads.emplace_back([this] { work(); });
-    }
-    // Waits for the running jobs; queued ones are dropped.
-    ~EntryWriters() {
-        {
-            std::lock_guard<std::mutex> g(_lock);
-            _stopping = true;
-        }
-        _jobReady.notify_all();
-        for (auto& t : _threads) t.join();
-    }
-
-    void add(std::unique_ptr<Slot> slot, const Report& report) {
-        Slot* s = slot.get();
-        if (s->file) {
-            s->bytes = size_t(s->file->_sizeCompressed) + s->file->_sizeUncompressed;
-            while (mustWait(*s)) collectHead(report);
-        } else {
-            s->done = true;
-        }
-        {
-            std::lock_guard<std::mutex> g(_lock);
-            _pending.push_back(std::move(slot));
-            if (s->file) _jobs.push_back(s);
-        }
-        _bytes += s->bytes;
-        if (s->file) _jobReady.notify_one();
-        for (;;) {
-            {
-                std::lock_guard<std::mutex> g(_lock);
-                if (_pending.empty() || !_pending.front()->done) return;
-            }
-            collectHead(report);
-        }
-    }
-
-    void collectAll(const Report& report) {
-        while (!_pending.empty()) collectHead(report);
-    }
-
-private:
-    bool mustWait(const Slot& s) {
-        if (_pending.empty()) return false;
-        if (_pending.size() >= _maxInFlight || _bytes + s.bytes > kBytesInFlight) return true;
-        for (auto& p : _pending)
-            if (p->file && overlaps(p->key, s.key)) return true;
-        return false;
-    }
-
-    void collectHead(const Report& report) {
-        std::unique_ptr<Slot> head;
-        {
-            std::unique_lock<std::mutex> g(_lock);
-            _slotDone.wait(g, [this] { return _pending.front()->done; });
-            head = std::move(_pending.front());
-            _pending.pop_front();
-        }
-        _bytes -= head->bytes;
-        report(head->ok);
-    }
-
-    void work() {
-        for (;;) {
-            Slot* s;
-            {
-                std::unique_lock<std::mutex> g(_lock);
-                _jobReady.wait(g, [this] { return _stopping || !_jobs.empty(); });
-                if (_stopping) return;
-                s = _jobs.front();
-                _jobs.pop_front();
-            }
-            bool ok = write(*s);
-            {
-                std::lock_guard<std::mutex> g(_lock);
-                s->ok = ok;
-                s->done = true;
-            }
-            _slotDone.notify_all();
-        }
-    }
-
-    static bool write(Slot& s) {
-        bool ok = false;
-        try {
-            ok = writeRestored(s.name, *s.file->get_content());  // inflated and checked here
-        } catch (const DynamicException& e) {
-            say(__LINE__, "[Error] foldDecode: " + s.name + ": " + e.value().toString());
-        } catch (const std::exception& e) {
-            say(__LINE__, "[Error] foldDecode: " + s.name + ": " + errorText(e));
-        }
-        s.file->_content->clear();
-        return ok;
-    }
-
-    std::vector<std::thread> _threads;
-    std::mutex _lock;
-    std::condition_variable _jobReady, _slotDone;
-    std::deque<std::unique_ptr<Slot>> _pending;  // in entry order
-    std::deque<Slot*> _jobs;
-    size_t _maxInFlight;
-    size_t _bytes = 0;  // only the caller's thread
-    bool _stopping = false;
-};
-
-// The number of entries when the reader gets through the whole archive, -1 when the data
-// ends early. Contents are dropped as they are read.
-int countEntries(const String& archivePath) {
-    Ref<FileStream> in = make<FileStream>();
-    in->open(archivePath, FileStream::READ);
-    Ref<FZip> zip = make<FZip>();
-    zip->addEventListener(FZipEvent::FILE_LOADED, closure([](const DynArgs& a) {
-        FZipEvent* event = a.empty() ? nullptr : a[0].as<FZipEvent>();
-        if (event && event->file) event->file->_content->clear();
-        return Dynamic();
-    }));
-    return zip->loadInput(in.get()) ? zip->getFileCount() : -1;
-}
-
-}  // namespace
-
 bool FileHelper::foldCompress(const String& folder, const String& archivePath, const Progress& progress) {
-    if (!existsPath(folder)) {
-        say(__LINE__, "foldCompress path no exist: " + folder);
-        return false;
-    }
-    String temp;
-    try {
-        if (!progress) return false;
-        Ref<Array> files = getFoldAllFilesPath(folder);
-        if (!files) return false;
-        // Written under a temporary name, flushed and renamed: a killed backup never
-        // leaves a truncated archive under the name that later runs trust.
-        temp = temporarySibling(archivePath);
-        bool ok = packFiles(*files, temp, progress);
-        if (ok) {
-            progress(49);
-            ok = syncPath(temp, false) && faultAllows("write", archivePath) &&
-                 ::rename(temp.c_str(), archivePath.c_str()) == 0;
-        }
-        if (!ok) {
-            ::unlink(temp.c_str());
-            return false;
-        }
-        syncPath(folderOf(archivePath), true);
-        progress(50);
-        return true;
-    } catch (const std::exception& e) {
-        if (!temp.empty()) ::unlink(temp.c_str());
-        say(__LINE__, "[Error] foldCompress: " + errorText(e));
-        return false;
-    }
+    return FolderArchive::pack(folder, archivePath, progress);
 }
 
 bool FileHelper::foldDecode(const String& archivePath, const Progress& progress) {
-    // A missing, unreadable or empty archive throws to the caller.
-    int first;
-    {
-        Ref<FileStream> in = make<FileStream>();
-        in->open(archivePath, FileStream::READ);
-        if (in->get_bytesAvailable() == 0) throwValue(Dynamic("foldDecode: empty archive: " + archivePath));
-        first = int(in->readUnsignedByte());
-    }
-    if (first == 0x78) {
-        say(__LINE__, "[Attention] 0x78 not Support");
-        return false;
-    }
-    if (first != 0x50) {
-        say(__LINE__, "[Error] foldDecode: not a ZIP archive: " + archivePath);
-        return false;
-    }
-    // The archive is read twice from the file, never held whole: once to know that it
-    // reads to its end (a truncated archive restores nothing rather than a mix of
-    // versions), then to write the files while it is read.
-    int n = countEntries(archivePath);
-    if (n < 0) {
-        say(__LINE__, "[Error] foldDecode: incomplete archive: " + archivePath);
-        return false;
-    }
-    bool result = true;
-    int reported = 0;
-    EntryWriters::Report report = [&](bool ok) {
-        if (!ok) result = false;
-        ++reported;
-        if (progress) progress(double(reported) * 100.0 / double(n));
-    };
-    Ref<FileStream> in = make<FileStream>();
-    in->open(archivePath, FileStream::READ);
-    Ref<FZip> zip = make<FZip>();
-    EntryWriters writers(workerThreads(size_t(n)));
-    int index = 0;
-    zip->addEventListener(FZipEvent::FILE_LOADED, closure([&](const DynArgs& a) {
-        FZipEvent* event = a.empty() ? nullptr : a[0].as<FZipEvent>();
-        if (!event || !event->file) return Dynamic();
-        say(__LINE__, std::to_string(index++) + " is index : file count is: " + std::to_string(n));
-        auto slot = std::make_unique<EntryWriters::Slot>();
-        slot->name = event->file->get_filename();
-        const String& name = slot->name;
-        if (!name.empty() && name.back() == '/') {
-            say(__LINE__, "foldName: " + name);
-            event->file->_content->clear();
-        } else if (!isSafeRelativePath(name)) {
-            say(__LINE__, "[Error] foldDecode refused entry outside the folder: " + name);
-            slot->ok = false;
-            event->file->_content->clear();
-        } else {
-            say(__LINE__, "fileName: " + name);
-            slot->key = normalizeRelative(name);
-            slot->file = event->file;
-        }
-        writers.add(std::move(slot), report);
-        return Dynamic();
-    }));
-    bool whole = zip->loadInput(in.get());
-    writers.collectAll(report);
-    if (!whole) {
-        say(__LINE__, "[Error] foldDecode: the archive changed while it was read: " + archivePath);
-        result = false;
-    }
-    return result;
+    return FolderArchive::unpack(archivePath, progress);
 }
 
 // ---- Suffix pairs ----

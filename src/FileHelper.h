@@ -94,6 +94,9 @@ public:
     static bool isSafeRelativePath(const String& path);
     // "a/./b//c" as "a/b/c"; for comparing safe relative paths.
     static String normalizeRelative(const String& path);
+    // createFile's steps before a write: the trace, and the folders of a new file. False
+    // when the path names no file or its folder cannot be made.
+    static bool prepareTarget(const String& path);
 
     // ---- Fault injection (tests) ----
     // Consulted before each write, rename and delete ("write", "rename", "delete"); an

@@ -1,11 +1,10 @@
 #include "zip/ChecksumUtil.h"
 
-#include <libdeflate.h>
-
 #include <mutex>
 
 #include "kit/display/ByteArray.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Deflate.h"
 #include "runtime/Exception.h"
 
 namespace {
@@ -51,9 +50,9 @@ Ref<Array> ChecksumUtil::set_crcTable(const Dynamic& table) {
     return storedTable;
 }
 
-uint32_t ChecksumUtil::crc32Of(const uint8_t* data, size_t size) { return libdeflate_crc32(0, data, size); }
+uint32_t ChecksumUtil::crc32Of(const uint8_t* data, size_t size) { return Deflate::crc32(0, data, size); }
 
-uint32_t ChecksumUtil::adler32Of(const uint8_t* data, size_t size) { return libdeflate_adler32(1, data, size); }
+uint32_t ChecksumUtil::adler32Of(const uint8_t* data, size_t size) { return Deflate::adler32(1, data, size); }
 
 uint32_t ChecksumUtil::CRC32(ByteArray* data, uint32_t start, uint32_t len) {
     clampRange(data, start, len);

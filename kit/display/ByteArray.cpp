@@ -1,8 +1,6 @@
 #include "kit/display/ByteArray.h"
 
 #include <iconv.h>
-#include <libdeflate.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -12,6 +10,7 @@
 
 #include "kit/display/Error.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Deflate.h"
 #include "runtime/Exception.h"
 
 const String ByteArray::ENDIAN_BIG = "bigEndian";
@@ -23,93 +22,15 @@ namespace {
 
 constexpr size_t kMaxLength = std::numeric_limits<uint32_t>::max();
 
-// Level 6: the ratio of the common ZIP tools' default, at libdeflate's speed.
-constexpr int kLevel = 6;
-
-struct CompressorFree { void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); } };
-
-struct DecompressorFree { void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); } };
-
-libdeflate_compressor* threadCompressor() {
-    thread_local std::unique_ptr<libdeflate_compressor, CompressorFree> c(libdeflate_alloc_compressor(kLevel));
-    if (!c) throw std::bad_alloc();
-    return c.get();
-}
-
-libdeflate_decompressor* threadDecompressor() {
-    thread_local std::unique_ptr<libdeflate_decompressor, DecompressorFree> d(libdeflate_alloc_decompressor());
-    if (!d) throw std::bad_alloc();
-    return d.get();
-}
-
 bool isZlib(const String& algorithm) {
     if (algorithm == ByteArray::ZLIB || algorithm.empty()) return true;
     if (algorithm == ByteArray::DEFLATE) return false;
     ArgumentError::raise("Parameter algorithm must be one of the accepted values.", 2008);
 }
 
-[[noreturn]] void decompressError() { IOError::raise("There was an error decompressing the data.", 2058); }
-
-// Inflates all of in (zlib or raw), growing the output; the input must be one whole stream.
-std::vector<uint8_t> inflateAll(const uint8_t* in, size_t inSize, bool zlibWrapped, int64_t maxOutput) {
-    z_stream z{};
-    if (inflateInit2(&z, zlibWrapped ? 15 : -15) != Z_OK) throw std::bad_alloc();
-    struct End { z_stream* z; ~End() { inflateEnd(z); } } end{&z};
-    size_t limit = maxOutput < 0 ? kMaxLength : size_t(std::min<int64_t>(maxOutput, int64_t(kMaxLength)));
-    std::vector<uint8_t> out;
-    size_t guess = std::min(limit, std::max<size_t>(inSize * 4, 4096));
-    out.resize(guess);
-    z.next_in = const_cast<Bytef*>(in);
-    size_t inLeft = inSize;
-    size_t produced = 0;
-    for (;;) {
-        if (produced == out.size()) {
-            if (out.size() >= limit) {
-                // The stream may still be at its very end: try one more byte of room.
-                uint8_t probe;
-                z.next_out = &probe;
-                z.avail_out = 1;
-                uInt chunk = uInt(std::min<size_t>(inLeft, 1u << 30));
-                z.avail_in = chunk;
-                int rc = inflate(&z, Z_NO_FLUSH);
-                inLeft -= chunk - z.avail_in;
-                if (rc == Z_STREAM_END && z.avail_out == 1) break;
-                IOError::raise("Decompressed data exceeds the limit of " + std::to_string(limit) + " bytes.", 2058);
-            }
-            out.resize(std::min(limit, std::max(out.size() * 2, size_t(4096))));
-        }
-        z.next_out = out.data() + produced;
-        z.avail_out = uInt(std::min<size_t>(out.size() - produced, 1u << 30));
-        uInt chunk = uInt(std::min<size_t>(inLeft, 1u << 30));
-        z.avail_in = chunk;
-        uInt before = z.avail_out;
-        int rc = inflate(&z, Z_NO_FLUSH);
-        inLeft -= chunk - z.avail_in;
-        produced += before - z.avail_out;
-        if (rc == Z_STREAM_END) break;
-        if (rc == Z_BUF_ERROR && z.avail_out != 0) decompressError();  // input ran out: truncated
-        if (rc != Z_OK && rc != Z_BUF_ERROR) decompressError();
-    }
-    if (inLeft != 0 || z.avail_in != 0) decompressError();  // bytes after the stream
-    out.resize(produced);
-    return out;
-}
-
-// Deflate expands at most 1032:1 (a 258-byte match in two bits), so a bounded inflate needs
-// no more room than that even when the bound is huge: one pass, no regrowth.
-std::vector<uint8_t> inflateBounded(const uint8_t* in, size_t inSize, bool zlibWrapped, size_t limit) {
-    size_t cap = std::min(limit, inSize * 1032 + 1024);
-    std::vector<uint8_t> out(cap);
-    size_t inUsed = 0, outUsed = 0;
-    libdeflate_decompressor* d = threadDecompressor();
-    libdeflate_result r =
-        zlibWrapped ? libdeflate_zlib_decompress_ex(d, in, inSize, out.data(), cap, &inUsed, &outUsed)
-                    : libdeflate_deflate_decompress_ex(d, in, inSize, out.data(), cap, &inUsed, &outUsed);
-    if (r == LIBDEFLATE_INSUFFICIENT_SPACE && cap == limit)
-        IOError::raise("Decompressed data exceeds the limit of " + std::to_string(limit) + " bytes.", 2058);
-    if (r != LIBDEFLATE_SUCCESS || inUsed != inSize) decompressError();
-    out.resize(outUsed);
-    return out;
+std::vector<uint8_t> checked(Deflate::Status s, std::vector<uint8_t>& out, size_t limit) {
+    ByteArray::checkInflate(s, limit);
+    return std::move(out);
 }
 
 String iconvConvert(const char* in, size_t size, const char* to, const char* from) {
@@ -335,28 +256,29 @@ void ByteArray::writeRaw(const uint8_t* bytes, size_t size) {
 // ---- Compression ----
 
 void ByteArray::compress(const String& algorithm) {
-    bool zlibWrapped = isZlib(algorithm);
-    libdeflate_compressor* c = threadCompressor();
-    size_t bound = zlibWrapped ? libdeflate_zlib_compress_bound(c, _data.size())
-                               : libdeflate_deflate_compress_bound(c, _data.size());
-    std::vector<uint8_t> out(bound);
-    size_t n = zlibWrapped ? libdeflate_zlib_compress(c, _data.data(), _data.size(), out.data(), out.size())
-                           : libdeflate_deflate_compress(c, _data.data(), _data.size(), out.data(), out.size());
-    if (n == 0) throw std::bad_alloc();  // cannot happen with the bound's room
-    if (n > kMaxLength) RangeError::raise("The byte array cannot grow past 4 GiB.", 1506);
-    out.resize(n);
+    std::vector<uint8_t> out =
+        Deflate::compress(_data.data(), _data.size(), isZlib(algorithm) ? Deflate::Format::Zlib : Deflate::Format::Raw);
+    if (out.size() > kMaxLength) RangeError::raise("The byte array cannot grow past 4 GiB.", 1506);
     out.shrink_to_fit();
     _data = std::move(out);
     _position = uint32_t(_data.size());
 }
 
+void ByteArray::checkInflate(Deflate::Status status, size_t limit) {
+    if (status == Deflate::Status::Ok || status == Deflate::Status::End) return;
+    if (status == Deflate::Status::TooLarge)
+        IOError::raise("Decompressed data exceeds the limit of " + std::to_string(limit) + " bytes.", 2058);
+    IOError::raise("There was an error decompressing the data.", 2058);
+}
+
 void ByteArray::uncompress(const String& algorithm, int64_t maxOutput) {
-    bool zlibWrapped = isZlib(algorithm);
+    Deflate::Format format = isZlib(algorithm) ? Deflate::Format::Zlib : Deflate::Format::Raw;
+    size_t limit = maxOutput < 0 ? kMaxLength : size_t(std::min<int64_t>(maxOutput, int64_t(kMaxLength)));
+    std::vector<uint8_t> out;
     if (maxOutput >= 0)
-        _data = inflateBounded(_data.data(), _data.size(), zlibWrapped,
-                               size_t(std::min<int64_t>(maxOutput, int64_t(kMaxLength))));
+        _data = checked(Deflate::inflateBounded(_data.data(), _data.size(), format, limit, out), out, limit);
     else
-        _data = inflateAll(_data.data(), _data.size(), zlibWrapped, maxOutput);
+        _data = checked(Deflate::inflateAll(_data.data(), _data.size(), format, limit, out), out, limit);
     _position = 0;
 }
 

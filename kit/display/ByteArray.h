@@ -5,6 +5,7 @@
 #include <vector>
 #include "kit/display/IDataInput.h"
 #include "kit/display/IDataOutput.h"
+#include "runtime/Deflate.h"
 
 class ByteArray : public Object, public IDataInput, public IDataOutput {
     RT_CLASS(ByteArray)
@@ -81,6 +82,9 @@ public:
     void uncompress(const String& algorithm = "zlib", int64_t maxOutput = UNBOUNDED);
     void deflate() { compress(DEFLATE); }
     void inflate(int64_t maxOutput = UNBOUNDED) { uncompress(DEFLATE, maxOutput); }
+    // Throws the IOError that uncompress throws for a failed inflate (anything but Ok or
+    // End), so that other inflating code fails with the same texts.
+    static void checkInflate(Deflate::Status status, size_t limit);
 
     // The bytes as UTF-8 text (a leading byte-order mark skipped).
     String toString() override;

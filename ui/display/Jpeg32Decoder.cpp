@@ -1,39 +1,30 @@
 #include "ui/display/Jpeg32Decoder.h"
-#include <zlib.h>
 #include "kit/display/BitmapData.h"
 #include "kit/display/Error.h"
 #include "kit/display/Loader.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Deflate.h"
 #include "runtime/Exception.h"
 #include "ui/display/PngDecoder.h"
 
 namespace {
 const char* const kTag = "alphaBlock";
 
-[[noreturn]] void decompressError() { IOError::raise("There was an error decompressing the data.", 2058); }
-
 // Inflates a zlib stream no further than the 2-byte tag length, the tag and `pixelBytes`;
 // anything after that is never inflated. A stream that ends earlier gives what it held.
 std::vector<uint8_t> inflateAlphaBlock(const std::vector<uint8_t>& in, size_t pixelBytes) {
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) decompressError();
+    Deflate::Inflater z(in.data(), in.size(), Deflate::Format::Zlib);
     std::vector<uint8_t> out(2);
     size_t limit = 2;
     bool headerRead = false;
-    z.next_in = const_cast<Bytef*>(in.data());
-    z.avail_in = uInt(in.size());
     size_t produced = 0;
     for (;;) {
-        z.next_out = out.data() + produced;
-        z.avail_out = uInt(limit - produced);
-        int rc = inflate(&z, Z_NO_FLUSH);
-        produced = limit - z.avail_out;
-        if (rc == Z_STREAM_END) break;
-        if (rc != Z_OK && rc != Z_BUF_ERROR) {
-            inflateEnd(&z);
-            decompressError();
-        }
+        size_t got = 0;
+        Deflate::Status s = z.next(out.data() + produced, limit - produced, got);
+        produced += got;
+        if (s == Deflate::Status::End) break;
+        if (s == Deflate::Status::Corrupt) ByteArray::checkInflate(s, limit);
         if (produced == limit) {
             if (headerRead) break;
             headerRead = true;
@@ -41,12 +32,8 @@ std::vector<uint8_t> inflateAlphaBlock(const std::vector<uint8_t>& in, size_t pi
             out.resize(limit);
             continue;
         }
-        if (z.avail_in == 0) {  // the stream stops short
-            inflateEnd(&z);
-            decompressError();
-        }
+        if (z.inputLeft() == 0) ByteArray::checkInflate(Deflate::Status::Truncated, limit);  // the stream stops short
     }
-    inflateEnd(&z);
     out.resize(produced);
     return out;
 }

@@ -1,0 +1,116 @@
+#include "runtime/Deflate.h"
+
+#include <libdeflate.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+struct CompressorFree { void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); } };
+
+struct DecompressorFree { void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); } };
+
+libdeflate_compressor* threadCompressor() {
+    thread_local std::unique_ptr<libdeflate_compressor, CompressorFree> c(libdeflate_alloc_compressor(6));
+    if (!c) throw std::bad_alloc();
+    return c.get();
+}
+
+libdeflate_decompressor* threadDecompressor() {
+    thread_local std::unique_ptr<libdeflate_decompressor, DecompressorFree> d(libdeflate_alloc_decompressor());
+    if (!d) throw std::bad_alloc();
+    return d.get();
+}
+
+// zlib counts in 32 bits: big buffers go in pieces.
+constexpr size_t kMaxPiece = size_t(1) << 30;
+
+}  // namespace
+
+std::vector<uint8_t> Deflate::compress(const uint8_t* in, size_t size, Format format) {
+    libdeflate_compressor* c = threadCompressor();
+    bool zlibWrapped = format == Format::Zlib;
+    std::vector<uint8_t> out(zlibWrapped ? libdeflate_zlib_compress_bound(c, size)
+                                         : libdeflate_deflate_compress_bound(c, size));
+    size_t n = zlibWrapped ? libdeflate_zlib_compress(c, in, size, out.data(), out.size())
+                           : libdeflate_deflate_compress(c, in, size, out.data(), out.size());
+    if (n == 0) throw std::bad_alloc();  // cannot happen with the bound's room
+    out.resize(n);
+    return out;
+}
+
+Deflate::Status Deflate::inflateAll(const uint8_t* in, size_t size, Format format, size_t limit,
+                                    std::vector<uint8_t>& out) {
+    Inflater z(in, size, format);
+    out.resize(std::min(limit, std::max<size_t>(size * 4, 4096)));
+    size_t produced = 0;
+    for (;;) {
+        if (produced == out.size()) {
+            if (out.size() >= limit) {
+                // The stream may still be at its very end: try one more byte of room.
+                uint8_t probe;
+                size_t got = 0;
+                if (z.next(&probe, 1, got) == Status::End && got == 0) break;
+                return Status::TooLarge;
+            }
+            out.resize(std::min(limit, std::max(out.size() * 2, size_t(4096))));
+        }
+        size_t got = 0;
+        Status s = z.next(out.data() + produced, out.size() - produced, got);
+        produced += got;
+        if (s == Status::End) break;
+        if (s != Status::Ok) return s;
+    }
+    if (z.inputLeft() != 0) return Status::Corrupt;
+    out.resize(produced);
+    return Status::Ok;
+}
+
+Deflate::Status Deflate::inflateBounded(const uint8_t* in, size_t size, Format format, size_t limit,
+                                        std::vector<uint8_t>& out) {
+    size_t cap = std::min(limit, size * 1032 + 1024);
+    out.resize(cap);
+    size_t inUsed = 0, outUsed = 0;
+    libdeflate_decompressor* d = threadDecompressor();
+    libdeflate_result r = format == Format::Zlib
+                              ? libdeflate_zlib_decompress_ex(d, in, size, out.data(), cap, &inUsed, &outUsed)
+                              : libdeflate_deflate_decompress_ex(d, in, size, out.data(), cap, &inUsed, &outUsed);
+    if (r == LIBDEFLATE_INSUFFICIENT_SPACE && cap == limit) return Status::TooLarge;
+    if (r != LIBDEFLATE_SUCCESS || inUsed != size) return Status::Corrupt;
+    out.resize(outUsed);
+    return Status::Ok;
+}
+
+uint32_t Deflate::crc32(uint32_t crc, const uint8_t* data, size_t size) { return libdeflate_crc32(crc, data, size); }
+
+uint32_t Deflate::adler32(uint32_t adler, const uint8_t* data, size_t size) {
+    return libdeflate_adler32(adler, data, size);
+}
+
+// ---- Inflater ----
+
+Deflate::Inflater::Inflater(const uint8_t* in, size_t size, Format format)
+    : _z(std::make_unique<z_stream_s>()), _in(in), _inSize(size), _inLeft(size) {
+    if (inflateInit2(_z.get(), format == Format::Zlib ? 15 : -15) != Z_OK) throw std::bad_alloc();
+}
+
+Deflate::Inflater::~Inflater() { inflateEnd(_z.get()); }
+
+Deflate::Status Deflate::Inflater::next(uint8_t* out, size_t room, size_t& written) {
+    z_stream& z = *_z;
+    uInt inChunk = uInt(std::min(_inLeft, kMaxPiece));
+    uInt outChunk = uInt(std::min(room, kMaxPiece));
+    z.next_in = const_cast<Bytef*>(_in + (_inSize - _inLeft));
+    z.avail_in = inChunk;
+    z.next_out = out;
+    z.avail_out = outChunk;
+    int rc = inflate(&z, Z_NO_FLUSH);
+    _inLeft -= inChunk - z.avail_in;
+    written = outChunk - z.avail_out;
+    if (rc == Z_STREAM_END) return Status::End;
+    if (rc == Z_BUF_ERROR && z.avail_out != 0) return Status::Truncated;  // no input left, room to spare
+    if (rc != Z_OK && rc != Z_BUF_ERROR) return Status::Corrupt;
+    return Status::Ok;
+}
