@@ -6,8 +6,8 @@
 #include <pugixml.hpp>
 #include <cstring>
 #include "runtime/ClassInfo.h"
-#include "src/FastXML.h"
-#include "src/FastXMLList.h"
+#include "compat/FastXML.h"
+#include "compat/FastXMLList.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "runtime/Exception.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Trace.h"
-#include "src/Date.h"
+#include "runtime/Date.h"
 
 namespace {
 constexpr const char* kSource = "platform/NavigateToURL";

@@ -13,7 +13,7 @@
 #include "runtime/Exception.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Trace.h"
-#include "src/Date.h"
+#include "runtime/Date.h"
 #include "src/StagedFile.h"
 #include "zip/FZip.h"
 #include "zip/FZipEvent.h"

@@ -16,7 +16,7 @@
 #include "runtime/Json.h"
 #include "runtime/Trace.h"
 #include "runtime/Xml.h"
-#include "src/FastXMLList.h"
+#include "compat/FastXMLList.h"
 #include "src/FileHelper.h"
 #include "src/PathConst.h"
 #include "src/SwapJournal.h"

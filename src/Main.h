@@ -13,7 +13,7 @@
 #include "runtime/Containers.h"
 #include "src/BackupsManager.h"
 #include "src/ErrorView.h"
-#include "src/FastXML.h"
+#include "compat/FastXML.h"
 #include "src/UpdateManager.h"
 #include "src/UpdateProgressView.h"
 #include "src/VersionLoader.h"

@@ -8,8 +8,8 @@
 #include "kit/display/ByteArray.h"
 #include "kit/display/EventDispatcher.h"
 #include "kit/display/URLLoader.h"
-#include "src/FastXML.h"
-#include "src/FastXMLList.h"
+#include "compat/FastXML.h"
+#include "compat/FastXMLList.h"
 
 class Updater : public EventDispatcher {
     RT_CLASS(Updater)

@@ -2,8 +2,8 @@
 // Accessors of one entry of a file list: an element whose attributes "path", "uri",
 // "size" and "ver" describe one file of a release. A null entry raises the runtime's
 // null-object fault.
-#include "src/FastXML.h"
-#include "src/FastXMLList.h"
+#include "compat/FastXML.h"
+#include "compat/FastXMLList.h"
 
 class VersionHelper : public Object {
     RT_CLASS(VersionHelper)

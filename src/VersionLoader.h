@@ -6,8 +6,8 @@
 #include "kit/display/EventDispatcher.h"
 #include "kit/display/URLLoader.h"
 #include "runtime/Containers.h"
-#include "src/FastXML.h"
-#include "src/FastXMLList.h"
+#include "compat/FastXML.h"
+#include "compat/FastXMLList.h"
 
 class VersionLoader : public EventDispatcher {
     RT_CLASS(VersionLoader)

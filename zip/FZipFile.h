@@ -5,7 +5,7 @@
 #include <cstdint>
 #include "kit/display/ByteArray.h"
 #include "runtime/Containers.h"
-#include "src/Date.h"
+#include "runtime/Date.h"
 
 class IDataInput;
 class IDataOutput;

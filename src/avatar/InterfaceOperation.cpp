@@ -4,7 +4,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 #include "runtime/FileSystem.h"
-#include "src/Document.h"
+#include "compat/Document.h"
 #include "src/avatar/ExternalInterfaceUtils.h"
 #include "src/avatar/LocalStorage.h"
 #include "src/avatar/LocationAndJsFeild.h"

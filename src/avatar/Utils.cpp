@@ -10,7 +10,7 @@
 #include "runtime/Exception.h"
 #include "runtime/RegExp.h"
 #include "runtime/Trace.h"
-#include "src/FlashTimerAdapter.h"
+#include "compat/FlashTimerAdapter.h"
 #include "src/avatar/EregOperation.h"
 #include "src/avatar/Utf8StringOperation.h"
 

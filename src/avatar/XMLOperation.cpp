@@ -1,8 +1,8 @@
 #include "src/avatar/XMLOperation.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
-#include "src/FastXML.h"
-#include "src/FastXMLList.h"
+#include "compat/FastXML.h"
+#include "compat/FastXMLList.h"
 
 Ref<Array> XMLOperation::arryrStrainerAttribute = Array::of({Dynamic("_materialImage"), Dynamic("_styleImage")});
 

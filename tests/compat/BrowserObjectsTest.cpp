@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/ClassInfo.h"
-#include "src/Document.h"
+#include "compat/Document.h"
 #include "src/avatar/LocationAndJsFeild.h"
 #include "src/avatar/SupportTestUtil.h"
 

@@ -3,9 +3,9 @@
 #include "XmlTestSupport.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
-#include "src/FastXML.h"
-#include "src/FastXMLList.h"
-#include "src/QName.h"
+#include "compat/FastXML.h"
+#include "compat/FastXMLList.h"
+#include "compat/QName.h"
 
 TEST(FastXmlList, ConstructionAndItems) {
     Ref<FastXMLList> l = make<FastXMLList>(Dynamic("<a/><b/> <c/>"));

@@ -3,8 +3,8 @@
 #include "XmlTestSupport.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
-#include "src/FastXML.h"
-#include "src/FastXMLList.h"
+#include "compat/FastXML.h"
+#include "compat/FastXMLList.h"
 
 namespace {
 // "name(parent)" of every item, comma separated.

@@ -3,8 +3,8 @@
 #include <random>
 #include "XmlTestSupport.h"
 #include "runtime/ClassInfo.h"
-#include "src/FastXML.h"
-#include "src/FastXMLList.h"
+#include "compat/FastXML.h"
+#include "compat/FastXMLList.h"
 
 namespace {
 // The clean-up's marker removal as first written: cut the first span, search again from

@@ -6,7 +6,7 @@
 #include "kit/display/TimerQueue.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Containers.h"
-#include "src/FlashTimerAdapter.h"
+#include "compat/FlashTimerAdapter.h"
 #include "src/avatar/SupportTestUtil.h"
 #include "src/avatar/_Compat/FlashTimerAdapter.h"
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include "XmlTestSupport.h"
 #include "runtime/ClassBuilder.h"
-#include "src/FastXML.h"
-#include "src/FastXMLList.h"
+#include "compat/FastXML.h"
+#include "compat/FastXMLList.h"
 #include "src/avatar/XMLOperation.h"
 
 namespace {

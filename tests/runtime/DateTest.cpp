@@ -5,7 +5,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "runtime/Trace.h"
-#include "src/Date.h"
+#include "runtime/Date.h"
 
 namespace {
 // Fixes the local time zone for one test; POSIX rules need no time-zone database.

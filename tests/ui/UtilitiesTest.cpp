@@ -39,7 +39,7 @@ TEST(GraphicsUtilHex, Table) {
     EXPECT_EQ(GraphicsUtil::staticClass()->callStatic("getHex", {Dynamic(15)}).toString(), "f");  // digits omitted
 }
 
-TEST(CRC32UtilTest, MatchesZlibAndSharesTheArchiveTable) {
+TEST(CRC32UtilTest, MatchesZlibOverItsOwnTable) {
     auto empty = make<ByteArray>();
     EXPECT_EQ(CRC32Util::getCRC32(empty.get()), 0u);
     const String texts[] = {"a", "123456789", String(1000, 'z')};

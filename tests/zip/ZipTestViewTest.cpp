@@ -13,7 +13,7 @@
 #include "kit/display/Stage.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Trace.h"
-#include "src/FzipTest.h"
+#include "zip/FzipTest.h"
 #include "zip/FZip.h"
 
 using namespace ziptest;

@@ -1,14 +1,21 @@
 #include "ui/core/CRC32Util.h"
 #include "runtime/ClassBuilder.h"
-#include "zip/ChecksumUtil.h"
 
 Ref<Array> CRC32Util::_ajc_crcTable;
 
-Ref<Array> CRC32Util::makeCrcTable() { return ChecksumUtil::makeCRCTable(); }
+Ref<Array> CRC32Util::makeCrcTable() {
+    auto table = make<Array>();
+    table->items.reserve(256);
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint32_t c = i;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+        table->push(toDynamic(c));
+    }
+    return table;
+}
 
-// One CRC table for the program: the archive code's.
 Ref<Array> CRC32Util::get_crcTable() {
-    if (!_ajc_crcTable) _ajc_crcTable = ChecksumUtil::get_crcTable();
+    if (!_ajc_crcTable) _ajc_crcTable = makeCrcTable();
     return _ajc_crcTable;
 }
 

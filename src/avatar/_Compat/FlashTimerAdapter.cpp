@@ -1,6 +1,6 @@
 #include "src/avatar/_Compat/FlashTimerAdapter.h"
 #include "runtime/ClassBuilder.h"
-#include "src/FlashTimerAdapter.h"
+#include "compat/FlashTimerAdapter.h"
 
 namespace avatar::_Compat {
 

@@ -1,5 +1,5 @@
 #pragma once
-// The compatibility functions' copy of the timer adapter (see src/FlashTimerAdapter.h):
+// The compatibility functions' copy of the timer adapter (see compat/FlashTimerAdapter.h):
 // same behaviour, its own table, so its ids mean nothing to the other copy.
 #include "runtime/Containers.h"
 

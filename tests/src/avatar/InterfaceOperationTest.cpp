@@ -5,7 +5,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Containers.h"
 #include "runtime/Function.h"
-#include "src/Document.h"
+#include "compat/Document.h"
 #include "src/avatar/BrowserTestUtil.h"
 #include "src/avatar/ExternalInterfaceUtils.h"
 #include "src/avatar/InterfaceOperation.h"

@@ -1,4 +1,4 @@
-#include "src/Date.h"
+#include "runtime/Date.h"
 #include <chrono>
 #include <cmath>
 #include <cstring>

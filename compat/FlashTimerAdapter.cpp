@@ -1,4 +1,4 @@
-#include "src/FlashTimerAdapter.h"
+#include "compat/FlashTimerAdapter.h"
 #include <algorithm>
 #include "kit/display/Timer.h"
 #include "kit/display/TimerEvent.h"

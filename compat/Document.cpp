@@ -1,4 +1,4 @@
-#include "src/Document.h"
+#include "compat/Document.h"
 #include "runtime/ClassBuilder.h"
 
 const String Document::PRODUCT_TITLE = "Tarvo3D云设计更新程序";

@@ -1,11 +1,11 @@
-#include "src/FastXML.h"
+#include "compat/FastXML.h"
 #include <cstring>
 #include <string_view>
 #include "runtime/ChunkPool.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 #include "runtime/Trace.h"
-#include "src/FastXMLList.h"
+#include "compat/FastXMLList.h"
 
 bool FastXML::ignoreWhitespace = false;
 

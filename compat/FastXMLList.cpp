@@ -1,9 +1,9 @@
-#include "src/FastXMLList.h"
+#include "compat/FastXMLList.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 #include "runtime/Function.h"
 #include "runtime/Trace.h"
-#include "src/FastXML.h"
+#include "compat/FastXML.h"
 
 // ---- Iterator ----
 

@@ -1,4 +1,4 @@
-#include "src/QName.h"
+#include "compat/QName.h"
 #include "runtime/ClassBuilder.h"
 
 QName::QName(const Dynamic&, const Dynamic& local) : localName_(local.toString()), spaceName_(String()) {}

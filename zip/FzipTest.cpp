@@ -1,4 +1,4 @@
-#include "src/FzipTest.h"
+#include "zip/FzipTest.h"
 
 #include "kit/display/ByteArray.h"
 #include "kit/display/Error.h"
