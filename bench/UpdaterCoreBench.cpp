@@ -3,13 +3,16 @@
 //   update   2,000 files of 1-64 KiB and 5 large ones (plain, zlib and ZIP-wrapped in turn)
 //            from a loopback nginx, version check to swapped list, against
 //            `curl --parallel --parallel-max 16` fetching the same URLs;
-//   backup   FileHelper::foldCompress of a client folder (1 GiB, 10,000 files by default)
-//            against `zip -r -q -6`;
+//   backup   FileHelper::foldCompress of a client folder (1 GiB, 10,000 files by default,
+//            plus --big files of --big-mib MiB of random data) against `zip -r -q -6` and
+//            against eight `zip -6` processes side by side, each on an eighth of the files
+//            (balanced by size);
 //   restore  FileHelper::foldDecode of that archive against `unzip -q -o`, into an empty
 //            folder and over the restored files (runs with the backup, which makes it).
 //
 //   UpdaterCoreBench [--only update|backup] [--dir /tmp/orvana-corebench]
 //                    [--mib 1024] [--files 10000] [--large-mib 100] [--repeat 3] [--keep]
+//                    [--big 0] [--big-mib 200]
 //
 // The data is generated under --dir and removed at the end unless --keep is given.
 #include <fcntl.h>
@@ -55,6 +58,8 @@ struct Options {
     size_t largeMib = 100;
     int repeat = 3;
     bool keep = false;
+    size_t big = 0;
+    size_t bigMib = 200;
 };
 
 struct Measure {
@@ -173,13 +178,38 @@ void generateClient(const Options& o, const fs::path& client) {
         writeFile(p, makeContent(n, i * 7919 + 1, int(i % 3 == 0 ? 1 + (i / 3) % 2 : 0)));
         written += n;
     }
+    for (size_t i = 0; i < o.big; ++i)
+        writeFile(client / "big" / ("r" + std::to_string(i) + ".bin"), makeContent(o.bigMib << 20, 777 + i, 1));
     writeFile(client / "assets/ver.zpk", "<files ver=\"1.0.0\"/>");
+}
+
+// The client's files in eight lists of about equal bytes, for eight zip processes.
+std::vector<fs::path> eighths(const fs::path& src) {
+    std::vector<std::pair<uintmax_t, std::string>> files;
+    for (auto& e : fs::recursive_directory_iterator(src / "Orvana"))
+        if (e.is_regular_file()) files.push_back({e.file_size(), fs::relative(e.path(), src).string()});
+    std::sort(files.rbegin(), files.rend());
+    std::vector<uintmax_t> load(8, 0);
+    std::vector<std::string> lists(8);
+    for (auto& [size, name] : files) {
+        size_t k = size_t(std::min_element(load.begin(), load.end()) - load.begin());
+        load[k] += size;
+        lists[k] += name + "\n";
+    }
+    std::vector<fs::path> out;
+    for (int k = 0; k < 8; ++k) {
+        fs::path p = src / ("eighth" + std::to_string(k) + ".txt");
+        writeFile(p, lists[size_t(k)]);
+        out.push_back(p);
+    }
+    return out;
 }
 
 void benchBackupRestore(const Options& o) {
     fs::path root = fs::path(o.dir) / "archive";
     fs::path src = root / "src";
-    std::string stamp = ".complete-" + std::to_string(o.mib) + "-" + std::to_string(o.files);
+    std::string stamp = ".complete-" + std::to_string(o.mib) + "-" + std::to_string(o.files) + "-" +
+                        std::to_string(o.big) + "x" + std::to_string(o.bigMib);
     if (!fs::exists(src / stamp)) {
         fs::remove_all(root);
         std::printf("generating the client folder: %zu files, %zu MiB ...\n", o.files, o.mib);
@@ -202,6 +232,26 @@ void benchBackupRestore(const Options& o) {
     std::printf("  archives: ours %.1f MiB, zip %.1f MiB; unzip -t of ours: %s\n",
                 double(fs::file_size(ours)) / 1048576, double(fs::file_size(theirs)) / 1048576,
                 command({"unzip", "-tq", ours.string()}, src.string()).status == 0 ? "ok" : "FAILED");
+    std::vector<fs::path> lists = eighths(src);
+    std::string eight;
+    for (int k = 0; k < 8; ++k)
+        eight += "zip -q -6 part" + std::to_string(k) + ".zip -@ < " + lists[size_t(k)].string() + " & ";
+    eight += "wait";
+    compare(
+        "backup vs 8 zip", o.repeat,
+        [&](bool forOurs) {
+            if (forOurs) fs::remove(ours);
+            for (int k = 0; k < 8; ++k) fs::remove(src / ("part" + std::to_string(k) + ".zip"));
+        },
+        [&] {
+            return inChild([&] { return FileHelper::foldCompress("Orvana", "./Orvana1.0.0.zip", [](double) {}) ? 0 : 1; },
+                           src.string());
+        },
+        "8 x zip -6", [&] { return command({"sh", "-c", eight}, src.string()); });
+    for (int k = 0; k < 8; ++k) {
+        fs::remove(src / ("part" + std::to_string(k) + ".zip"));
+        fs::remove(lists[size_t(k)]);
+    }
 
     fs::path outOurs = root / "restore-ours", outPeer = root / "restore-unzip";
     std::printf("restore of our archive into an empty folder\n");
@@ -420,6 +470,8 @@ int main(int argc, char** argv) {
         else if (k == "--large-mib") o.largeMib = std::stoul(next());
         else if (k == "--repeat") o.repeat = std::max(1, std::stoi(next()));
         else if (k == "--keep") o.keep = true;
+        else if (k == "--big") o.big = std::stoul(next());
+        else if (k == "--big-mib") o.bigMib = std::stoul(next());
     }
     if (o.only.empty() || o.only == "update") benchUpdate(o);
     if (o.only.empty() || o.only == "backup") benchBackupRestore(o);

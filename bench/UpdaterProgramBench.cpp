@@ -2,16 +2,24 @@
 // 64 KiB) and 5 large ones, mixed plain, zlib and ZIP-wrapped, from a loopback nginx, from
 // the start of the process until the new file list is in place (the finish prompt). Then
 // the idle CPU share while the prompt waits, and the same URLs with
-// `curl --parallel --parallel-max 16` for comparison.
+// `curl --parallel --parallel-max 16` for comparison, bare and followed by `sync` (a peer
+// that also makes the data durable). Runs alternate, and the medians are shown.
 //
-//   UpdaterProgramBench [workdir]   (needs nginx and curl; ORVANA_BENCH_LARGE_MIB sets the
-//                                    size of the large files, 100 by default)
+//   UpdaterProgramBench [workdir]   (needs nginx and curl)
+//     ORVANA_BENCH_LARGE_MIB    size of the large files, 100 by default
+//     ORVANA_BENCH_LARGE_COUNT  number of large files, 5 by default
+//     ORVANA_BENCH_REPEAT       runs of each side, 3 by default
+//
+// A plain file whose first byte is 0x50 or 0x78 would be read as ZIP or zlib: such files
+// are published zlib-wrapped, as the format asks. A run whose updater reports a failed
+// download, or exits, ends the benchmark at once with a non-zero status.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,13 +29,30 @@
 #include <random>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-constexpr int kSmall = 2000, kLarge = 5;
+constexpr int kSmall = 2000;
 constexpr int kPort = 18937;
+
+size_t envSize(const char* name, size_t fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? size_t(std::strtoull(v, nullptr, 10)) : fallback;
+}
+
+double loadAverage() {
+    double l = 0;
+    std::ifstream("/proc/loadavg") >> l;
+    return l;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
 
 double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
@@ -99,6 +124,11 @@ pid_t spawn(const std::vector<std::string>& args, const fs::path& dir = {}, cons
     return pid;
 }
 
+void spawnWait(const std::vector<std::string>& args, const fs::path& dir) {
+    pid_t pid = spawn(args, dir);
+    waitpid(pid, nullptr, 0);
+}
+
 double cpuSeconds(pid_t pid) {
     std::string text = readFile("/proc/" + std::to_string(pid) + "/stat");
     std::istringstream fields(text.substr(text.rfind(')') + 2));
@@ -122,9 +152,9 @@ int main(int argc, char** argv) {
     fs::path self = fs::read_symlink("/proc/self/exe");
     fs::path source = fs::path(__FILE__).parent_path().parent_path();
     fs::path work = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path() / "orvana-programbench";
-    size_t largeSize = size_t(std::getenv("ORVANA_BENCH_LARGE_MIB") ? std::atoi(std::getenv("ORVANA_BENCH_LARGE_MIB"))
-                                                                      : 100)
-                       << 20;
+    size_t largeSize = envSize("ORVANA_BENCH_LARGE_MIB", 100) << 20;
+    int kLarge = int(envSize("ORVANA_BENCH_LARGE_COUNT", 5));
+    int repeat = std::max(1, int(envSize("ORVANA_BENCH_REPEAT", 3)));
     fs::remove_all(work);
     fs::path www = work / "www", rel = www / "update/1.1.0/x86", app = work / "app", out = work / "curl-out";
     fs::create_directories(work / "logs");
@@ -141,7 +171,10 @@ int main(int argc, char** argv) {
         size_t size = large ? largeSize : 1024 + rng() % (63 * 1024 + 1);
         std::string path = large ? "big/b" + std::to_string(i - kSmall) + ".bin" : "s/f" + std::to_string(i) + ".bin";
         std::string data = randomBytes(size, rng), body, uri;
-        switch (i % 3) {
+        int kind = i % 3;
+        // The first byte tells plain from wrapped: such a plain file must go out wrapped.
+        if (kind == 0 && (uint8_t(data[0]) == 0x50 || uint8_t(data[0]) == 0x78)) kind = 1;
+        switch (kind) {
             case 0: body = data; uri = path; break;
             case 1: body = zlibOf(data); uri = path + ".zpk"; break;
             default: body = zipOf(fs::path(path).filename().string(), data); uri = path + ".zip"; break;
@@ -157,14 +190,18 @@ int main(int argc, char** argv) {
 
     // ---- The installation: the updater beside a client at 1.0.0 ----
     std::string base = "http://127.0.0.1:" + std::to_string(kPort) + "/";
-    fs::create_directories(app);
-    fs::copy_file(self.parent_path() / "OrvanaUpdate", app / "OrvanaUpdate");
-    fs::copy(source / "assets", app / "assets", fs::copy_options::recursive);
-    fs::copy(source / "manifest", app / "manifest", fs::copy_options::recursive);
-    writeFile(app / "Orvana/Orvana.exe", "#!/bin/sh\necho ran\n");
-    writeFile(app / "Orvana/assets/ver.zpk", "<files ver=\"1.0.0\">\r\n  <file path=\"Orvana.exe\" ver=\"1\"/>\r\n</files>\r\n");
-    writeFile(app / "rORIDI.xml", "<rORIDI><config code=\"bench\" Domain=\"" + base +
-                                      "\"/><min ver=\"1.0.0\"/><open ver=\"1.1.0\"/></rORIDI>");
+    auto install = [&] {
+        fs::remove_all(app);
+        fs::create_directories(app);
+        fs::copy_file(self.parent_path() / "OrvanaUpdate", app / "OrvanaUpdate");
+        fs::copy(source / "assets", app / "assets", fs::copy_options::recursive);
+        fs::copy(source / "manifest", app / "manifest", fs::copy_options::recursive);
+        writeFile(app / "Orvana/Orvana.exe", "#!/bin/sh\necho ran\n");
+        writeFile(app / "Orvana/assets/ver.zpk",
+                  "<files ver=\"1.0.0\">\r\n  <file path=\"Orvana.exe\" ver=\"1\"/>\r\n</files>\r\n");
+        writeFile(app / "rORIDI.xml", "<rORIDI><config code=\"bench\" Domain=\"" + base +
+                                          "\"/><min ver=\"1.0.0\"/><open ver=\"1.1.0\"/></rORIDI>");
+    };
 
     // ---- nginx on loopback ----
     std::ofstream(work / "nginx.conf")
@@ -177,55 +214,104 @@ int main(int argc, char** argv) {
     std::string nginxBin = fs::exists("/usr/sbin/nginx") ? "/usr/sbin/nginx" : "nginx";
     pid_t nginx = spawn({nginxBin, "-p", work.string(), "-c", (work / "nginx.conf").string()});
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-
-    // ---- The updater, from start to the new list in place ----
-    auto t0 = Clock::now();
-    pid_t updater = spawn({"./OrvanaUpdate", "--headless"}, app, work / "updater.log");
-    bool swapped = false;
-    while (since(t0) < 1800) {
-        if (readFile(app / "Orvana/assets/ver.zpk") == list) {
-            swapped = true;
-            break;
-        }
-        int status;
-        if (waitpid(updater, &status, WNOHANG) == updater) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    double updaterTime = since(t0);
-    long updaterPeak = peakRssKiB(updater);
-    // The finish prompt waits for a click: what does the waiting cost?
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    double cpu0 = cpuSeconds(updater);
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    double idleShare = (cpuSeconds(updater) - cpu0) / 3;
-    kill(updater, SIGTERM);
-    waitpid(updater, nullptr, 0);
-
-    // ---- curl --parallel, the same files ----
     {
         std::ofstream cfg(work / "curl.cfg");
         for (size_t i = 0; i < uris.size(); ++i)
             cfg << "url = \"" << base << uris[i] << "\"\noutput = \"" << (out / ("o" + std::to_string(i))).string()
                 << "\"\n";
     }
-    auto t1 = Clock::now();
-    pid_t curl = spawn({"curl", "--silent", "--fail", "--parallel", "--parallel-max", "16", "-K", (work / "curl.cfg").string()});
-    int status = 0;
-    rusage ru{};
-    wait4(curl, &status, 0, &ru);
-    double curlTime = since(t1);
+    // nginx serves from the page cache on every run.
+    spawnWait({"sh", "-c", "find www -type f -exec cat {} + > /dev/null"}, work);
+
+    std::printf("release: %d small (1-64 KiB) + %d x %zu MiB, %.1f MiB served (plain, zlib, ZIP in turn)\n", kSmall,
+                kLarge, largeSize >> 20, served / 1048576.0);
+    std::vector<double> ours, bare, synced, oursPeak, curlPeak;
+    double idleShare = 0;
+    bool failed = false;
+    for (int r = 0; r < repeat && !failed; ++r) {
+        // ---- The updater, from start to the new list in place ----
+        install();
+        ::sync();
+        double load = loadAverage();
+        auto t0 = Clock::now();
+        pid_t updater = spawn({"./OrvanaUpdate", "--headless"}, app, work / "updater.log");
+        bool swapped = false;
+        const char* why = "timed out";
+        while (since(t0) < 600) {
+            if (readFile(app / "Orvana/assets/ver.zpk") == list) {
+                swapped = true;
+                break;
+            }
+            int status;
+            if (waitpid(updater, &status, WNOHANG) == updater) {
+                why = "the updater exited";
+                updater = -1;
+                break;
+            }
+            // The update error view waits for a click: a failed download ends the run now.
+            if (readFile(work / "updater.log").find("_errorCnt: ") != std::string::npos) {
+                why = "a download failed";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        double updaterTime = since(t0);
+        long updaterPeak = updater > 0 ? peakRssKiB(updater) : 0;
+        if (swapped && r == 0) {
+            // The finish prompt waits for a click: what does the waiting cost?
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            double cpu0 = cpuSeconds(updater);
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            idleShare = (cpuSeconds(updater) - cpu0) / 3;
+        }
+        if (updater > 0) {
+            kill(updater, SIGTERM);
+            waitpid(updater, nullptr, 0);
+        }
+        if (!swapped) {
+            std::printf("run %d: OrvanaUpdate FAILED after %.2f s: %s (log: %s)\n", r + 1, updaterTime, why,
+                        (work / "updater.log").c_str());
+            failed = true;
+            break;
+        }
+
+        // ---- curl --parallel, the same files, then sync ----
+        fs::remove_all(out);
+        fs::create_directories(out);
+        ::sync();
+        auto t1 = Clock::now();
+        pid_t curl = spawn({"curl", "--silent", "--fail", "--parallel", "--parallel-max", "16", "-K",
+                            (work / "curl.cfg").string()});
+        int status = 0;
+        rusage ru{};
+        wait4(curl, &status, 0, &ru);
+        double curlTime = since(t1);
+        ::sync();
+        double syncedTime = since(t1);
+        int curlExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::printf("run %d (load %.1f): OrvanaUpdate %.2f s, peak RSS %.1f MiB | curl %.2f s (exit %d), "
+                    "peak RSS %.1f MiB | curl + sync %.2f s\n",
+                    r + 1, load, updaterTime, updaterPeak / 1024.0, curlTime, curlExit, ru.ru_maxrss / 1024.0,
+                    syncedTime);
+        if (curlExit != 0) failed = true;
+        ours.push_back(updaterTime);
+        bare.push_back(curlTime);
+        synced.push_back(syncedTime);
+        oursPeak.push_back(updaterPeak / 1024.0);
+        curlPeak.push_back(ru.ru_maxrss / 1024.0);
+    }
 
     kill(nginx, SIGTERM);
     waitpid(nginx, nullptr, 0);
     fs::remove_all(out);
+    if (failed) return 1;
 
-    std::printf("release: %d small (1-64 KiB) + %d x %zu MiB, %.1f MiB served (plain, zlib, ZIP in turn)\n", kSmall,
-                kLarge, largeSize >> 20, served / 1048576.0);
-    std::printf("OrvanaUpdate start to swapped: %.2f s, %s, peak RSS %.1f MiB\n", updaterTime,
-                swapped ? "all files in place" : "NOT swapped", updaterPeak / 1024.0);
+    std::printf("OrvanaUpdate start to swapped: median %.2f s, peak RSS %.1f MiB\n", median(ours), median(oursPeak));
     std::printf("idle CPU at the finish prompt: %.1f %% of one core\n", idleShare * 100);
-    std::printf("curl --parallel-max 16: %.2f s, exit %d, peak RSS %.1f MiB\n", curlTime,
-                WIFEXITED(status) ? WEXITSTATUS(status) : -1, ru.ru_maxrss / 1024.0);
-    std::printf("time ratio OrvanaUpdate/curl: %.2f\n", updaterTime / curlTime);
-    return swapped ? 0 : 1;
+    std::printf("curl --parallel-max 16: median %.2f s, peak RSS %.1f MiB; with sync %.2f s\n", median(bare),
+                median(curlPeak), median(synced));
+    std::printf("time ratio OrvanaUpdate/curl: %.2f, OrvanaUpdate/(curl + sync): %.2f\n", median(ours) / median(bare),
+                median(ours) / median(synced));
+    if (!std::getenv("ORVANA_BENCH_KEEP")) fs::remove_all(work);
+    return 0;
 }

@@ -153,6 +153,16 @@ size_t NativeHTTPRequest::curl_onWrite(char* data, size_t size, size_t count, vo
     const uint8_t* ptr = reinterpret_cast<const uint8_t*>(data);  // same element type: a plain memcpy
     size_t n = size * count;
     if (job.aborted.load(std::memory_order_relaxed)) return 0;
+    if (job.sink) {
+        long status = 0;
+        curl_easy_getinfo(static_cast<CURL*>(job.curl), CURLINFO_RESPONSE_CODE, &status);
+        // The body goes to the sink as it comes; an error page is kept as the failure text.
+        if (isSuccessStatus(int(status))) {
+            if (job.sink->write(ptr, n)) return n;
+            job.sinkRefused = true;
+            return 0;
+        }
+    }
     if (job.mode == Mode::Stream) {
         long status = 0;
         curl_easy_getinfo(static_cast<CURL*>(job.curl), CURLINFO_RESPONSE_CODE, &status);
@@ -194,7 +204,7 @@ size_t NativeHTTPRequest::curl_onHeader(char* buffer, size_t size, size_t count,
             // bound gets the bound and grows beyond it only as bytes really arrive. A HEAD
             // reply announces a body that never comes, and a stream keeps no body.
             size_t pre = size_t(std::min<long long>(len, (long long)MAX_PREALLOCATION));
-            if (pre > job.bytes.capacity() && job.mode != Mode::Stream && job.method != "HEAD")
+            if (pre > job.bytes.capacity() && job.mode != Mode::Stream && !job.sink && job.method != "HEAD")
                 reserveBody(job.bytes, pre);
         }
     }
@@ -326,6 +336,7 @@ Ref<HTTPFuture> NativeHTTPRequest::startLoad(const String& uri, Mode mode) {
         job->enableResponseHeaders = p->enableResponseHeaders;
         job->withCredentials = p->withCredentials;
         job->userAgent = p->userAgent;
+        if (mode == Mode::Binary) job->sink = p->bodySink;
     } else {
         job->method = "GET";
         job->timeout = HTTPRequest::defaultTimeout;
@@ -501,6 +512,8 @@ void NativeHTTPRequest::doWork_loadURL(const std::shared_ptr<LoadJob>& job) {
 
     if (j.timedOut || rc == CURLE_OPERATION_TIMEDOUT) {
         sendFailure(job, curl_easy_strerror(CURLE_OPERATION_TIMEDOUT), CURLE_OPERATION_TIMEDOUT);
+    } else if (j.sinkRefused) {
+        sendFailure(job, j.sink->error());
     } else if (rc != CURLE_OK) {
         sendFailure(job, curl_easy_strerror(rc), int(rc));
     } else if (isSuccessStatus(j.responseStatus)) {
@@ -530,12 +543,22 @@ void NativeHTTPRequest::sendProgress(const std::shared_ptr<LoadJob>& job) {
 }
 
 void NativeHTTPRequest::sendResult(const std::shared_ptr<LoadJob>& job, std::vector<uint8_t> result) {
+    if (job->sink) {
+        // A file load arrives whole; a transfer has handed its body over already.
+        bool ok = result.empty() || job->sink->write(result.data(), result.size());
+        if (!ok || !job->sink->finish()) {
+            sendFailure(job, job->sink->error());
+            return;
+        }
+        result.clear();
+    }
     auto r = std::make_shared<LoadResult>(LoadResult{job->promise, std::move(result), job->instance, job});
     job->bytes = {};
     TransferEngine::postToMain([r] { threadPool_onComplete(*r); });
 }
 
 void NativeHTTPRequest::sendFailure(const std::shared_ptr<LoadJob>& job, const String& error, int code) {
+    if (job->sink) job->sink->abandon();
     auto f = std::make_shared<LoadFailure>(LoadFailure{job->promise, job->instance, error, code, job});
     job->bytes = {};
     TransferEngine::postToMain([f] { threadPool_onError(*f); });

@@ -51,6 +51,7 @@ public:
         bool enableResponseHeaders = false;
         bool withCredentials = false;
         std::optional<String> userAgent;
+        std::shared_ptr<HTTPBodySink> sink;  // binary loads: the body goes here
 
         // Transfer state, owned by the worker until the last record is sent.
         std::vector<uint8_t> bytes;
@@ -64,6 +65,7 @@ public:
         int64_t lastMoveMs = 0;   // when the transfer count last changed
         int64_t lastCount = 0;
         bool timedOut = false;
+        bool sinkRefused = false;  // the sink stopped the transfer
         std::weak_ptr<LoadJob> self;  // for posting records from the callbacks
 
         // Shared between the worker and the main thread.

@@ -1,8 +1,11 @@
 #include "src/FolderArchive.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -10,6 +13,8 @@
 #include <thread>
 
 #include "kit/app/FileStream.h"
+#include "kit/display/Error.h"
+#include "runtime/Deflate.h"
 #include "runtime/Exception.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Trace.h"
@@ -28,9 +33,34 @@ void say(int line, const String& message) { trace(kSource, line, message); }
 // one archive operation; an entry larger than this still goes through, alone.
 constexpr size_t kBytesInFlight = size_t(64) << 20;
 
+// Files larger than this go into the archive in blocks of kBlock, deflated on all cores.
+constexpr uint64_t kBlockWise = uint64_t(4) << 20;
+constexpr size_t kBlock = size_t(1) << 20;
+
 unsigned workerThreads(size_t jobs) {
     unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     return unsigned(std::clamp<size_t>(jobs, 1, cores));
+}
+
+// A large file read a block at a time into a block-wise entry; false when it cannot be
+// read whole.
+bool addInBlocks(FZipWriter& writer, const String& path, int fd, uint64_t size, const Ref<Date>& date) {
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    writer.beginEntry(path, date);
+    uint64_t left = size;
+    do {
+        std::vector<uint8_t> block(size_t(std::min<uint64_t>(left, kBlock)));
+        size_t got = 0;
+        while (got < block.size()) {
+            ssize_t r = ::read(fd, block.data() + got, block.size() - got);
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) return false;  // unreadable, or shorter than it was
+            got += size_t(r);
+        }
+        left -= block.size();
+        writer.addBlock(std::move(block), left == 0);
+    } while (left > 0);
+    return true;
 }
 
 // Streams the files into a new archive at `to`, each read as it is queued while worker
@@ -40,19 +70,31 @@ bool packFiles(const Array& files, const String& to, const FileHelper::Progress&
     Ref<FileStream> out = make<FileStream>();
     out->open(to, FileStream::WRITE);
     size_t n = files.items.size();
-    FZipWriter writer(out.get(), workerThreads(n), 0, kBytesInFlight);
+    FZipWriter writer(out.get(), workerThreads(std::max<size_t>(n, 8)), 0, kBytesInFlight);
+    writer.setPatch([out](uint64_t offset, const uint8_t* data, size_t size) { out->writeAt(offset, data, size); });
     Ref<Date> date = Date::now();  // one archive, one time: the local and central records agree
     for (size_t i = 0; i < n; ++i) {
         String path = files.items[i].toString();
-        std::vector<uint8_t> bytes;
-        try {
-            bytes = FileSystem::readBytes(path);
-        } catch (const std::exception&) {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        bool ok = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        if (ok && uint64_t(st.st_size) > kBlockWise) {
+            ok = addInBlocks(writer, path, fd, uint64_t(st.st_size), date);
+        } else if (ok) {
+            std::vector<uint8_t> bytes;
+            try {
+                bytes = FileSystem::readBytes(path);
+            } catch (const std::exception&) {
+                ok = false;
+            }
+            if (ok) writer.addFile(path, std::move(bytes), date);
+        }
+        if (fd >= 0) ::close(fd);
+        if (!ok) {
             // A file that cannot be read would come back empty from the backup.
             say(__LINE__, "[Error] foldCompress can't read: " + path);
             return false;
         }
-        writer.addFile(path, std::move(bytes), date);
         progress(double(int64_t(double(i + 1) * 48.0 / double(n))));
     }
     writer.finish();
@@ -66,6 +108,39 @@ bool writeRestored(const String& path, ByteArray& content) {
     if (!FileHelper::prepareTarget(path) || !FileHelper::faultAllows("write", path)) return false;
     StagedFile out(path);
     out.write(content.data(), content.size());
+    return out.commit(false);
+}
+
+// A deflated entry inflated straight into its file a piece at a time, checked against its
+// recorded size and CRC-32 as the reader checks what it hands out: the plain content is
+// never whole in memory.
+bool writeInflated(const String& path, FZipFile& file) {
+    ByteArray& packed = *file._content;
+    if (!file.isCompressed || file._encrypted || packed.size() == 0 ||
+        !(FZipFile::HAS_INFLATE || FZipFile::HAS_UNCOMPRESS))
+        return writeRestored(path, *file.get_content());
+    if (!FileHelper::prepareTarget(path) || !FileHelper::faultAllows("write", path)) return false;
+    StagedFile out(path);
+    Deflate::Inflater z(packed.data(), packed.size(), Deflate::Format::Raw);
+    std::vector<uint8_t> piece(size_t(256) << 10);
+    uint32_t crc = 0;
+    uint64_t produced = 0;
+    for (;;) {
+        size_t got = 0;
+        Deflate::Status st = z.next(piece.data(), piece.size(), got);
+        produced += got;
+        if (produced > file._sizeUncompressed) break;  // reported below
+        crc = Deflate::crc32(crc, piece.data(), got);
+        out.write(piece.data(), got);
+        if (st == Deflate::Status::End) break;
+        if (st != Deflate::Status::Ok) Error::raise("Bad compressed data in file " + file._filename + ".");
+    }
+    if (z.inputLeft() != 0) Error::raise("Bad compressed data in file " + file._filename + ": data after the stream.");
+    if (produced != file._sizeUncompressed)
+        Error::raise("Size mismatch in file " + file._filename + ": " + std::to_string(produced) + " bytes instead of " +
+                     std::to_string(file._sizeUncompressed) + ".");
+    if (crc != file._crc32) Error::raise("CRC-32 mismatch in file " + file._filename + ".");
+    packed.clear();
     return out.commit(false);
 }
 
@@ -107,7 +182,8 @@ public:
     void add(std::unique_ptr<Slot> slot, const Report& report) {
         Slot* s = slot.get();
         if (s->file) {
-            s->bytes = size_t(s->file->_sizeCompressed) + s->file->_sizeUncompressed;
+            s->bytes = size_t(s->file->_sizeCompressed) +
+                       (s->file->isCompressed ? size_t(256) << 10 : size_t(s->file->_sizeUncompressed));
             while (mustWait(*s)) collectHead(report);
         } else {
             s->done = true;
@@ -176,7 +252,7 @@ private:
     static bool write(Slot& s) {
         bool ok = false;
         try {
-            ok = writeRestored(s.name, *s.file->get_content());  // inflated and checked here
+            ok = writeInflated(s.name, *s.file);  // inflated and checked here
         } catch (const DynamicException& e) {
             say(__LINE__, "[Error] foldDecode: " + s.name + ": " + e.value().toString());
         } catch (const std::exception& e) {

@@ -1,4 +1,6 @@
 #include "src/Main.h"
+
+#include <algorithm>
 #include <cmath>
 #include "kit/app/Future.h"
 #include "kit/app/System.h"
@@ -402,7 +404,10 @@ void Main::startUpdate(const Ref<ObjectMap>& list, const Dynamic& domain, const 
 void Main::updateLoadInfo() {
     if (!_updaterManager) return;
     int p = _updaterManager->getPercent();
-    _loadingView->showPercent(PathConst::PATH_UPDATE_INDEX, 50 + truncateToInt(double(p * 50) / 100));
+    int value = 50 + truncateToInt(double(p * 50) / 100);
+    // Thousands of progress events move the bar by whole percents: only a change is shown.
+    if (double(std::min(value, 100)) == _loadingView->getPercent()) return;
+    _loadingView->showPercent(PathConst::PATH_UPDATE_INDEX, value);
 }
 
 void Main::updateComplete(Event* event) {

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <set>
+#include <thread>
 
 StagedFile::StagedFile(const String& path) : _path(path), _temp(temporarySibling(path)) {
     struct stat old {};
@@ -65,5 +67,28 @@ bool StagedFile::sync(const String& path, bool folder) {
     if (fd < 0) return false;
     bool ok = ::fsync(fd) == 0;
     ::close(fd);
+    return ok;
+}
+
+bool StagedFile::syncAll(const std::vector<String>& files) {
+    std::atomic<size_t> next{0};
+    std::atomic<bool> ok{true};
+    auto flushFiles = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < files.size();) {
+            int fd = ::open(files[i].c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 || ::fdatasync(fd) != 0) ok = false;
+            if (fd >= 0) ::close(fd);
+        }
+    };
+    // Each flush mostly waits for the device: more threads than cores keep it busy.
+    unsigned threads = unsigned(std::min<size_t>(files.size(), 16));
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(flushFiles);
+    flushFiles();
+    for (auto& t : pool) t.join();
+    std::set<String> folders;
+    for (auto& f : files) folders.insert(folderOf(f));
+    for (auto& f : folders)
+        if (!sync(f, true)) ok = false;
     return ok;
 }

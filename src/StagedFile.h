@@ -4,6 +4,7 @@
 // replaced file keeps its permission bits; a sibling that is not committed is removed.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 #include "runtime/Dynamic.h"
 
 class StagedFile {
@@ -26,6 +27,9 @@ public:
     static String folderOf(const String& path);
     // Flushes a file or a folder's entries to disk.
     static bool sync(const String& path, bool folder);
+    // One barrier for many files written without flushing: the files flushed on several
+    // threads at once, then each of their folders once. False when any flush failed.
+    static bool syncAll(const std::vector<String>& files);
 
 private:
     String _path, _temp;

@@ -10,6 +10,7 @@
 #include "runtime/Trace.h"
 #include "src/FileHelper.h"
 #include "src/PathConst.h"
+#include "src/StagedFile.h"
 
 namespace {
 const char* const kSource = "src/SwapJournal";
@@ -134,6 +135,15 @@ bool SwapJournal::swap(const std::vector<Item>& items) {
     }
 
     // ---- Swap, recorded first ----
+    // Staged files were written without flushing: one barrier makes them all durable
+    // before the journal can name them.
+    std::vector<String> staged;
+    for (auto& e : entries)
+        if (!e.item.isDelete) staged.push_back(e.item.path + kTemp);
+    if (!StagedFile::syncAll(staged)) {
+        say(__LINE__, "[Error] swap refused, the staged files could not be flushed");
+        return false;
+    }
     if (!writeJournal(entries, kSwapping)) return false;
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];

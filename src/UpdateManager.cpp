@@ -1,6 +1,10 @@
 #include "src/UpdateManager.h"
 
+#include <dirent.h>
+
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "kit/display/IOErrorEvent.h"
@@ -11,6 +15,7 @@
 #include "runtime/Trace.h"
 #include "src/FileHelper.h"
 #include "src/PathConst.h"
+#include "src/StagedFile.h"
 #include "src/SwapJournal.h"
 
 namespace {
@@ -41,9 +46,32 @@ int UpdateManager::getPercent() {
 void UpdateManager::reset() {
     _sign_IOErrorEvent = nullptr;
     _finishedCnt = _errorCnt = _totalSize = _totalLoaded = 0;
+    for (int i = 0; i < updaterCount(); ++i) removeEvent(updaterAt(i));
+    clearLeftovers();
+}
+
+void UpdateManager::clearLeftovers() {
+    std::map<String, std::vector<Updater*>> byFolder;
     for (int i = 0; i < updaterCount(); ++i) {
-        removeEvent(updaterAt(i));
-        updaterAt(i)->reset();
+        Updater* u = updaterAt(i);
+        if (!u->hasSafePath()) continue;  // its reset touches nothing either
+        String path = PathConst::RUN_ORVANA_PARENT_PATH + FileHelper::normalizeRelative(u->_desPath);
+        byFolder[StagedFile::folderOf(path)].push_back(u);
+    }
+    for (auto& [folder, updaters] : byFolder) {
+        std::set<String> names;
+        if (DIR* d = ::opendir(folder.c_str())) {
+            while (dirent* e = ::readdir(d)) names.insert(e->d_name);
+            ::closedir(d);
+        }
+        if (names.empty()) continue;  // a missing folder holds no leftovers
+        for (Updater* u : updaters) {
+            String path = FileHelper::normalizeRelative(u->_desPath);
+            size_t slash = path.rfind('/');
+            String name = slash == String::npos ? path : path.substr(slash + 1);
+            if (names.count(name + Updater::NEW_FILE_ADDITION) || names.count(name + Updater::OLD_FILE_ADDITION))
+                u->reset();
+        }
     }
 }
 
@@ -85,12 +113,13 @@ void UpdateManager::start() {
         });
         return;
     }
+    _loadedSum = 0;
     for (int i = 0; i < updaterCount(); ++i) {
         Updater* u = updaterAt(i);
         _totalSize += u->getFileSize();
         _bytesLoadedDic->map.set(u->getFilePath().toString(), Dynamic(0));
         addEvent(u);
-        u->start();
+        u->startCleared();  // reset has just cleared its leftovers
     }
 }
 
@@ -169,11 +198,13 @@ void UpdateManager::clearStaged() {
 void UpdateManager::onProgress(Event* event) {
     auto* progress = dynamic_cast<ProgressEvent*>(event);
     int bytes = progress ? int(std::min(progress->bytesLoaded, 2147483647.0)) : 0;
-    if (auto* u = dynamic_cast<Updater*>(event->target.get()))
-        _bytesLoadedDic->map.set(u->getFilePath().toString(), Dynamic(bytes));
-    int64_t total = 0;
-    _bytesLoadedDic->map.forEach([&](const String&, const Dynamic& v) { total += v.toInt(); });
-    _totalLoaded = int(std::min<int64_t>(total, INT32_MAX));
+    if (auto* u = dynamic_cast<Updater*>(event->target.get())) {
+        // The total moves by the change of this one figure: no re-summing per event.
+        String key = u->getFilePath().toString();
+        _loadedSum += int64_t(bytes) - _bytesLoadedDic->map.get(key).toInt();
+        _bytesLoadedDic->map.set(key, Dynamic(bytes));
+    }
+    _totalLoaded = int(std::clamp<int64_t>(_loadedSum, 0, INT32_MAX));
     if (_callBack) _callBack->call({});
 }
 

@@ -51,6 +51,10 @@ private:
     bool checkEntries();
     // Staged copies of a failed run are removed before the outcome is reported.
     void clearStaged();
+    // Each updater's leftovers go, found with one listing per folder instead of asking
+    // for every name.
+    void clearLeftovers();
+    int64_t _loadedSum = 0;  // the sum of _bytesLoadedDic, kept as figures arrive
     void dispatchOutcome(const Ref<Event>& event);
     uint32_t _runId = 0;
 };

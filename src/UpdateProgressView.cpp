@@ -168,7 +168,9 @@ void UpdateProgressView::showPercent(int pathIndex, double percent) {
         _progressFg->set_width(_targetPercent / 100 * PROGRESS_FG_WIDTH);
         double w = _progressFg->get_width();
         _loadPercentLabel->set_x(w > 20 ? w - 20 : 20);
-        _loadPercentLabel->set_text(floatToText(_targetPercent) + "%");
+        // Laying text out is the costly part of a frame: only a changed text is set.
+        String label = floatToText(_targetPercent) + "%";
+        if (_loadPercentLabel->get_text() != label) _loadPercentLabel->set_text(label);
     }
     trace("src/UpdateProgressView", 289, "-----------------");
     trace("src/UpdateProgressView", 290, "percent: " + floatToText(percent));
@@ -176,7 +178,7 @@ void UpdateProgressView::showPercent(int pathIndex, double percent) {
 }
 
 void UpdateProgressView::setLoadInfoText(const String& stageText) {
-    if (_loadInfoLabel) _loadInfoLabel->set_text(stageText);
+    if (_loadInfoLabel && _loadInfoLabel->get_text() != stageText) _loadInfoLabel->set_text(stageText);
 }
 
 int UpdateProgressView::getPercentPoint(int p) {

@@ -9,6 +9,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Trace.h"
+#include "src/DownloadDecoder.h"
 #include "src/FileHelper.h"
 #include "src/PathConst.h"
 #include "src/VersionHelper.h"
@@ -53,6 +54,13 @@ Updater::Updater(const Ref<FastXML>& newConfig, const Ref<FastXML>& oldConfig, c
 void Updater::reset() { clear(); }
 
 void Updater::start() {
+    if (_safePath) clearFiles(_localDesPath);
+    begin();
+}
+
+void Updater::startCleared() { begin(); }
+
+void Updater::begin() {
     ++_runId;
     if (!_safePath) {
         // Nothing is written or deleted for an entry that would leave the client folder.
@@ -60,7 +68,6 @@ void Updater::start() {
         failLater();
         return;
     }
-    clearFiles(_localDesPath);
     if (_isDelete) {
         // Inside the client folder only: by now the swap has moved the file away.
         _deletePath = FileHelper::absolutePath(_localDesPath);
@@ -68,6 +75,9 @@ void Updater::start() {
         return;
     }
     String url = _domainUrl + "update/" + _downloadVer + "/x86/" + VersionHelper::getDownUrl(_newConfig.get()).toString();
+    // The body is decoded into the staged file on the transfer thread as it arrives.
+    _decoder = std::make_shared<DownloadDecoder>(_newTempPath, int64_t(getFileSize()));
+    _urlLoader->bodySink = _decoder;
     addEvent(_urlLoader.get());
     _urlLoader->load(make<URLRequest>(url).get());
 }
@@ -141,11 +151,21 @@ void Updater::onLoadComplete(Event* event) {
     if (loader) loader->data = Dynamic();  // the job owns the bytes now
     removeEvent(event);
     say(__LINE__, "onLoadComplete: " + _newTempPath);
+    if (loader && loader->bodySink && loader->bodySink == _decoder) {
+        // Decoded, checked and staged while it arrived; a failure came as "ioError".
+        loader->bodySink = nullptr;
+        if (_decoder->staged())
+            dispatchEvent(keep);
+        else
+            onLoadError(newIOError().get());
+        return;
+    }
     asyDecode(keep, bytes);
 }
 
 void Updater::onLoadError(Event* event) {
     Ref<Event> keep(event);
+    if (auto* loader = dynamic_cast<URLLoader*>(event->target.get())) loader->bodySink = nullptr;
     say(__LINE__, "URL = " + _newTempPath + " load error! type = " + event->type);
     removeEvent(event);
     dispatchEvent(keep);

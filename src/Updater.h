@@ -5,11 +5,14 @@
 // Reports "complete", "ioError" and "progress".
 //
 // The statics offer the same staging, swapping and rollback steps for any path.
+#include <memory>
 #include "kit/display/ByteArray.h"
 #include "kit/display/EventDispatcher.h"
 #include "kit/display/URLLoader.h"
 #include "compat/FastXML.h"
 #include "compat/FastXMLList.h"
+
+class DownloadDecoder;
 
 class Updater : public EventDispatcher {
     RT_CLASS(Updater)
@@ -36,6 +39,8 @@ public:
     // ---- Run ----
     void reset();
     void start();
+    // start for an entry whose leftovers the caller has just cleared (or found none of).
+    void startCleared();
     int getFileSize();
     Dynamic getFilePath();
     // Whether the entry's path stays inside the client folder and is not the file list.
@@ -69,6 +74,9 @@ public:
 
 private:
     void failLater();
+    void begin();
+    // Decodes the body into the staged file as it arrives; null before the first start.
+    std::shared_ptr<DownloadDecoder> _decoder;
     bool _safePath = false;
     uint32_t _runId = 0;  // a job of an abandoned run reports nothing
 };

@@ -1,10 +1,65 @@
 #include "zip/FZipWriter.h"
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <new>
 
 #include "kit/display/Error.h"
 #include "kit/display/IDataOutput.h"
+#include "runtime/Deflate.h"
 #include "zip/FZip.h"
+
+namespace {
+constexpr size_t kWindow = size_t(32) << 10;  // deflate's reach back
+
+// This thread's raw deflater at the level of the writer's whole entries, reset for reuse.
+z_stream* threadDeflater() {
+    struct Deflater {
+        z_stream z{};
+        bool ready = false;
+        ~Deflater() {
+            if (ready) deflateEnd(&z);
+        }
+    };
+    thread_local Deflater d;
+    if (!d.ready) {
+        if (deflateInit2(&d.z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
+        d.ready = true;
+    } else {
+        deflateReset(&d.z);
+    }
+    return &d.z;
+}
+
+// Random or already packed data does not shrink: a sample tells, and such a block is
+// stored at the speed of a copy instead of searched for matches that are not there.
+bool looksIncompressible(const uint8_t* data, size_t size) {
+    size_t n = std::min<size_t>(size, size_t(64) << 10);
+    if (n < 4096) return false;
+    return Deflate::compress(data, n, Deflate::Format::Raw).size() * 100 >= n * 98;
+}
+
+// Stored deflate blocks of at most 65535 bytes each; the final flag only on the entry's
+// last one.
+void storeBlocks(const uint8_t* data, size_t size, bool last, std::vector<uint8_t>& out) {
+    out.clear();
+    out.reserve(size + (size / 65535 + 1) * 5);
+    do {
+        size_t n = std::min<size_t>(size, 65535);
+        bool final = last && n == size;
+        out.insert(out.end(), {uint8_t(final ? 1 : 0), uint8_t(n & 255), uint8_t(n >> 8), uint8_t(~n & 255),
+                               uint8_t((~n >> 8) & 255)});
+        out.insert(out.end(), data, data + n);
+        data += n;
+        size -= n;
+    } while (size > 0);
+}
+
+void putLe32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
+}
+}  // namespace
 
 FZipWriter::FZipWriter(IDataOutput* output, unsigned threads, size_t maxInFlight, size_t maxBytesInFlight)
     : _output(output), _maxBytes(maxBytesInFlight), _central(make<ByteArray>()) {
@@ -36,6 +91,9 @@ void FZipWriter::work() {
             _jobs.pop_front();
         }
         try {
+            if (slot->kind == Kind::Block) {
+                packBlock(slot);
+            } else {
             auto file = make<FZipFile>();
             file->set_filename(slot->name);
             file->_date = slot->date;
@@ -43,6 +101,7 @@ void FZipWriter::work() {
             file->_content->bytes() = std::move(slot->input);
             file->setContent(file->_content.get(), slot->doCompress);
             slot->file = file;
+            }
         } catch (...) {
             slot->error = std::current_exception();
         }
@@ -54,33 +113,108 @@ void FZipWriter::work() {
     }
 }
 
-void FZipWriter::addFile(const String& name, std::vector<uint8_t> content, Ref<Date> date, bool doCompress) {
-    if (_finished) Error::raise("FZipWriter: the archive is already finished.");
+void FZipWriter::waitForRoom(size_t bytes) {
     // Write what is ready; wait while too much is in flight.
     writeReadyHead(false);
     for (;;) {
-        size_t n, bytes;
+        size_t n, inFlight;
         {
             std::lock_guard<std::mutex> g(_lock);
             n = _pending.size();
-            bytes = _bytesInFlight;
+            inFlight = _bytesInFlight;
         }
-        if (n == 0 || (n < _maxInFlight && bytes + content.size() <= _maxBytes)) break;
+        if (n == 0 || (n < _maxInFlight && inFlight + bytes <= _maxBytes)) break;
         writeReadyHead(true);
     }
+}
+
+void FZipWriter::enqueue(Slot* slot, bool job) {
+    {
+        std::lock_guard<std::mutex> g(_lock);
+        _pending.push_back(slot);
+        if (job) _jobs.push_back(slot);
+        _bytesInFlight += slot->bytes;
+    }
+    if (job) _jobReady.notify_one();
+}
+
+void FZipWriter::addFile(const String& name, std::vector<uint8_t> content, Ref<Date> date, bool doCompress) {
+    if (_finished) Error::raise("FZipWriter: the archive is already finished.");
+    if (_inEntry) Error::raise("FZipWriter: a block-wise entry is still open.");
+    waitForRoom(content.size());
     auto* slot = new Slot;
     slot->name = name;
     slot->bytes = content.size();
     slot->input = std::move(content);
     slot->date = std::move(date);
     slot->doCompress = doCompress;
-    {
-        std::lock_guard<std::mutex> g(_lock);
-        _pending.push_back(slot);
-        _jobs.push_back(slot);
-        _bytesInFlight += slot->bytes;
+    enqueue(slot, true);
+}
+
+void FZipWriter::beginEntry(const String& name, Ref<Date> date) {
+    if (_finished) Error::raise("FZipWriter: the archive is already finished.");
+    if (_inEntry) Error::raise("FZipWriter: a block-wise entry is still open.");
+    if (!_patch) Error::raise("FZipWriter: block-wise entries need the patch function.");
+    waitForRoom(0);
+    auto* slot = new Slot;
+    slot->kind = Kind::Head;
+    slot->name = name;
+    slot->date = std::move(date);
+    slot->done = true;  // nothing to deflate
+    enqueue(slot, false);
+    _inEntry = true;
+    _tail.clear();
+}
+
+void FZipWriter::addBlock(std::vector<uint8_t> block, bool last) {
+    if (!_inEntry) Error::raise("FZipWriter: addBlock without beginEntry.");
+    waitForRoom(block.size());
+    auto* slot = new Slot;
+    slot->kind = Kind::Block;
+    slot->last = last;
+    slot->bytes = block.size();
+    slot->dict = _tail;
+    if (block.size() >= kWindow) {
+        _tail.assign(block.end() - std::ptrdiff_t(kWindow), block.end());
+    } else {
+        _tail.insert(_tail.end(), block.begin(), block.end());
+        if (_tail.size() > kWindow) _tail.erase(_tail.begin(), _tail.end() - std::ptrdiff_t(kWindow));
     }
-    _jobReady.notify_one();
+    slot->input = std::move(block);
+    enqueue(slot, true);
+    if (last) _inEntry = false;
+}
+
+// One block of an entry's deflate stream: ended on a byte boundary (a sync flush) so that
+// the next block's bytes follow directly, or finished when it is the entry's last.
+void FZipWriter::packBlock(Slot* slot) {
+    const std::vector<uint8_t>& in = slot->input;
+    slot->crc = Deflate::crc32(0, in.data(), in.size());
+    if (looksIncompressible(in.data(), in.size())) {
+        storeBlocks(in.data(), in.size(), slot->last, slot->packed);
+    } else {
+        z_stream* z = threadDeflater();
+        if (!slot->dict.empty() && deflateSetDictionary(z, slot->dict.data(), uInt(slot->dict.size())) != Z_OK)
+            throw std::bad_alloc();
+        std::vector<uint8_t>& out = slot->packed;
+        out.resize(deflateBound(z, uLong(in.size())) + 64);
+        z->next_in = const_cast<Bytef*>(in.data());
+        z->avail_in = uInt(in.size());
+        size_t used = 0;
+        int flush = slot->last ? Z_FINISH : Z_SYNC_FLUSH;
+        for (;;) {
+            z->next_out = out.data() + used;
+            z->avail_out = uInt(out.size() - used);
+            int rc = deflate(z, flush);
+            used = out.size() - z->avail_out;
+            if (rc == Z_STREAM_ERROR) throw std::bad_alloc();
+            if (slot->last ? rc == Z_STREAM_END : (z->avail_in == 0 && z->avail_out != 0)) break;
+            out.resize(out.size() * 2);
+        }
+        out.resize(used);
+    }
+    slot->input = {};
+    slot->dict = {};
 }
 
 void FZipWriter::writeReadyHead(bool wait) {
@@ -99,7 +233,11 @@ void FZipWriter::writeReadyHead(bool wait) {
         }
         std::unique_ptr<Slot> owned(slot);
         if (slot->error) std::rethrow_exception(slot->error);
-        writeEntry(slot->file.get());
+        switch (slot->kind) {
+            case Kind::Whole: writeEntry(slot->file.get()); break;
+            case Kind::Head: writeHead(slot); break;
+            case Kind::Block: writeBlock(slot); break;
+        }
         if (wait) return;
     }
 }
@@ -122,8 +260,56 @@ void FZipWriter::writeEntry(FZipFile* file) {
     ++_count;
 }
 
+void FZipWriter::writeHead(Slot* slot) {
+    if (_count >= 0xFFFF) Error::raise("Too many entries for a ZIP archive: more than 65535.");
+    if (_offset > 0xFFFFFFFFull)
+        Error::raise("The archive passes 4 GiB before file " + slot->name + "; ZIP64 is not supported.");
+    auto file = make<FZipFile>();
+    file->set_filename(slot->name);
+    file->_date = slot->date ? slot->date : Date::now();  // one date for both records
+    file->isCompressed = true;
+    file->_crc32 = 0;
+    file->_sizeCompressed = file->_sizeUncompressed = 0;  // patched after the last block
+    String endian = _output->get_endian();
+    _output->set_endian(ByteArray::ENDIAN_LITTLE);
+    uint32_t n;
+    try {
+        n = file->serialize(_output, false);
+    } catch (...) {
+        _output->set_endian(endian);
+        throw;
+    }
+    _output->set_endian(endian);
+    _open = Open{file, _offset, 0, 0, 0};
+    _offset += n;
+}
+
+void FZipWriter::writeBlock(Slot* slot) {
+    _output->writeRaw(slot->packed.data(), slot->packed.size());
+    _offset += slot->packed.size();
+    _open.crc = uint32_t(crc32_combine(_open.crc, slot->crc, z_off_t(slot->bytes)));
+    _open.packed += slot->packed.size();
+    _open.plain += slot->bytes;
+    if (!slot->last) return;
+    FZipFile* file = _open.file.get();
+    if (_open.packed > 0xFFFFFFFFull || _open.plain > 0xFFFFFFFFull)
+        Error::raise("File " + file->_filename + " is larger than 4 GiB; ZIP64 is not supported.");
+    file->_crc32 = _open.crc;
+    file->_sizeCompressed = uint32_t(_open.packed);
+    file->_sizeUncompressed = uint32_t(_open.plain);
+    uint8_t figures[12];
+    putLe32(figures, file->_crc32);
+    putLe32(figures + 4, file->_sizeCompressed);
+    putLe32(figures + 8, file->_sizeUncompressed);
+    _patch(_open.headerOffset + 14, figures, sizeof figures);
+    file->serialize(_central.get(), false, true, uint32_t(_open.headerOffset));
+    ++_count;
+    _open = Open{};
+}
+
 void FZipWriter::finish() {
     if (_finished) return;
+    if (_inEntry) Error::raise("FZipWriter: a block-wise entry is still open.");
     for (;;) {
         {
             std::lock_guard<std::mutex> g(_lock);

@@ -216,6 +216,18 @@ void FileStream::flush() {
     _buf.clear();
 }
 
+void FileStream::writeAt(uint64_t offset, const uint8_t* data, size_t size) {
+    requireMode(true);
+    flush();
+    size_t done = 0;
+    while (done < size) {
+        ssize_t n;
+        do n = ::pwrite(_fd, data + done, size - done, off_t(offset + done)); while (n < 0 && errno == EINTR);
+        if (n <= 0) ioError();
+        done += size_t(n);
+    }
+}
+
 void FileStream::writeRaw(const uint8_t* data, size_t size) {
     requireMode(true);
     if (_buf.size() + size > kBufferSize) {

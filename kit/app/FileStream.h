@@ -56,6 +56,11 @@ public:
     void writeBytes(ByteArray* source, uint32_t offset = 0, uint32_t length = 0) override;
     void writeRaw(const uint8_t* data, size_t size) override;
 
+    // Overwrites bytes already written at offset (a record whose figures are known only
+    // after what follows it); the position stays at the end. Write mode only (append mode
+    // writes at the end whatever the offset). IOError when it fails.
+    void writeAt(uint64_t offset, const uint8_t* data, size_t size);
+
     // Copies exactly size bytes into out, or throws EOFError and consumes nothing.
     void readRaw(uint8_t* out, size_t size);
 

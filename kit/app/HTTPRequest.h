@@ -1,12 +1,28 @@
 #pragma once
 // The application kit's HTTP request: what to send and how, filled in by its user (the
 // URL loader), and the loads that run it through the platform's HTTP client.
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 #include "kit/app/HTTPFuture.h"
 
 class NativeHTTPRequest;
+
+// Takes a binary reply's body on the transfer thread as it arrives, instead of a byte
+// array: the load then completes with an empty array once finish has accepted the body.
+class HTTPBodySink {
+public:
+    virtual ~HTTPBodySink() = default;
+    // Each piece of a successful reply's body, in order; false stops the transfer, and the
+    // load fails with error().
+    virtual bool write(const uint8_t* data, size_t size) = 0;
+    // After the last piece of a successful transfer; false fails the load with error().
+    virtual bool finish() = 0;
+    // The load failed or was stopped: whatever was written goes.
+    virtual void abandon() = 0;
+    virtual String error() const = 0;
+};
 
 class HTTPRequest : public Object {
     RT_CLASS(HTTPRequest)
@@ -33,6 +49,7 @@ public:
     bool withCredentials = false;                          // use the shared cookie file
     std::optional<String> userAgent;
     int timeout = defaultTimeout;                          // ms; 0 or less: none
+    std::shared_ptr<HTTPBodySink> bodySink;                // binary loads only
 
     // ---- What came back (set on the main thread when a load settles) ----
     std::vector<Header> responseHeaders;

@@ -55,6 +55,7 @@ void URLLoader::load(URLRequest* request) {
     uint32_t id = ++_loadId;
     String format = dataFormat;
     bool binary = format == URLLoaderDataFormat::BINARY;
+    if (binary) http->bodySink = bodySink;
     Ref<HTTPFuture> f = binary ? http->loadData(uri, true) : http->loadText(uri);
 
     // The listeners hold the loader until the load settles, as a running load keeps its

@@ -6,8 +6,10 @@
 // starts, "progress" (bytesLoaded, bytesTotal), then "httpStatus" for web addresses, then
 // "complete" with data set, or "ioError" / "securityError" with the failure's text.
 // A loader may load again at any time; a new load or close silences the previous one.
+#include <memory>
 #include "kit/display/EventDispatcher.h"
 
+class HTTPBodySink;
 class HTTPRequest;
 class URLRequest;
 
@@ -20,6 +22,9 @@ public:
     String dataFormat = "text";
     double bytesLoaded = 0;
     double bytesTotal = 0;
+    // Binary loads hand the body to this sink as it arrives (see HTTPBodySink); data is
+    // then an empty byte array at "complete".
+    std::shared_ptr<HTTPBodySink> bodySink;
 
     void load(URLRequest* request);
     // Stops the running load; it sends no further event.

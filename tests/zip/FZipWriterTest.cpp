@@ -96,3 +96,72 @@ TEST(FZipWriter, EmptyArchiveWritesNothingAndLimitsHold) {
     });
     EXPECT_NE(message.find("Too many entries"), std::string::npos) << message;
 }
+
+// Large files go in blocks deflated apart and joined into one stream per entry: the
+// archive reads back whole with the reader and with unzip, whatever the block sizes and
+// the mix of text, random data (stored blocks) and small entries between them.
+TEST(FZipWriter, BlockWiseEntriesJoinIntoOneStreamEach) {
+    TempDir dir;
+    std::string text = sampleText(3000000, 7), random = sampleBinary(1500000, 8);
+    std::string mixed = text.substr(0, 400000) + random.substr(0, 300000) + text.substr(0, 500000);
+    struct Entry { std::string name, content; size_t block; };  // block 0: added whole
+    const std::vector<Entry> entries = {
+        {"a/text.txt", text, 1 << 20},        {"small.txt", "between two large ones", 0},
+        {"b/random.bin", random, 1 << 20},    {"c/mixed.bin", mixed, 100000},
+        {"d/odd.txt", text.substr(0, 777777), 65536}, {"e/one-block.txt", text.substr(0, 5000), 1 << 20},
+        {"f/empty.bin", "", 4096},
+    };
+    for (unsigned threads : {1u, 4u}) {
+        std::string path = dir / ("blocks" + std::to_string(threads) + ".zip");
+        {
+            FileStream out;
+            out.open(path, "write");
+            FZipWriter w(&out, threads, 0, size_t(4) << 20);
+            w.setPatch([&](uint64_t at, const uint8_t* data, size_t n) { out.writeAt(at, data, n); });
+            for (auto& e : entries) {
+                if (e.block == 0) {
+                    w.addFile(e.name, std::vector<uint8_t>(e.content.begin(), e.content.end()), dateOf(1));
+                    continue;
+                }
+                w.beginEntry(e.name, dateOf(2));
+                size_t at = 0;
+                do {
+                    size_t n = std::min(e.block, e.content.size() - at);
+                    w.addBlock(std::vector<uint8_t>(e.content.begin() + long(at), e.content.begin() + long(at + n)),
+                               at + n == e.content.size());
+                    at += n;
+                } while (at < e.content.size());
+            }
+            w.finish();
+            out.close();
+        }
+        if (haveTool("unzip")) {
+            RunResult t = run("unzip -t " + quote(path));
+            EXPECT_EQ(t.status, 0) << t.output;
+        }
+        FileStream in;
+        in.open(path, "read");
+        auto zip = make<FZip>();
+        ASSERT_TRUE(zip->loadInput(&in));
+        ASSERT_EQ(zip->getFileCount(), int(entries.size()));
+        for (size_t i = 0; i < entries.size(); ++i) {
+            Ref<FZipFile> f = zip->getFileAt(int(i));
+            EXPECT_EQ(f->get_filename(), entries[i].name);
+            EXPECT_TRUE(f->get_content()->toString() == entries[i].content) << entries[i].name;
+        }
+        // Text shrinks as deflate at this level makes it; random data is stored, not grown much.
+        EXPECT_LT(zip->getFileAt(0)->_sizeCompressed, text.size() / 2);
+        EXPECT_LT(zip->getFileAt(2)->_sizeCompressed, random.size() + random.size() / 100);
+    }
+}
+
+TEST(FZipWriter, BlockWiseEntryNeedsThePatchAndMustBeClosed) {
+    auto out = make<ByteArray>();
+    FZipWriter w(out.get(), 2);
+    EXPECT_NE(errorMessage([&] { w.beginEntry("x"); }).find("patch"), std::string::npos);
+    w.setPatch([&](uint64_t, const uint8_t*, size_t) {});
+    w.beginEntry("x");
+    w.addBlock({'a'}, false);
+    EXPECT_NE(errorMessage([&] { w.addFile("y", {}); }).find("still open"), std::string::npos);
+    EXPECT_NE(errorMessage([&] { w.finish(); }).find("still open"), std::string::npos);
+}
