@@ -1,16 +1,48 @@
 #pragma once
 // The one registration helper for every class. Include only from .cpp files.
 //
-//   RT_REGISTER_CLASS(Foo, "a.b.Foo", Base) {
-//       b.ctor<int, String>({Dynamic(0), Dynamic("x")});
-//       b.field("x", &Foo::x);
-//       b.property("width", &Foo::get_width, &Foo::set_width);
-//       b.method("run", &Foo::run);
+// A whole class in one screen (a UI component; plain objects use RT_PROPERTY and the
+// free assign(field, value) of runtime/Property.h):
+//
+//   // Foo.h
+//   class Foo : public UIComponent {
+//       RT_CLASS(Foo)
+//   public:
+//       explicit Foo(int size = 0);
+//       // _color, get_color() and set_color(v), which repaints on a change.
+//       UI_PROPERTY(int, color, 0xFFFFFF, Invalidate::DisplayList);
+//       // _label and get_label(); set_label is written in the .cpp.
+//       RT_PROPERTY(String, label, "none");
+//       void run(int times = 1);
+//       static int COUNT;
+//   };
+//
+//   // Foo.cpp
+//   String Foo::set_label(const String& value) {
+//       if (assign(_label, value, Invalidate::Size | Invalidate::DisplayList))
+//           dispatchEvent(make<Event>("labelChanged"));
+//       return value;
+//   }
+//   RT_REGISTER_CLASS(Foo, "a.b.Foo", UIComponent) {
+//       b.ctor<int>({Dynamic(0)}, CtorNulls::TakeDefault);  // a missing or null size: 0
+//       RT_PROP(color);  // field "_color", property "color", methods get_color, set_color
+//       RT_PROP(label);
+//       RT_METHOD(run, {Dynamic(1)});
 //       b.staticField("COUNT", &Foo::COUNT);
 //   }
+//
+// Interfaces list their members once (RT_INTERFACE_MEMBERS, runtime/Object.h) and register
+// with RT_REGISTER_INTERFACE_MEMBERS(IFoo, "a.b.IFoo", FOO_MEMBERS, IBase::staticClass()).
+// A deferred paint or layout pass uses DeferredValidation (ui/core). Without a ctor call
+// the default constructor is the factory. Lower-level calls: b.field, b.property(name,
+// getter, setter), b.readOnly, b.method, b.methodRaw and the statics.
 #include <tuple>
 #include <utility>
 #include "runtime/DynConv.h"
+
+// How a reflective constructor reads a null argument: converted like any value, or as
+// absent (the parameter's default; an object of the wrong class also takes it).
+enum class CtorNulls : uint8_t { Convert, TakeDefault };
 
 namespace rtdetail {
 // Argument i of args, or its default, or null converted.
@@ -20,6 +52,25 @@ inline const Dynamic& argOr(const DynArgs& args, const DynArgs& defs, size_t i, 
     size_t firstDefault = nparams - defs.size();
     if (i >= firstDefault) return defs[i - firstDefault];
     return none;
+}
+inline const Dynamic& defaultOf(const DynArgs& defs, size_t i, size_t nparams) {
+    static const Dynamic none;
+    size_t firstDefault = nparams - defs.size();
+    return i >= firstDefault ? defs[i - firstDefault] : none;
+}
+template <class T> struct IsObjectParam : std::false_type {};
+template <class U> struct IsObjectParam<U*> : std::is_base_of<Object, U> {};
+template <class U> struct IsObjectParam<Ref<U>> : std::true_type {};
+template <class T>
+DynBase<T> ctorArg(const DynArgs& args, const DynArgs& defs, size_t i, size_t n, CtorNulls nulls) {
+    using B = DynBase<T>;
+    const Dynamic& v = argOr(args, defs, i, n);
+    if (nulls == CtorNulls::TakeDefault && i < args.size()) {
+        bool wrongClass = false;
+        if constexpr (IsObjectParam<B>::value) wrongClass = !DynConv<B>::fits(v);
+        if (v.isNull() || wrongClass) return fromDynamic<T>(defaultOf(defs, i, n));
+    }
+    return fromDynamic<T>(v);
 }
 template <class R, class Tup, class F, size_t... I>
 Dynamic invokeWith(F& f, const DynArgs& args, const DynArgs& defs, std::index_sequence<I...>) {
@@ -36,6 +87,7 @@ Dynamic invokeWith(F& f, const DynArgs& args, const DynArgs& defs, std::index_se
 template <class C>
 class ClassBuilder {
 public:
+    using Self = C;
     explicit ClassBuilder(ClassInfo* info) : _c(info) {
         if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>)
             _c->setFactory([](const DynArgs&) { return Ref<Object>(make<C>()); });
@@ -47,11 +99,12 @@ public:
     ClassBuilder& interfaceClass() { _c->setInterface(true); _c->setFactory(nullptr); return *this; }
     ClassBuilder& noFactory() { _c->setFactory(nullptr); return *this; }
 
-    // Constructor with positional arguments; defs are the defaults of the trailing ones.
+    // The factory: a constructor with positional arguments; defs are the defaults of the
+    // trailing ones (a missing argument takes its default; a null one too with TakeDefault).
     template <class... A>
-    ClassBuilder& ctor(DynArgs defs = {}) {
-        _c->setFactory([defs](const DynArgs& args) {
-            return makeWith<A...>(args, defs, std::index_sequence_for<A...>{});
+    ClassBuilder& ctor(DynArgs defs = {}, CtorNulls nulls = CtorNulls::Convert) {
+        _c->setFactory([defs, nulls](const DynArgs& args) {
+            return makeWith<A...>(args, defs, nulls, std::index_sequence_for<A...>{});
         });
         return *this;
     }
@@ -82,6 +135,28 @@ public:
     }
     template <class G>
     ClassBuilder& readOnly(const String& name, G getter) { return property(name, getter, nullptr); }
+
+    // One property in one call: the field "_<name>" (unless field is null), the property and
+    // its methods get_<name> and set_<name> (a null setter makes it read-only). See RT_PROP.
+    template <class F, class G, class S>
+    ClassBuilder& prop(const String& name, F fieldPtr, G getter, S setter) {
+        if constexpr (!std::is_same_v<F, std::nullptr_t>) field("_" + name, fieldPtr);
+        ClassInfo::TypedSetter set;
+        if constexpr (!std::is_same_v<S, std::nullptr_t>) {
+            using A = typename SetterArg<S>::type;
+            set = [setter](Object* o, const Dynamic& v) -> Dynamic {
+                if constexpr (std::is_void_v<typename SetterArg<S>::result>) {
+                    (static_cast<C*>(o)->*setter)(fromDynamic<A>(v));
+                    return Dynamic();
+                } else {
+                    return toDynamic((static_cast<C*>(o)->*setter)(fromDynamic<A>(v)));
+                }
+            };
+        }
+        _c->addAccessors(name, [getter](Object* o) { return toDynamic((static_cast<C*>(o)->*getter)()); },
+                         std::move(set));
+        return *this;
+    }
 
     template <class R, class B, class... A>
     ClassBuilder& method(const String& name, R (B::*fn)(A...), DynArgs defs = {}) {
@@ -157,15 +232,15 @@ public:
 
 private:
     template <class S> struct SetterArg;
-    template <class R, class B, class A> struct SetterArg<R (B::*)(A)> { using type = DynBase<A>; };
+    template <class R, class B, class A> struct SetterArg<R (B::*)(A)> { using type = DynBase<A>; using result = R; };
     template <class F> struct FnArg;
     template <class R, class A> struct FnArg<R (*)(A)> { using type = DynBase<A>; };
 
     template <class... A, size_t... I>
-    static Ref<Object> makeWith(const DynArgs& args, const DynArgs& defs, std::index_sequence<I...>) {
+    static Ref<Object> makeWith(const DynArgs& args, const DynArgs& defs, CtorNulls nulls, std::index_sequence<I...>) {
         constexpr size_t n = sizeof...(A);
         (void)n;
-        return Ref<Object>(make<C>(fromDynamic<A>(rtdetail::argOr(args, defs, I, n))...));
+        return Ref<Object>(make<C>(rtdetail::ctorArg<A>(args, defs, I, n, nulls)...));
     }
 
     template <class R, class... A, class F>
@@ -202,6 +277,17 @@ private:
     static ClassRegistration rtRegistration_##Name([] { Name::staticClass(); });           \
     static void rtDescribe_##Name([[maybe_unused]] ClassBuilder<Name>& b)
 
+// Short forms inside RT_REGISTER_CLASS, named once: RT_PROP(color) registers the field
+// "_color", the property "color" and the methods get_color and set_color.
+#define RT_SELF std::remove_reference_t<decltype(b)>::Self
+#define RT_PROP(name) b.prop(#name, &RT_SELF::_##name, &RT_SELF::get_##name, &RT_SELF::set_##name)
+#define RT_PROP_READONLY(name) b.prop(#name, &RT_SELF::_##name, &RT_SELF::get_##name, nullptr)
+// The property and its two methods over accessors without a field of that name.
+#define RT_ACCESSORS(name) b.prop(#name, nullptr, &RT_SELF::get_##name, &RT_SELF::set_##name)
+#define RT_GETTER(name) b.prop(#name, nullptr, &RT_SELF::get_##name, nullptr)
+#define RT_FIELD(name) b.field(#name, &RT_SELF::name)
+#define RT_METHOD(name, ...) b.method(#name, &RT_SELF::name __VA_OPT__(, ) __VA_ARGS__)
+
 // Interfaces: pure abstract classes that are not objects; registered for is/as tests.
 #define RT_INTERFACE(Name) \
 public:                    \
@@ -212,6 +298,20 @@ public:                    \
         static ClassInfo* c = [] {                                                         \
             ClassInfo* info = ClassRegistry::declare(Path, nullptr);                       \
             info->setInterface(true);                                                      \
+            return info;                                                                   \
+        }();                                                                               \
+        return c;                                                                          \
+    }                                                                                      \
+    static ClassRegistration rtRegistration_##Name([] { Name::staticClass(); })
+
+// An interface with its by-name table: Members is its list macro (RT_INTERFACE_MEMBERS),
+// the rest its base interfaces' classes, whose tables come first.
+//   RT_REGISTER_INTERFACE_MEMBERS(IFoo, "a.b.IFoo", UI_FOO_MEMBERS, IBase::staticClass());
+#define RT_REGISTER_INTERFACE_MEMBERS(Name, Path, Members, ...)                            \
+    ClassInfo* Name::staticClass() {                                                       \
+        static ClassInfo* c = [] {                                                         \
+            ClassInfo* info = ClassRegistry::declare(Path, nullptr);                       \
+            info->describeInterface({__VA_ARGS__}, {Members(RT_MEMBER_NAME)});             \
             return info;                                                                   \
         }();                                                                               \
         return c;                                                                          \

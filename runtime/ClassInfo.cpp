@@ -57,6 +57,43 @@ Ref<Object> ClassInfo::create(const DynArgs& args) const {
 
 void ClassInfo::addMember(MemberInfo m) { _members.push_back(std::move(m)); }
 
+void ClassInfo::addAccessors(const String& name, TypedGetter get, TypedSetter set) {
+    MemberInfo prop;
+    prop.kind = MemberInfo::Kind::Property;
+    prop.name = name;
+    prop.getter = get;
+    if (set) prop.setter = [set](Object* o, const Dynamic& v) { set(o, v); };
+    addMember(std::move(prop));
+    MemberInfo getter;
+    getter.kind = MemberInfo::Kind::Method;
+    getter.name = "get_" + name;
+    getter.method = [get](Object* o, const DynArgs&) { return get(o); };
+    addMember(std::move(getter));
+    if (!set) return;
+    MemberInfo setter;
+    setter.kind = MemberInfo::Kind::Method;
+    setter.name = "set_" + name;
+    setter.method = [set](Object* o, const DynArgs& args) { return set(o, args.empty() ? Dynamic() : args[0]); };
+    addMember(std::move(setter));
+}
+
+void ClassInfo::describeInterface(std::initializer_list<ClassInfo*> bases, std::initializer_list<const char*> names) {
+    setInterface(true);
+    std::vector<String> all;
+    for (ClassInfo* b : bases) {
+        addInterface(b);
+        for (const MemberInfo& m : b->ownMembers()) all.push_back(m.name);
+    }
+    all.insert(all.end(), names.begin(), names.end());
+    for (String& n : all) {
+        MemberInfo m;
+        m.kind = MemberInfo::Kind::Method;
+        m.name = n;
+        m.method = [n](Object* o, const DynArgs& args) { return o->callMethod(n, args); };
+        addMember(std::move(m));
+    }
+}
+
 void ClassInfo::addStatic(StaticInfo s) {
     _staticIndex[s.name] = _statics.size();
     _statics.push_back(std::move(s));

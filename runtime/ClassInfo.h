@@ -2,6 +2,7 @@
 // Registered classes: dotted class path, super class, interfaces, factory, member
 // and static tables. Reflection by name is a hash lookup in a flattened table.
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -78,6 +79,13 @@ public:
     void setVectorClass(bool v) { _isVector = v; }
     void addMember(MemberInfo m);
     void addStatic(StaticInfo s);
+    // The property `name` and its methods get_<name> and set_<name>; a null set is read-only.
+    using TypedGetter = std::function<Dynamic(Object*)>;
+    using TypedSetter = std::function<Dynamic(Object*, const Dynamic&)>;  // the setter's result
+    void addAccessors(const String& name, TypedGetter get, TypedSetter set);
+    // An interface's table: its bases' tables first, then its own members, each called by
+    // name on the implementing object.
+    void describeInterface(std::initializer_list<ClassInfo*> bases, std::initializer_list<const char*> names);
 
     // Marker classes of the type test.
     static ClassInfo* anyType();       // every value, null included

@@ -89,6 +89,18 @@ public:                                                 \
     static ClassInfo* staticClass();                    \
     ClassInfo* getClass() const override { return staticClass(); }
 
+// An interface lists its members once, as X(return type, name, (parameters)), and expands
+// that list both into its pure virtuals and into its by-name table:
+//   #define UI_FOO_MEMBERS(X) X(int, get_count, ()) X(void, run, (int times = 1))
+//   class IFoo { RT_INTERFACE_MEMBERS(UI_FOO_MEMBERS) };           // the header
+//   RT_REGISTER_INTERFACE_MEMBERS(IFoo, "a.b.IFoo", UI_FOO_MEMBERS);  // the .cpp
+#define RT_PURE_VIRTUAL(R, name, params) virtual R name params = 0;
+#define RT_MEMBER_NAME(R, name, params) #name,
+#define RT_INTERFACE_MEMBERS(Members)                        \
+public:                                                      \
+    static ClassInfo* staticClass(); /* an interface's */    \
+    Members(RT_PURE_VIRTUAL)
+
 // Owning reference.
 template <class T>
 class Ref {

@@ -8,13 +8,9 @@ class Rect : public UIComponent {
 public:
     Rect();
 
-    int _fillColor = 0xFFFFFF;
-    int get_fillColor() const { return _fillColor; }
-    // A changed colour repaints at the next display-list pass.
-    int set_fillColor(int value);
-    double _fillAlpha = 1;
-    double get_fillAlpha() const { return _fillAlpha; }
-    double set_fillAlpha(double value);
+    // A changed fill repaints at the next display-list pass.
+    UI_PROPERTY(int, fillColor, 0xFFFFFF, Invalidate::DisplayList);
+    UI_PROPERTY(double, fillAlpha, 1, Invalidate::DisplayList);
 
     void updateDisplayList(double unscaledWidth, double unscaledHeight) override;
 };

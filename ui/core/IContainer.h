@@ -4,23 +4,22 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Object.h"
 
+// Declared once: the pure virtuals and the by-name table, in this order.
+#define UI_CONTAINER_MEMBERS(X)                                               \
+    X(int, get_numElements, ())                                               \
+    X(IVisualElement*, getElementAt, (int index))                             \
+    /* The container owns what it is given; the element is answered back. */  \
+    X(IVisualElement*, addElement, (IVisualElement* element))                 \
+    X(IVisualElement*, addElementAt, (IVisualElement* element, int index))    \
+    X(IVisualElement*, removeElement, (IVisualElement* element))              \
+    X(IVisualElement*, removeElementAt, (int index))                          \
+    X(int, getElementIndex, (IVisualElement* element))                        \
+    X(void, setElementIndex, (IVisualElement* element, int index))
+
 class IVisualElement;
 
 class IContainer {
-public:
-    static ClassInfo* staticClass();  // registered as an interface
+    RT_INTERFACE_MEMBERS(UI_CONTAINER_MEMBERS)
     virtual ~IContainer() = default;
-    virtual int get_numElements() = 0;
-    virtual IVisualElement* getElementAt(int index) = 0;
-    // The container owns what it is given; the element is answered back.
-    virtual IVisualElement* addElement(IVisualElement* element) = 0;
-    virtual IVisualElement* addElementAt(IVisualElement* element, int index) = 0;
-    virtual IVisualElement* removeElement(IVisualElement* element) = 0;
-    virtual IVisualElement* removeElementAt(int index) = 0;
-    virtual int getElementIndex(IVisualElement* element) = 0;
-    virtual void setElementIndex(IVisualElement* element, int index) = 0;
 };
 
-#define UI_CONTAINER_MEMBERS                                                                              \
-    "get_numElements", "getElementAt", "addElement", "addElementAt", "removeElement", "removeElementAt", \
-        "getElementIndex", "setElementIndex"

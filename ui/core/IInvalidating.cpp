@@ -1,9 +1,4 @@
 #include "ui/core/IInvalidating.h"
 #include "runtime/ClassBuilder.h"
-#include "ui/core/InterfaceTable.h"
 
-RT_REGISTER_INTERFACE(IInvalidating, "org.zavevuzo.kivUI.core.IInvalidating");
-static ClassRegistration describeIInvalidating([] {
-    describeInterface(IInvalidating::staticClass(), {},
-                      {"invalidateProperties", "invalidateSize", "invalidateDisplayList", "validateNow"});
-});
+RT_REGISTER_INTERFACE_MEMBERS(IInvalidating, "org.zavevuzo.kivUI.core.IInvalidating", UI_INVALIDATING_MEMBERS);

@@ -3,12 +3,14 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Dynamic.h"
 
+// Declared once: the pure virtuals and the by-name table, in this order.
+#define UI_INVALIDATING_MEMBERS(X)                           \
+    X(void, invalidateProperties, ())                        \
+    X(void, invalidateSize, ())                              \
+    X(void, invalidateDisplayList, ())                       \
+    X(void, validateNow, (bool skipDisplayList = false))
+
 class IInvalidating {
-public:
-    static ClassInfo* staticClass();  // registered as an interface
+    RT_INTERFACE_MEMBERS(UI_INVALIDATING_MEMBERS)
     virtual ~IInvalidating() = default;
-    virtual void invalidateProperties() = 0;
-    virtual void invalidateSize() = 0;
-    virtual void invalidateDisplayList() = 0;
-    virtual void validateNow(bool skipDisplayList = false) = 0;
 };

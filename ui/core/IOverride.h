@@ -4,11 +4,13 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Object.h"
 
+// Declared once: the pure virtuals and the by-name table, in this order.
+#define UI_OVERRIDE_MEMBERS(X)                               \
+    X(void, initialize, (Object* parent))                    \
+    X(void, apply, (Object* parent))                         \
+    X(void, remove, (Object* parent))
+
 class IOverride {
-public:
-    static ClassInfo* staticClass();  // registered as an interface
+    RT_INTERFACE_MEMBERS(UI_OVERRIDE_MEMBERS)
     virtual ~IOverride() = default;
-    virtual void initialize(Object* parent) = 0;
-    virtual void apply(Object* parent) = 0;
-    virtual void remove(Object* parent) = 0;
 };

@@ -2,10 +2,12 @@
 // Something that takes a skin name (a class, a bitmap, a URL, a display object...).
 #include "runtime/Dynamic.h"
 
+// Declared once: the pure virtuals and the by-name table, in this order.
+#define UI_SKINNABLE_CLIENT_MEMBERS(X)                       \
+    X(Dynamic, set_skinName, (const Dynamic& value))         \
+    X(Dynamic, get_skinName, ())
+
 class ISkinnableClient {
-public:
-    static ClassInfo* staticClass();  // registered as an interface
+    RT_INTERFACE_MEMBERS(UI_SKINNABLE_CLIENT_MEMBERS)
     virtual ~ISkinnableClient() = default;
-    virtual Dynamic set_skinName(const Dynamic& value) = 0;
-    virtual Dynamic get_skinName() = 0;
 };

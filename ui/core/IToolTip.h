@@ -3,9 +3,11 @@
 #include "runtime/Dynamic.h"
 #include "ui/core/IUIComponent.h"
 
+// Declared once: the pure virtuals and the by-name table, in this order.
+#define UI_TOOL_TIP_MEMBERS(X)                               \
+    X(Dynamic, set_toolTipData, (const Dynamic& value))      \
+    X(Dynamic, get_toolTipData, ())
+
 class IToolTip : public virtual IUIComponent {
-public:
-    static ClassInfo* staticClass();  // registered as an interface
-    virtual Dynamic set_toolTipData(const Dynamic& value) = 0;
-    virtual Dynamic get_toolTipData() = 0;
+    RT_INTERFACE_MEMBERS(UI_TOOL_TIP_MEMBERS)
 };

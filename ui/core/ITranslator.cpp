@@ -1,6 +1,4 @@
 #include "ui/core/ITranslator.h"
 #include "runtime/ClassBuilder.h"
-#include "ui/core/InterfaceTable.h"
 
-RT_REGISTER_INTERFACE(ITranslator, "org.zavevuzo.kivUI.core.ITranslator");
-static ClassRegistration describeITranslator([] { describeInterface(ITranslator::staticClass(), {}, {"translate"}); });
+RT_REGISTER_INTERFACE_MEMBERS(ITranslator, "org.zavevuzo.kivUI.core.ITranslator", UI_TRANSLATOR_MEMBERS);

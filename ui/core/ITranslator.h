@@ -3,9 +3,11 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Dynamic.h"
 
+// Declared once: the pure virtuals and the by-name table, in this order.
+#define UI_TRANSLATOR_MEMBERS(X)                             \
+    X(String, translate, (const String& text))
+
 class ITranslator {
-public:
-    static ClassInfo* staticClass();  // registered as an interface
+    RT_INTERFACE_MEMBERS(UI_TRANSLATOR_MEMBERS)
     virtual ~ITranslator() = default;
-    virtual String translate(const String& text) = 0;
 };

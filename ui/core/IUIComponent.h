@@ -4,20 +4,22 @@
 #include "runtime/ClassInfo.h"
 #include "ui/core/IVisualElement.h"
 
+// Declared once: the pure virtuals and the by-name table, in this order.
+#define UI_COMPONENT_MEMBERS(X)                              \
+    X(bool, set_enabled, (bool value))                       \
+    X(bool, get_enabled, ())                                 \
+    X(double, get_explicitHeight, ())                        \
+    X(bool, set_focusEnabled, (bool value))                  \
+    X(bool, get_focusEnabled, ())                            \
+    /* An ISystemManager object, or null. */                 \
+    X(Object*, set_systemManager, (Object* value))           \
+    X(Object*, get_systemManager, ())                        \
+    X(bool, set_isPopUp, (bool value))                       \
+    X(bool, get_isPopUp, ())                                 \
+    X(double, get_explicitWidth, ())                         \
+    X(void, setActualSize, (double w, double h))             \
+    X(void, setFocus, ())
+
 class IUIComponent : public virtual IVisualElement {
-public:
-    static ClassInfo* staticClass();  // registered as an interface
-    virtual bool set_enabled(bool value) = 0;
-    virtual bool get_enabled() = 0;
-    virtual double get_explicitHeight() = 0;
-    virtual bool set_focusEnabled(bool value) = 0;
-    virtual bool get_focusEnabled() = 0;
-    // An ISystemManager object, or null.
-    virtual Object* set_systemManager(Object* value) = 0;
-    virtual Object* get_systemManager() = 0;
-    virtual bool set_isPopUp(bool value) = 0;
-    virtual bool get_isPopUp() = 0;
-    virtual double get_explicitWidth() = 0;
-    virtual void setActualSize(double w, double h) = 0;
-    virtual void setFocus() = 0;
+    RT_INTERFACE_MEMBERS(UI_COMPONENT_MEMBERS)
 };

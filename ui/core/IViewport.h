@@ -4,19 +4,21 @@
 #include "runtime/DynConv.h"
 #include "ui/core/IVisualElement.h"
 
+// Declared once: the pure virtuals and the by-name table, in this order.
+#define UI_VIEWPORT_MEMBERS(X)                                         \
+    X(double, get_contentHeight, ())                                   \
+    X(bool, set_clipAndEnableScrolling, (bool value))                  \
+    X(bool, get_clipAndEnableScrolling, ())                            \
+    X(double, set_horizontalScrollPosition, (double value))            \
+    X(double, get_horizontalScrollPosition, ())                        \
+    X(double, set_verticalScrollPosition, (double value))              \
+    X(double, get_verticalScrollPosition, ())                          \
+    X(double, get_contentWidth, ())                                    \
+    X(double, getHorizontalScrollPositionDelta, (int navigationUnit))  \
+    X(double, getVerticalScrollPositionDelta, (int navigationUnit))
+
 class IViewport : public virtual IVisualElement {
-public:
-    static ClassInfo* staticClass();  // registered as an interface
-    virtual double get_contentHeight() = 0;
-    virtual bool set_clipAndEnableScrolling(bool value) = 0;
-    virtual bool get_clipAndEnableScrolling() = 0;
-    virtual double set_horizontalScrollPosition(double value) = 0;
-    virtual double get_horizontalScrollPosition() = 0;
-    virtual double set_verticalScrollPosition(double value) = 0;
-    virtual double get_verticalScrollPosition() = 0;
-    virtual double get_contentWidth() = 0;
-    virtual double getHorizontalScrollPositionDelta(int navigationUnit) = 0;
-    virtual double getVerticalScrollPositionDelta(int navigationUnit) = 0;
+    RT_INTERFACE_MEMBERS(UI_VIEWPORT_MEMBERS)
 };
 
 // Viewports in reflection tables (the scroller's viewport, the scroller layout's operations).

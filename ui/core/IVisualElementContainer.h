@@ -6,14 +6,16 @@
 #include "ui/core/IContainer.h"
 #include "ui/core/IVisualElement.h"
 
+// Declared once: the pure virtuals and the by-name table, in this order.
+#define UI_VISUAL_ELEMENT_CONTAINER_MEMBERS(X)                                   \
+    X(void, removeAllElements, ())                                               \
+    X(void, swapElements, (IVisualElement* element1, IVisualElement* element2))  \
+    X(void, swapElementsAt, (int index1, int index2))                            \
+    /* The element is this container or lies below it. */                        \
+    X(bool, containsElement, (IVisualElement* element))
+
 class IVisualElementContainer : public virtual IContainer {
-public:
-    static ClassInfo* staticClass();  // registered as an interface
-    virtual void removeAllElements() = 0;
-    virtual void swapElements(IVisualElement* element1, IVisualElement* element2) = 0;
-    virtual void swapElementsAt(int index1, int index2) = 0;
-    // The element is this container or lies below it.
-    virtual bool containsElement(IVisualElement* element) = 0;
+    RT_INTERFACE_MEMBERS(UI_VISUAL_ELEMENT_CONTAINER_MEMBERS)
 };
 
 template <>

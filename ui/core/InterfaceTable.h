@@ -1,17 +1,19 @@
 #pragma once
-// Registration of an interface's method table: its base interfaces and its member names
-// in dispatch order. A member called by name on an interface forwards to the object's own
-// member of that name.
-#include <initializer_list>
+// Shared pieces of the UI interfaces: the kit's event-dispatcher members, which several
+// interfaces declare or list first, and interface arguments of calls by name.
 #include "runtime/ClassInfo.h"
 #include "runtime/Dynamic.h"
 #include "runtime/Exception.h"
 
-void describeInterface(ClassInfo* iface, std::initializer_list<ClassInfo*> bases,
-                       std::initializer_list<const char*> members);
-
-// The kit's event-dispatcher members, first in every interface that extends it.
-#define UI_EVENT_DISPATCHER_MEMBERS "addEventListener", "dispatchEvent", "hasEventListener", "removeEventListener", "willTrigger"
+// As X(return type, name, (parameters)); see RT_INTERFACE_MEMBERS.
+#define UI_EVENT_DISPATCHER_MEMBERS(X)                                                                 \
+    X(void, addEventListener,                                                                          \
+      (const String& type, const Ref<Function>& listener, bool useCapture = false, int priority = 0,   \
+       bool useWeakReference = false))                                                                 \
+    X(bool, dispatchEvent, (const Ref<Event>& event))                                                  \
+    X(bool, hasEventListener, (const String& type))                                                    \
+    X(void, removeEventListener, (const String& type, const Ref<Function>& listener, bool useCapture = false)) \
+    X(bool, willTrigger, (const String& type))
 
 // Argument i of a call by name taken as an interface: null when absent or null; any other
 // object that does not implement it is an invalid cast.

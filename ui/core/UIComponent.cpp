@@ -59,8 +59,6 @@ ClassInfo* UIComponent::set_toolTipClass(ClassInfo* value) {
     return value;
 }
 
-bool UIComponent::set_isPopUp(bool value) { return _isPopUp = value; }
-
 bool UIComponent::set_enabled(bool value) {
     if (value == _enabled) return value;
     _enabled = value;
@@ -227,6 +225,13 @@ void UIComponent::checkInvalidateFlag(Event*) {
 
 // ---- Invalidation ----
 
+void UIComponent::invalidate(unsigned what) {
+    if (what & Invalidate::Properties) invalidateProperties();
+    if (what & Invalidate::Size) invalidateSize();
+    if (what & Invalidate::DisplayList) invalidateDisplayList();
+    if (what & Invalidate::ParentLayout) invalidateParentSizeAndDisplayList();
+}
+
 void UIComponent::invalidateProperties() {
     if (invalidatePropertiesFlag) return;
     invalidatePropertiesFlag = true;
@@ -388,39 +393,8 @@ void UIComponent::set_scaleY(double value) {
     invalidateParentSizeAndDisplayList();
 }
 
-double UIComponent::setLimit(double& field, double value) {
-    if (field != value) {
-        field = value;
-        invalidateSize();
-    }
-    return value;
-}
-
-double UIComponent::set_maxWidth(double value) { return setLimit(_maxWidth, value); }
-double UIComponent::set_minWidth(double value) { return setLimit(_minWidth, value); }
-double UIComponent::set_minHeight(double value) { return setLimit(_minHeight, value); }
-double UIComponent::set_maxHeight(double value) { return setLimit(_maxHeight, value); }
-
-double UIComponent::setConstraint(double& field, double value) {
-    if (field != value) {
-        field = value;
-        invalidateParentSizeAndDisplayList();
-    }
-    return value;
-}
-
-double UIComponent::set_left(double value) { return setConstraint(_left, value); }
-double UIComponent::set_right(double value) { return setConstraint(_right, value); }
-double UIComponent::set_top(double value) { return setConstraint(_top, value); }
-double UIComponent::set_bottom(double value) { return setConstraint(_bottom, value); }
-double UIComponent::set_horizontalCenter(double value) { return setConstraint(_horizontalCenter, value); }
-double UIComponent::set_verticalCenter(double value) { return setConstraint(_verticalCenter, value); }
-double UIComponent::set_percentWidth(double value) { return setConstraint(_percentWidth, value); }
-double UIComponent::set_percentHeight(double value) { return setConstraint(_percentHeight, value); }
-
 bool UIComponent::set_includeInLayout(bool value) {
     if (_includeInLayout == value) return value;
-    // The parent hears of both joining and leaving the layout.
     _includeInLayout = true;
     invalidateParentSizeAndDisplayList();
     _includeInLayout = value;
@@ -527,159 +501,106 @@ RT_REGISTER_CLASS(UIComponent, "org.zavevuzo.kivUI.core.UIComponent", Sprite) {
     b.implements(IInvalidating::staticClass());
     b.implements(IToolTipManagerClient::staticClass());
     using C = UIComponent;
-    // Fields, each with the property or operations that belong to it.
-    b.field("_id", &C::_id);
-    b.property("id", &C::get_id, &C::set_id);
+    // Fields and properties in reflection order.
+    RT_PROP(id);
     b.field("_p_toolTip", &C::_p_toolTip);
-    b.property("toolTip", &C::get_toolTip, &C::set_toolTip);
+    RT_ACCESSORS(toolTip);
     b.field("_p_toolTipClass", &C::_p_toolTipClass);
-    b.property("toolTipClass", &C::get_toolTipClass, &C::set_toolTipClass);
-    b.field("_toolTipOffset", &C::_toolTipOffset);
-    b.property("toolTipOffset", &C::get_toolTipOffset, &C::set_toolTipOffset);
-    b.field("_toolTipPosition", &C::_toolTipPosition);
-    b.property("toolTipPosition", &C::get_toolTipPosition, &C::set_toolTipPosition);
-    b.field("_isPopUp", &C::_isPopUp);
-    b.property("isPopUp", &C::get_isPopUp, &C::set_isPopUp);
+    RT_ACCESSORS(toolTipClass);
+    RT_PROP(toolTipOffset);
+    RT_PROP(toolTipPosition);
+    RT_PROP(isPopUp);
     b.property("_owner", &C::get__owner, &C::set__owner);
-    b.readOnly("owner", &C::get_owner);
-    b.method("ownerChanged", &C::ownerChanged);
+    RT_GETTER(owner);
     b.property("_systemManager", &C::get__systemManager, &C::set__systemManager);
-    b.property("systemManager", &C::get_systemManager, &C::set_systemManager);
-    b.field("_updateCompletePendingFlag", &C::_updateCompletePendingFlag);
-    b.property("updateCompletePendingFlag", &C::get_updateCompletePendingFlag, &C::set_updateCompletePendingFlag);
-    b.field("_initialized", &C::_initialized);
-    b.property("initialized", &C::get_initialized, &C::set_initialized);
-    b.field("initializeCalled", &C::initializeCalled);
-    b.field("_nestLevel", &C::_nestLevel);
-    b.property("nestLevel", &C::get_nestLevel, &C::set_nestLevel);
-    b.field("_enabled", &C::_enabled);
-    b.property("enabled", &C::get_enabled, &C::set_enabled);
-    b.field("oldWidth", &C::oldWidth);
-    b.field("_explicitWidth", &C::_explicitWidth);
-    b.readOnly("explicitWidth", &C::get_explicitWidth);
+    RT_ACCESSORS(systemManager);
+    RT_PROP(updateCompletePendingFlag);
+    RT_PROP(initialized);
+    RT_FIELD(initializeCalled);
+    RT_PROP(nestLevel);
+    RT_PROP(enabled);
+    RT_FIELD(oldWidth);
+    RT_PROP_READONLY(explicitWidth);
     b.field("_width", &C::_width);
-    b.property("width", &C::get_width, &C::set_width);
-    b.field("oldHeight", &C::oldHeight);
-    b.field("_explicitHeight", &C::_explicitHeight);
-    b.readOnly("explicitHeight", &C::get_explicitHeight);
+    RT_ACCESSORS(width);
+    RT_FIELD(oldHeight);
+    RT_PROP_READONLY(explicitHeight);
     b.field("_height", &C::_height);
-    b.property("height", &C::get_height, &C::set_height);
-    b.field("_minWidth", &C::_minWidth);
-    b.property("minWidth", &C::get_minWidth, &C::set_minWidth);
-    b.field("_maxWidth", &C::_maxWidth);
-    b.property("maxWidth", &C::get_maxWidth, &C::set_maxWidth);
-    b.field("_minHeight", &C::_minHeight);
-    b.property("minHeight", &C::get_minHeight, &C::set_minHeight);
-    b.field("_maxHeight", &C::_maxHeight);
-    b.property("maxHeight", &C::get_maxHeight, &C::set_maxHeight);
-    b.field("_measuredWidth", &C::_measuredWidth);
-    b.property("measuredWidth", &C::get_measuredWidth, &C::set_measuredWidth);
-    b.field("_measuredHeight", &C::_measuredHeight);
-    b.property("measuredHeight", &C::get_measuredHeight, &C::set_measuredHeight);
-    b.field("oldX", &C::oldX);
-    b.field("oldY", &C::oldY);
-    b.property("x", &C::get_x, &C::set_x);
-    b.property("y", &C::get_y, &C::set_y);
-    b.property("scaleX", &C::get_scaleX, &C::set_scaleX);
-    b.property("scaleY", &C::get_scaleY, &C::set_scaleY);
-    b.field("invalidatePropertiesFlag", &C::invalidatePropertiesFlag);
-    b.field("invalidateSizeFlag", &C::invalidateSizeFlag);
-    b.field("oldPreferWidth", &C::oldPreferWidth);
-    b.field("oldPreferHeight", &C::oldPreferHeight);
-    b.field("invalidateDisplayListFlag", &C::invalidateDisplayListFlag);
-    b.field("validateNowFlag", &C::validateNowFlag);
-    b.field("_includeInLayout", &C::_includeInLayout);
-    b.property("includeInLayout", &C::get_includeInLayout, &C::set_includeInLayout);
-    b.field("_left", &C::_left);
-    b.property("left", &C::get_left, &C::set_left);
-    b.field("_right", &C::_right);
-    b.property("right", &C::get_right, &C::set_right);
-    b.field("_top", &C::_top);
-    b.property("top", &C::get_top, &C::set_top);
-    b.field("_bottom", &C::_bottom);
-    b.property("bottom", &C::get_bottom, &C::set_bottom);
-    b.field("_horizontalCenter", &C::_horizontalCenter);
-    b.property("horizontalCenter", &C::get_horizontalCenter, &C::set_horizontalCenter);
-    b.field("_verticalCenter", &C::_verticalCenter);
-    b.property("verticalCenter", &C::get_verticalCenter, &C::set_verticalCenter);
-    b.field("_percentWidth", &C::_percentWidth);
-    b.property("percentWidth", &C::get_percentWidth, &C::set_percentWidth);
-    b.field("_percentHeight", &C::_percentHeight);
-    b.property("percentHeight", &C::get_percentHeight, &C::set_percentHeight);
-    b.field("layoutWidthExplicitlySet", &C::layoutWidthExplicitlySet);
-    b.field("layoutHeightExplicitlySet", &C::layoutHeightExplicitlySet);
-    b.field("_focusEnabled", &C::_focusEnabled);
-    b.property("focusEnabled", &C::get_focusEnabled, &C::set_focusEnabled);
-    b.field("tooltipManager", &C::tooltipManager);
-    b.property("doubleClickEnabled", &C::get_doubleClickEnabled, &C::set_doubleClickEnabled);
-    b.readOnly("preferredWidth", &C::get_preferredWidth);
-    b.readOnly("preferredHeight", &C::get_preferredHeight);
-    b.readOnly("preferredX", &C::get_preferredX);
-    b.readOnly("preferredY", &C::get_preferredY);
-    b.readOnly("layoutBoundsX", &C::get_layoutBoundsX);
-    b.readOnly("layoutBoundsY", &C::get_layoutBoundsY);
-    b.readOnly("layoutBoundsWidth", &C::get_layoutBoundsWidth);
-    b.readOnly("layoutBoundsHeight", &C::get_layoutBoundsHeight);
+    RT_ACCESSORS(height);
+    RT_PROP(minWidth);
+    RT_PROP(maxWidth);
+    RT_PROP(minHeight);
+    RT_PROP(maxHeight);
+    RT_PROP(measuredWidth);
+    RT_PROP(measuredHeight);
+    RT_FIELD(oldX);
+    RT_FIELD(oldY);
+    RT_ACCESSORS(x);
+    RT_ACCESSORS(y);
+    RT_ACCESSORS(scaleX);
+    RT_ACCESSORS(scaleY);
+    RT_FIELD(invalidatePropertiesFlag);
+    RT_FIELD(invalidateSizeFlag);
+    RT_FIELD(oldPreferWidth);
+    RT_FIELD(oldPreferHeight);
+    RT_FIELD(invalidateDisplayListFlag);
+    RT_FIELD(validateNowFlag);
+    RT_PROP(includeInLayout);
+    RT_PROP(left);
+    RT_PROP(right);
+    RT_PROP(top);
+    RT_PROP(bottom);
+    RT_PROP(horizontalCenter);
+    RT_PROP(verticalCenter);
+    RT_PROP(percentWidth);
+    RT_PROP(percentHeight);
+    RT_FIELD(layoutWidthExplicitlySet);
+    RT_FIELD(layoutHeightExplicitlySet);
+    RT_PROP(focusEnabled);
+    RT_FIELD(tooltipManager);
+    RT_ACCESSORS(doubleClickEnabled);
+    RT_GETTER(preferredWidth);
+    RT_GETTER(preferredHeight);
+    RT_GETTER(preferredX);
+    RT_GETTER(preferredY);
+    RT_GETTER(layoutBoundsX);
+    RT_GETTER(layoutBoundsY);
+    RT_GETTER(layoutBoundsWidth);
+    RT_GETTER(layoutBoundsHeight);
 
-    // Accessors as operations.
-    b.method("get_height", &C::get_height);
-    b.method("set_height", &C::set_height);
-    b.method("set_scaleX", &C::set_scaleX);
-    b.method("set_scaleY", &C::set_scaleY);
-    b.method("get_width", &C::get_width);
-    b.method("set_width", &C::set_width);
-    b.method("set_x", &C::set_x);
-    b.method("set_y", &C::set_y);
-    b.method("get_doubleClickEnabled", &C::get_doubleClickEnabled);
-    b.method("set_doubleClickEnabled", &C::set_doubleClickEnabled);
-    b.method("addChild", &C::addChild);
-    b.method("addChildAt", &C::addChildAt);
-    b.method("removeChild", &C::removeChild);
-    b.method("removeChildAt", &C::removeChildAt);
-    b.method("get_toolTip", &C::get_toolTip);
-    b.method("set_toolTip", &C::set_toolTip);
-    b.method("get_toolTipClass", &C::get_toolTipClass);
-    b.method("set_toolTipClass", &C::set_toolTipClass);
-    b.method("set_isPopUp", &C::set_isPopUp);
-    b.method("createChildren", &C::createChildren);
-    b.method("childrenCreated", &C::childrenCreated);
-    b.method("get_enabled", &C::get_enabled);
-    b.method("set_enabled", &C::set_enabled);
-    b.method("get_maxWidth", &C::get_maxWidth);
-    b.method("set_maxWidth", &C::set_maxWidth);
-    b.method("setActualSize", &C::setActualSize);
-    b.method("invalidateSize", &C::invalidateSize);
-    b.method("invalidateDisplayList", &C::invalidateDisplayList);
-    b.method("updateDisplayList", &C::updateDisplayList);
-    b.method("commitProperties", &C::commitProperties);
-    b.method("measure", &C::measure);
-    b.method("childXYChanged", &C::childXYChanged);
-    b.method("setLayoutBoundsSize", &C::setLayoutBoundsSize);
-    b.method("setLayoutBoundsPosition", &C::setLayoutBoundsPosition);
-    b.method("setFocus", &C::setFocus);
-    b.method("invalidateProperties", &C::invalidateProperties);
-    b.method("validateProperties", &C::validateProperties);
-    b.method("validateSize", &C::validateSize, {Dynamic(false)});
-    b.method("validateDisplayList", &C::validateDisplayList);
-    b.method("validateNow", &C::validateNow, {Dynamic(false)});
-    b.method("measureSizes", &C::measureSizes);
-    b.method("canSkipMeasurement", &C::canSkipMeasurement);
-    b.method("checkInvalidateFlag", &C::checkInvalidateFlag, {Dynamic()});
-    b.method("pri_onAddedToStage", &C::pri_onAddedToStage);
-    b.method("initialize", &C::initialize);
-    b.method("set_nestLevel", &C::set_nestLevel);
-    b.method("get_nestLevel", &C::get_nestLevel);
-    b.method("set_initialized", &C::set_initialized);
-    b.method("get_initialized", &C::get_initialized);
-    b.method("get_updateCompletePendingFlag", &C::get_updateCompletePendingFlag);
-    b.method("set_updateCompletePendingFlag", &C::set_updateCompletePendingFlag);
-    b.method("invalidateParentSizeAndDisplayList", &C::invalidateParentSizeAndDisplayList);
-    b.method("dispatchMoveEvent", &C::dispatchMoveEvent);
-    b.method("dispatchResizeEvent", &C::dispatchResizeEvent);
-    b.method("addToDisplayList", &C::addToDisplayList);
-    b.method("addToDisplayListAt", &C::addToDisplayListAt);
-    b.method("removeFromDisplayList", &C::removeFromDisplayList);
-    b.method("removeFromDisplayListAt", &C::removeFromDisplayListAt);
-    b.method("dispatchPropertyChangeEvent", &C::dispatchPropertyChangeEvent);
+    RT_METHOD(addChild);
+    RT_METHOD(addChildAt);
+    RT_METHOD(removeChild);
+    RT_METHOD(removeChildAt);
+    RT_METHOD(createChildren);
+    RT_METHOD(childrenCreated);
+    RT_METHOD(setActualSize);
+    RT_METHOD(invalidateSize);
+    RT_METHOD(invalidateDisplayList);
+    RT_METHOD(updateDisplayList);
+    RT_METHOD(commitProperties);
+    RT_METHOD(measure);
+    RT_METHOD(childXYChanged);
+    RT_METHOD(setLayoutBoundsSize);
+    RT_METHOD(setLayoutBoundsPosition);
+    RT_METHOD(setFocus);
+    RT_METHOD(invalidateProperties);
+    RT_METHOD(validateProperties);
+    RT_METHOD(validateSize, {Dynamic(false)});
+    RT_METHOD(validateDisplayList);
+    RT_METHOD(validateNow, {Dynamic(false)});
+    RT_METHOD(measureSizes);
+    RT_METHOD(canSkipMeasurement);
+    RT_METHOD(checkInvalidateFlag, {Dynamic()});
+    RT_METHOD(pri_onAddedToStage);
+    RT_METHOD(initialize);
+    RT_METHOD(invalidateParentSizeAndDisplayList);
+    RT_METHOD(dispatchMoveEvent);
+    RT_METHOD(dispatchResizeEvent);
+    RT_METHOD(addToDisplayList);
+    RT_METHOD(addToDisplayListAt);
+    RT_METHOD(removeFromDisplayList);
+    RT_METHOD(removeFromDisplayListAt);
+    RT_METHOD(dispatchPropertyChangeEvent);
     b.staticMethod("escapeNaN", &C::escapeNaN);
 }

@@ -9,6 +9,7 @@
 #include "kit/display/Sprite.h"
 #include "ui/core/IInvalidating.h"
 #include "ui/core/IUIComponent.h"
+#include "ui/core/Invalidate.h"
 #include "ui/managers/ILayoutManagerClient.h"
 #include "ui/managers/IToolTipManagerClient.h"
 
@@ -21,32 +22,24 @@ class UIComponent : public Sprite,
 public:
     UIComponent();
 
-    // ---- Fields (reflection order) ----
-    String _id;
-    Dynamic _p_toolTip;
-    ClassInfo* _p_toolTipClass = nullptr;
-    Ref<Point> _toolTipOffset;
-    String _toolTipPosition = "mouse";
-    bool _isPopUp = false;
+    // ---- Properties: store, compare, invalidate ----
+    // Stores a changed value and invalidates `what` (Invalidate flags); true when it changed.
+    template <class T, class V>
+    bool assign(T& field, const V& value, unsigned what = Invalidate::None) {
+        if (!::assign(field, value)) return false;
+        invalidate(what);
+        return true;
+    }
+    void invalidate(unsigned what);
+
+    // ---- Fields without a property of their own ----
     WeakRef<Object> _owner;          // a back link: never owning
     WeakRef<Object> _systemManager;  // cache of the resolved system manager (an ancestor)
-    bool _updateCompletePendingFlag = false;
-    bool _initialized = false;
     bool initializeCalled = false;
-    int _nestLevel = 0;
-    bool _enabled = true;
     double oldWidth = NAN;
-    double _explicitWidth = NAN;
     double _width = NAN;
     double oldHeight = NAN;
-    double _explicitHeight = NAN;
     double _height = NAN;
-    double _minWidth = 0;
-    double _maxWidth = 10000;
-    double _minHeight = 0;
-    double _maxHeight = 10000;
-    double _measuredWidth = 0;
-    double _measuredHeight = 0;
     double oldX = NAN;
     double oldY = NAN;
     bool invalidatePropertiesFlag = false;
@@ -55,18 +48,8 @@ public:
     double oldPreferHeight = NAN;
     bool invalidateDisplayListFlag = false;
     bool validateNowFlag = false;
-    bool _includeInLayout = true;
-    double _left = NAN;
-    double _right = NAN;
-    double _top = NAN;
-    double _bottom = NAN;
-    double _horizontalCenter = NAN;
-    double _verticalCenter = NAN;
-    double _percentWidth = NAN;
-    double _percentHeight = NAN;
     bool layoutWidthExplicitlySet = false;
     bool layoutHeightExplicitlySet = false;
-    bool _focusEnabled = false;
     // The tool-tip manager that shows this component's tips binds it to itself here.
     Ref<Object> tooltipManager;
 
@@ -107,18 +90,16 @@ public:
     DisplayObjectContainer* get_parent() const override { return DisplayObject::get_parent(); }
 
     // ---- Identity, tool tip, pop-up ----
-    String get_id() { return _id; }
-    String set_id(const String& value) { return _id = value; }
+    UI_PROPERTY(String, id, "", Invalidate::None);
+    Dynamic _p_toolTip;
     Dynamic get_toolTip() override { return _p_toolTip; }
     virtual Dynamic set_toolTip(const Dynamic& value) override;
+    ClassInfo* _p_toolTipClass = nullptr;
     ClassInfo* get_toolTipClass() override { return _p_toolTipClass; }
     virtual ClassInfo* set_toolTipClass(ClassInfo* value) override;
-    Ref<Point> get_toolTipOffset() override { return _toolTipOffset; }
-    Ref<Point> set_toolTipOffset(const Ref<Point>& value) override { return _toolTipOffset = value; }
-    String get_toolTipPosition() override { return _toolTipPosition; }
-    String set_toolTipPosition(const String& value) override { return _toolTipPosition = value; }
-    bool get_isPopUp() override { return _isPopUp; }
-    virtual bool set_isPopUp(bool value) override;
+    UI_PROPERTY(Ref<Point>, toolTipOffset, nullptr, Invalidate::None);
+    UI_PROPERTY(String, toolTipPosition, "mouse", Invalidate::None);
+    UI_PROPERTY(bool, isPopUp, false, Invalidate::None);
 
     // ---- Owner and system manager ----
     // The logical owner, else the display parent.
@@ -129,16 +110,13 @@ public:
     Object* set_systemManager(Object* value) override;
 
     // ---- Life cycle (see the layout manager) ----
-    bool get_updateCompletePendingFlag() override { return _updateCompletePendingFlag; }
-    bool set_updateCompletePendingFlag(bool value) override { return _updateCompletePendingFlag = value; }
-    bool get_initialized() override { return _initialized; }
+    UI_PROPERTY(bool, updateCompletePendingFlag, false, Invalidate::None);
     // "creationComplete" when it turns true.
-    bool set_initialized(bool value) override;
-    int get_nestLevel() override { return _nestLevel; }
+    RT_PROPERTY(bool, initialized, false);
     // Pushes level + 1 down to the client children.
-    int set_nestLevel(int level) override;
-    bool get_enabled() override { return _enabled; }
-    virtual bool set_enabled(bool value) override;
+    RT_PROPERTY(int, nestLevel, 0);
+    // "enabledChanged" on a change.
+    RT_PROPERTY(bool, enabled, true);
 
     // ---- Hooks ----
     virtual void createChildren() {}
@@ -146,19 +124,15 @@ public:
     virtual void childrenCreated();
 
     // ---- Sizing limits ----
-    double get_maxWidth() override { return _maxWidth; }
-    virtual double set_maxWidth(double value) override;
-    double get_minWidth() override { return _minWidth; }
-    double set_minWidth(double value) override;
-    double get_minHeight() override { return _minHeight; }
-    double set_minHeight(double value) override;
-    double get_maxHeight() override { return _maxHeight; }
-    double set_maxHeight(double value) override;
-    double get_measuredWidth() { return _measuredWidth; }
-    double set_measuredWidth(double value) { return _measuredWidth = value; }
-    double get_measuredHeight() { return _measuredHeight; }
-    double set_measuredHeight(double value) { return _measuredHeight = value; }
+    UI_PROPERTY(double, minWidth, 0, Invalidate::Size);
+    UI_PROPERTY(double, maxWidth, 10000, Invalidate::Size);
+    UI_PROPERTY(double, minHeight, 0, Invalidate::Size);
+    UI_PROPERTY(double, maxHeight, 10000, Invalidate::Size);
+    UI_PROPERTY(double, measuredWidth, 0, Invalidate::None);
+    UI_PROPERTY(double, measuredHeight, 0, Invalidate::None);
+    double _explicitWidth = NAN;
     double get_explicitWidth() override { return _explicitWidth; }
+    double _explicitHeight = NAN;
     double get_explicitHeight() override { return _explicitHeight; }
 
     // ---- Invalidation and validation ----
@@ -192,31 +166,23 @@ public:
     double get_layoutBoundsHeight() override;
     double get_layoutBoundsX() override;
     double get_layoutBoundsY() override;
-    bool get_includeInLayout() override { return _includeInLayout; }
-    bool set_includeInLayout(bool value) override;
-    double get_left() override { return _left; }
-    double set_left(double value) override;
-    double get_right() override { return _right; }
-    double set_right(double value) override;
-    double get_top() override { return _top; }
-    double set_top(double value) override;
-    double get_bottom() override { return _bottom; }
-    double set_bottom(double value) override;
-    double get_horizontalCenter() override { return _horizontalCenter; }
-    double set_horizontalCenter(double value) override;
-    double get_verticalCenter() override { return _verticalCenter; }
-    double set_verticalCenter(double value) override;
-    double get_percentWidth() override { return _percentWidth; }
-    double set_percentWidth(double value) override;
-    double get_percentHeight() override { return _percentHeight; }
-    double set_percentHeight(double value) override;
+    // The parent hears of both joining and leaving the layout.
+    RT_PROPERTY(bool, includeInLayout, true);
+    // Constraints: a change tells the parent.
+    UI_PROPERTY(double, left, NAN, Invalidate::ParentLayout);
+    UI_PROPERTY(double, right, NAN, Invalidate::ParentLayout);
+    UI_PROPERTY(double, top, NAN, Invalidate::ParentLayout);
+    UI_PROPERTY(double, bottom, NAN, Invalidate::ParentLayout);
+    UI_PROPERTY(double, horizontalCenter, NAN, Invalidate::ParentLayout);
+    UI_PROPERTY(double, verticalCenter, NAN, Invalidate::ParentLayout);
+    UI_PROPERTY(double, percentWidth, NAN, Invalidate::ParentLayout);
+    UI_PROPERTY(double, percentHeight, NAN, Invalidate::ParentLayout);
     void invalidateParentSizeAndDisplayList();
     void dispatchMoveEvent();
     void dispatchResizeEvent();
 
     // ---- Focus ----
-    bool get_focusEnabled() override { return _focusEnabled; }
-    bool set_focusEnabled(bool value) override { return _focusEnabled = value; }
+    UI_PROPERTY(bool, focusEnabled, false, Invalidate::None);
     // Gives the stage focus to this component once the framework knows its stage.
     virtual void setFocus() override;
 
@@ -239,9 +205,4 @@ protected:
     void addingChild(DisplayObject* child);
     void childAdded(DisplayObject* child);
     void childRemoved(DisplayObject* child);
-
-private:
-    // Stores a changed constraint and tells the parent.
-    double setConstraint(double& field, double value);
-    double setLimit(double& field, double value);
 };

@@ -3,13 +3,15 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Dynamic.h"
 
+// Declared once: the pure virtuals and the by-name table, in this order.
+#define UI_BITMAP_ASSET_MEMBERS(X)                           \
+    X(double, get_measuredWidth, ())                         \
+    X(Ref<BitmapData>, get_bitmapData, ())                   \
+    X(double, get_measuredHeight, ())
+
 class BitmapData;
 
 class IBitmapAsset {
-public:
-    static ClassInfo* staticClass();  // registered as an interface
+    RT_INTERFACE_MEMBERS(UI_BITMAP_ASSET_MEMBERS)
     virtual ~IBitmapAsset() = default;
-    virtual double get_measuredWidth() = 0;
-    virtual Ref<BitmapData> get_bitmapData() = 0;
-    virtual double get_measuredHeight() = 0;
 };

@@ -1,8 +1,4 @@
 #include "ui/display/IBitmapDecoder.h"
 #include "runtime/ClassBuilder.h"
-#include "ui/core/InterfaceTable.h"
 
-RT_REGISTER_INTERFACE(IBitmapDecoder, "org.zavevuzo.kivDisplay.codec.IBitmapDecoder");
-static ClassRegistration describeIBitmapDecoder([] {
-    describeInterface(IBitmapDecoder::staticClass(), {}, {"get_codecKey", "decode"});
-});
+RT_REGISTER_INTERFACE_MEMBERS(IBitmapDecoder, "org.zavevuzo.kivDisplay.codec.IBitmapDecoder", UI_BITMAP_DECODER_MEMBERS);

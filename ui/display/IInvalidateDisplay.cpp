@@ -1,8 +1,4 @@
 #include "ui/display/IInvalidateDisplay.h"
 #include "runtime/ClassBuilder.h"
-#include "ui/core/InterfaceTable.h"
 
-RT_REGISTER_INTERFACE(IInvalidateDisplay, "org.zavevuzo.kivCore.IInvalidateDisplay");
-static ClassRegistration describeIInvalidateDisplay([] {
-    describeInterface(IInvalidateDisplay::staticClass(), {}, {"validateNow"});
-});
+RT_REGISTER_INTERFACE_MEMBERS(IInvalidateDisplay, "org.zavevuzo.kivCore.IInvalidateDisplay", UI_INVALIDATE_DISPLAY_MEMBERS);

@@ -3,9 +3,11 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Dynamic.h"
 
+// Declared once: the pure virtuals and the by-name table, in this order.
+#define UI_INVALIDATE_DISPLAY_MEMBERS(X)                     \
+    X(void, validateNow, ())
+
 class IInvalidateDisplay {
-public:
-    static ClassInfo* staticClass();  // registered as an interface
+    RT_INTERFACE_MEMBERS(UI_INVALIDATE_DISPLAY_MEMBERS)
     virtual ~IInvalidateDisplay() = default;
-    virtual void validateNow() = 0;
 };

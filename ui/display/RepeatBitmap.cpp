@@ -51,19 +51,12 @@ void RepeatBitmap::set_height(double value) {
 }
 
 void RepeatBitmap::invalidateProperties() {
-    if (invalidateFlag) return;
-    invalidateFlag = true;
-    addEventListener(Event::ENTER_FRAME, bindMethod(this, &RepeatBitmap::validateProperties));
-    if (Stage* stage = get_stage()) {
-        addEventListener(Event::RENDER, bindMethod(this, &RepeatBitmap::validateProperties));
-        stage->invalidate();
-    }
+    deferred.schedule(this, get_stage(), bindMethod(this, &RepeatBitmap::validateProperties));
 }
 
 void RepeatBitmap::validateProperties(Event*) {
     KeepAlive keep(this);
-    removeEventListener(Event::ENTER_FRAME, bindMethod(this, &RepeatBitmap::validateProperties));
-    removeEventListener(Event::RENDER, bindMethod(this, &RepeatBitmap::validateProperties));
+    deferred.finish();
     commitProperties();
     invalidateFlag = false;
 }
@@ -89,10 +82,7 @@ RT_REGISTER_CLASS(RepeatBitmap, "org.zavevuzo.kivDisplay.RepeatBitmap", Shape) {
     using C = RepeatBitmap;
     b.implements(IInvalidateDisplay::staticClass());
     // An argument of the wrong type counts as null.
-    b.info()->setFactory([](const DynArgs& a) {
-        auto arg = [&](size_t i) { return i < a.size() ? a[i] : Dynamic(); };
-        return Ref<Object>(make<C>(arg(0).as<BitmapData>(), arg(1).as<Graphics>()));
-    });
+    b.ctor<BitmapData*, Graphics*>({Dynamic(), Dynamic()}, CtorNulls::TakeDefault);
     b.property("bitmapData", &C::get_bitmapData, &C::set_bitmapData);
     b.field("target", &C::target);
     b.field("bitmapDataChanged", &C::bitmapDataChanged);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include "kit/display/BitmapData.h"
 #include "kit/display/Shape.h"
+#include "ui/core/DeferredValidation.h"
 #include "ui/display/IInvalidateDisplay.h"
 
 class RepeatBitmap : public Shape, public IInvalidateDisplay {
@@ -35,6 +36,7 @@ public:
 
     // ---- Deferred painting ----
     bool invalidateFlag = false;
+    DeferredValidation deferred{invalidateFlag};
     void invalidateProperties();
     // The event may be null.
     void validateProperties(Event* event);

@@ -101,19 +101,12 @@ void Scale9GridBitmap::set_height(double value) {
 // ---- Deferred painting ----
 
 void Scale9GridBitmap::invalidateProperties() {
-    if (invalidateFlag) return;
-    invalidateFlag = true;
-    addEventListener(Event::ENTER_FRAME, bindMethod(this, &Scale9GridBitmap::validateProperties));
-    if (Stage* stage = get_stage()) {
-        addEventListener(Event::RENDER, bindMethod(this, &Scale9GridBitmap::validateProperties));
-        stage->invalidate();
-    }
+    deferred.schedule(this, get_stage(), bindMethod(this, &Scale9GridBitmap::validateProperties));
 }
 
 void Scale9GridBitmap::validateProperties(Event*) {
     KeepAlive keep(this);
-    removeEventListener(Event::ENTER_FRAME, bindMethod(this, &Scale9GridBitmap::validateProperties));
-    removeEventListener(Event::RENDER, bindMethod(this, &Scale9GridBitmap::validateProperties));
+    deferred.finish();
     commitProperties();
     invalidateFlag = false;
 }
@@ -235,10 +228,7 @@ void Scale9GridBitmap::applyScaledBitmapData(Scale9GridBitmap* s) {
 RT_REGISTER_CLASS(Scale9GridBitmap, "org.zavevuzo.kivDisplay.Scale9GridBitmap", Shape) {
     using C = Scale9GridBitmap;
     b.implements(IInvalidateDisplay::staticClass());
-    b.info()->setFactory([](const DynArgs& a) {
-        auto arg = [&](size_t i) { return i < a.size() ? a[i] : Dynamic(); };
-        return Ref<Object>(make<C>(arg(0).as<BitmapData>(), arg(1).as<Graphics>(), arg(2).toBool()));
-    });
+    b.ctor<BitmapData*, Graphics*, bool>({Dynamic(), Dynamic(), Dynamic(false)}, CtorNulls::TakeDefault);
     b.property("bitmapData", &C::get_bitmapData, &C::set_bitmapData);
     b.property("offsetPoint", &C::get_offsetPoint, &C::set_offsetPoint);
     b.property("smoothing", &C::get_smoothing, &C::set_smoothing);

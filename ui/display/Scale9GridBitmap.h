@@ -10,6 +10,7 @@
 #include "kit/display/Rectangle.h"
 #include "kit/display/Shape.h"
 #include "runtime/Containers.h"
+#include "ui/core/DeferredValidation.h"
 #include "ui/display/IInvalidateDisplay.h"
 
 class Scale9GridBitmap : public Shape, public IInvalidateDisplay {
@@ -61,6 +62,7 @@ public:
 
     // ---- Deferred painting ----
     bool invalidateFlag = false;
+    DeferredValidation deferred{invalidateFlag};
     // Schedules one paint.
     void invalidateProperties();
     // Ends the deferral and paints if anything changed; the event may be null.

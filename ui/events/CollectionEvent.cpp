@@ -1,7 +1,6 @@
 #include "ui/events/CollectionEvent.h"
 #include <cmath>
 #include "runtime/ClassBuilder.h"
-#include "ui/core/ArgUtil.h"
 
 CollectionEvent::CollectionEvent(String type, bool bubbles, bool cancelable, const std::optional<String>& kind, int location, int oldLocation, Ref<Array> items, Ref<Array> oldItems)
     : Event(std::move(type), bubbles, cancelable) {
@@ -23,9 +22,7 @@ String CollectionEvent::toString() {
 }
 
 RT_REGISTER_CLASS(CollectionEvent, "org.zavevuzo.kivUI.events.CollectionEvent", Event) {
-    b.info()->setFactory([](const DynArgs& a) {
-        return Ref<Object>(new CollectionEvent(argutil::strOr(a, 0), argutil::boolOr(a, 1, false), argutil::boolOr(a, 2, false), fromDynamic<std::optional<String>>(argutil::at(a, 3)), argutil::intOr(a, 4, -1), argutil::intOr(a, 5, -1), Ref<Array>(argutil::at(a, 6).as<Array>()), Ref<Array>(argutil::at(a, 7).as<Array>())));
-    });
+    b.ctor<String, bool, bool, std::optional<String>, int, int, Ref<Array>, Ref<Array>>({Dynamic(false), Dynamic(false), Dynamic(), Dynamic(-1), Dynamic(-1), Dynamic(), Dynamic()}, CtorNulls::TakeDefault);
     b.field("kind", &CollectionEvent::kind);
     b.field("items", &CollectionEvent::items);
     b.field("oldItems", &CollectionEvent::oldItems);

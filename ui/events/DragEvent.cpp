@@ -1,7 +1,6 @@
 #include "ui/events/DragEvent.h"
 #include <cmath>
 #include "runtime/ClassBuilder.h"
-#include "ui/core/ArgUtil.h"
 
 DragEvent::DragEvent(String type, bool bubbles, bool cancelable, Ref<Object> dragInitiator, Ref<Object> dragSource,
                      bool ctrlKey, bool altKey, bool shiftKey)
@@ -26,11 +25,7 @@ Ref<Event> DragEvent::clone() {
 }
 
 RT_REGISTER_CLASS(DragEvent, "org.zavevuzo.kivUI.events.DragEvent", MouseEvent) {
-    b.info()->setFactory([](const DynArgs& a) {
-        return Ref<Object>(new DragEvent(argutil::strOr(a, 0), argutil::boolOr(a, 1, false), argutil::boolOr(a, 2, true),
-                                         argutil::objOr(a, 3), argutil::objOr(a, 4), argutil::boolOr(a, 5, false),
-                                         argutil::boolOr(a, 6, false), argutil::boolOr(a, 7, false)));
-    });
+    b.ctor<String, bool, bool, Ref<Object>, Ref<Object>, bool, bool, bool>({Dynamic(false), Dynamic(true), Dynamic(), Dynamic(), Dynamic(false), Dynamic(false), Dynamic(false)}, CtorNulls::TakeDefault);
     b.field("dragInitiator", &DragEvent::dragInitiator);
     b.field("dragSource", &DragEvent::dragSource);
     b.method("clone", &DragEvent::clone);

@@ -1,7 +1,6 @@
 #include "ui/events/EffectEvent.h"
 #include <cmath>
 #include "runtime/ClassBuilder.h"
-#include "ui/core/ArgUtil.h"
 
 EffectEvent::EffectEvent(String type, bool bubbles, bool cancelable)
     : Event(std::move(type), bubbles, cancelable) {
@@ -18,9 +17,7 @@ Ref<Event> EffectEvent::clone() {
 }
 
 RT_REGISTER_CLASS(EffectEvent, "org.zavevuzo.kivUI.events.EffectEvent", Event) {
-    b.info()->setFactory([](const DynArgs& a) {
-        return Ref<Object>(new EffectEvent(argutil::strOr(a, 0), argutil::boolOr(a, 1, false), argutil::boolOr(a, 2, false)));
-    });
+    b.ctor<String, bool, bool>({Dynamic(false), Dynamic(false)}, CtorNulls::TakeDefault);
     b.method("clone", &EffectEvent::clone);
     b.staticConst("EFFECT_END", &EffectEvent::EFFECT_END);
     b.staticConst("EFFECT_STOP", &EffectEvent::EFFECT_STOP);

@@ -1,7 +1,6 @@
 #include "ui/events/ElementExistenceEvent.h"
 #include <cmath>
 #include "runtime/ClassBuilder.h"
-#include "ui/core/ArgUtil.h"
 
 ElementExistenceEvent::ElementExistenceEvent(String type, bool bubbles, bool cancelable, Ref<Object> element, int index)
     : Event(std::move(type), bubbles, cancelable) {
@@ -17,9 +16,7 @@ Ref<Event> ElementExistenceEvent::clone() {
 }
 
 RT_REGISTER_CLASS(ElementExistenceEvent, "org.zavevuzo.kivUI.events.ElementExistenceEvent", Event) {
-    b.info()->setFactory([](const DynArgs& a) {
-        return Ref<Object>(new ElementExistenceEvent(argutil::strOr(a, 0), argutil::boolOr(a, 1, false), argutil::boolOr(a, 2, false), argutil::objOr(a, 3), argutil::intOr(a, 4, -1)));
-    });
+    b.ctor<String, bool, bool, Ref<Object>, int>({Dynamic(false), Dynamic(false), Dynamic(), Dynamic(-1)}, CtorNulls::TakeDefault);
     b.field("index", &ElementExistenceEvent::index);
     b.field("element", &ElementExistenceEvent::element);
     b.method("clone", &ElementExistenceEvent::clone);

@@ -1,7 +1,6 @@
 #include "ui/events/ListEvent.h"
 #include <cmath>
 #include "runtime/ClassBuilder.h"
-#include "ui/core/ArgUtil.h"
 
 ListEvent::ListEvent(String type, bool bubbles, bool cancelable, double localX, double localY,
                      const Ref<InteractiveObject>& relatedObject, bool ctrlKey, bool altKey, bool shiftKey,
@@ -21,14 +20,7 @@ Ref<Event> ListEvent::clone() {
 }
 
 RT_REGISTER_CLASS(ListEvent, "org.zavevuzo.kivUI.events.ListEvent", MouseEvent) {
-    b.info()->setFactory([](const DynArgs& a) {
-        return Ref<Object>(new ListEvent(
-            argutil::strOr(a, 0), argutil::boolOr(a, 1, false), argutil::boolOr(a, 2, false),
-            argutil::numOr(a, 3, NAN), argutil::numOr(a, 4, NAN),
-            Ref<InteractiveObject>(argutil::at(a, 5).as<InteractiveObject>()), argutil::boolOr(a, 6, false),
-            argutil::boolOr(a, 7, false), argutil::boolOr(a, 8, false), argutil::boolOr(a, 9, false),
-            argutil::intOr(a, 10, 0), argutil::intOr(a, 11, -1), argutil::at(a, 12), argutil::objOr(a, 13)));
-    });
+    b.ctor<String, bool, bool, double, double, Ref<InteractiveObject>, bool, bool, bool, bool, int, int, Dynamic, Ref<Object>>({Dynamic(false), Dynamic(false), Dynamic(NAN), Dynamic(NAN), Dynamic(), Dynamic(false), Dynamic(false), Dynamic(false), Dynamic(false), Dynamic(0), Dynamic(-1), Dynamic(), Dynamic()}, CtorNulls::TakeDefault);
     b.field("item", &ListEvent::item);
     b.field("itemRenderer", &ListEvent::itemRenderer);
     b.field("itemIndex", &ListEvent::itemIndex);

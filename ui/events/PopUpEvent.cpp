@@ -1,7 +1,6 @@
 #include "ui/events/PopUpEvent.h"
 #include <cmath>
 #include "runtime/ClassBuilder.h"
-#include "ui/core/ArgUtil.h"
 
 PopUpEvent::PopUpEvent(String type, bool bubbles, bool cancelable, Ref<Object> popUp, bool modal)
     : Event(std::move(type), bubbles, cancelable) {
@@ -14,9 +13,7 @@ const String PopUpEvent::REMOVE_POPUP = "removePopUp";
 const String PopUpEvent::BRING_TO_FRONT = "bringToFront";
 
 RT_REGISTER_CLASS(PopUpEvent, "org.zavevuzo.kivUI.events.PopUpEvent", Event) {
-    b.info()->setFactory([](const DynArgs& a) {
-        return Ref<Object>(new PopUpEvent(argutil::strOr(a, 0), argutil::boolOr(a, 1, false), argutil::boolOr(a, 2, false), argutil::objOr(a, 3), argutil::boolOr(a, 4, false)));
-    });
+    b.ctor<String, bool, bool, Ref<Object>, bool>({Dynamic(false), Dynamic(false), Dynamic(), Dynamic(false)}, CtorNulls::TakeDefault);
     b.field("popUp", &PopUpEvent::popUp);
     b.field("modal", &PopUpEvent::modal);
     b.staticConst("ADD_POPUP", &PopUpEvent::ADD_POPUP);

@@ -1,7 +1,6 @@
 #include "ui/events/PropertyChangeEvent.h"
 #include <cmath>
 #include "runtime/ClassBuilder.h"
-#include "ui/core/ArgUtil.h"
 
 PropertyChangeEvent::PropertyChangeEvent(String type, bool bubbles, bool cancelable, const std::optional<String>& kind, const Dynamic& property, const Dynamic& oldValue, const Dynamic& newValue, Ref<Object> source)
     : Event(std::move(type), bubbles, cancelable) {
@@ -24,9 +23,7 @@ Ref<PropertyChangeEvent> PropertyChangeEvent::createUpdateEvent(const Ref<Object
 }
 
 RT_REGISTER_CLASS(PropertyChangeEvent, "org.zavevuzo.kivUI.events.PropertyChangeEvent", Event) {
-    b.info()->setFactory([](const DynArgs& a) {
-        return Ref<Object>(new PropertyChangeEvent(argutil::strOr(a, 0), argutil::boolOr(a, 1, false), argutil::boolOr(a, 2, false), fromDynamic<std::optional<String>>(argutil::at(a, 3)), argutil::at(a, 4), argutil::at(a, 5), argutil::at(a, 6), argutil::objOr(a, 7)));
-    });
+    b.ctor<String, bool, bool, std::optional<String>, Dynamic, Dynamic, Dynamic, Ref<Object>>({Dynamic(false), Dynamic(false), Dynamic(), Dynamic(), Dynamic(), Dynamic(), Dynamic()}, CtorNulls::TakeDefault);
     b.field("kind", &PropertyChangeEvent::kind);
     b.field("newValue", &PropertyChangeEvent::newValue);
     b.field("oldValue", &PropertyChangeEvent::oldValue);

@@ -1,7 +1,6 @@
 #include "ui/events/RendererExistenceEvent.h"
 #include <cmath>
 #include "runtime/ClassBuilder.h"
-#include "ui/core/ArgUtil.h"
 
 RendererExistenceEvent::RendererExistenceEvent(String type, bool bubbles, bool cancelable, Ref<Object> renderer, int index, const Dynamic& data)
     : Event(std::move(type), bubbles, cancelable) {
@@ -18,9 +17,7 @@ Ref<Event> RendererExistenceEvent::clone() {
 }
 
 RT_REGISTER_CLASS(RendererExistenceEvent, "org.zavevuzo.kivUI.events.RendererExistenceEvent", Event) {
-    b.info()->setFactory([](const DynArgs& a) {
-        return Ref<Object>(new RendererExistenceEvent(argutil::strOr(a, 0), argutil::boolOr(a, 1, false), argutil::boolOr(a, 2, false), argutil::objOr(a, 3), argutil::intOr(a, 4, -1), argutil::at(a, 5)));
-    });
+    b.ctor<String, bool, bool, Ref<Object>, int, Dynamic>({Dynamic(false), Dynamic(false), Dynamic(), Dynamic(-1), Dynamic()}, CtorNulls::TakeDefault);
     b.field("data", &RendererExistenceEvent::data);
     b.field("index", &RendererExistenceEvent::index);
     b.field("renderer", &RendererExistenceEvent::renderer);

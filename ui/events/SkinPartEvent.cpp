@@ -1,7 +1,6 @@
 #include "ui/events/SkinPartEvent.h"
 #include <cmath>
 #include "runtime/ClassBuilder.h"
-#include "ui/core/ArgUtil.h"
 
 SkinPartEvent::SkinPartEvent(String type, bool bubbles, bool cancelable, const std::optional<String>& partName, Ref<Object> instance)
     : Event(std::move(type), bubbles, cancelable) {
@@ -17,9 +16,7 @@ Ref<Event> SkinPartEvent::clone() {
 }
 
 RT_REGISTER_CLASS(SkinPartEvent, "org.zavevuzo.kivUI.events.SkinPartEvent", Event) {
-    b.info()->setFactory([](const DynArgs& a) {
-        return Ref<Object>(new SkinPartEvent(argutil::strOr(a, 0), argutil::boolOr(a, 1, false), argutil::boolOr(a, 2, false), fromDynamic<std::optional<String>>(argutil::at(a, 3)), argutil::objOr(a, 4)));
-    });
+    b.ctor<String, bool, bool, std::optional<String>, Ref<Object>>({Dynamic(false), Dynamic(false), Dynamic(), Dynamic()}, CtorNulls::TakeDefault);
     b.field("instance", &SkinPartEvent::instance);
     b.field("partName", &SkinPartEvent::partName);
     b.method("clone", &SkinPartEvent::clone);

@@ -1,7 +1,6 @@
 #include "ui/events/StateChangeEvent.h"
 #include <cmath>
 #include "runtime/ClassBuilder.h"
-#include "ui/core/ArgUtil.h"
 
 StateChangeEvent::StateChangeEvent(String type, bool bubbles, bool cancelable, const std::optional<String>& oldState, const std::optional<String>& newState)
     : Event(std::move(type), bubbles, cancelable) {
@@ -17,9 +16,7 @@ Ref<Event> StateChangeEvent::clone() {
 }
 
 RT_REGISTER_CLASS(StateChangeEvent, "org.zavevuzo.kivUI.events.StateChangeEvent", Event) {
-    b.info()->setFactory([](const DynArgs& a) {
-        return Ref<Object>(new StateChangeEvent(argutil::strOr(a, 0), argutil::boolOr(a, 1, false), argutil::boolOr(a, 2, false), fromDynamic<std::optional<String>>(argutil::at(a, 3)), fromDynamic<std::optional<String>>(argutil::at(a, 4))));
-    });
+    b.ctor<String, bool, bool, std::optional<String>, std::optional<String>>({Dynamic(false), Dynamic(false), Dynamic(), Dynamic()}, CtorNulls::TakeDefault);
     b.field("newState", &StateChangeEvent::newState);
     b.field("oldState", &StateChangeEvent::oldState);
     b.method("clone", &StateChangeEvent::clone);

@@ -1,7 +1,6 @@
 #include "ui/events/ToolTipEvent.h"
 #include <cmath>
 #include "runtime/ClassBuilder.h"
-#include "ui/core/ArgUtil.h"
 
 ToolTipEvent::ToolTipEvent(String type, bool bubbles, bool cancelable, Ref<Object> toolTip)
     : Event(std::move(type), bubbles, cancelable) {
@@ -16,9 +15,7 @@ Ref<Event> ToolTipEvent::clone() {
 }
 
 RT_REGISTER_CLASS(ToolTipEvent, "org.zavevuzo.kivUI.events.ToolTipEvent", Event) {
-    b.info()->setFactory([](const DynArgs& a) {
-        return Ref<Object>(new ToolTipEvent(argutil::strOr(a, 0), argutil::boolOr(a, 1, false), argutil::boolOr(a, 2, false), argutil::objOr(a, 3)));
-    });
+    b.ctor<String, bool, bool, Ref<Object>>({Dynamic(false), Dynamic(false), Dynamic()}, CtorNulls::TakeDefault);
     b.field("toolTip", &ToolTipEvent::toolTip);
     b.method("clone", &ToolTipEvent::clone);
     b.staticConst("TOOL_TIP_HIDE", &ToolTipEvent::TOOL_TIP_HIDE);

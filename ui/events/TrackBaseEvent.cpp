@@ -1,7 +1,6 @@
 #include "ui/events/TrackBaseEvent.h"
 #include <cmath>
 #include "runtime/ClassBuilder.h"
-#include "ui/core/ArgUtil.h"
 
 TrackBaseEvent::TrackBaseEvent(String type, bool bubbles, bool cancelable)
     : Event(std::move(type), bubbles, cancelable) {
@@ -16,9 +15,7 @@ Ref<Event> TrackBaseEvent::clone() {
 }
 
 RT_REGISTER_CLASS(TrackBaseEvent, "org.zavevuzo.kivUI.events.TrackBaseEvent", Event) {
-    b.info()->setFactory([](const DynArgs& a) {
-        return Ref<Object>(new TrackBaseEvent(argutil::strOr(a, 0), argutil::boolOr(a, 1, false), argutil::boolOr(a, 2, false)));
-    });
+    b.ctor<String, bool, bool>({Dynamic(false), Dynamic(false)}, CtorNulls::TakeDefault);
     b.method("clone", &TrackBaseEvent::clone);
     b.staticConst("THUMB_DRAG", &TrackBaseEvent::THUMB_DRAG);
     b.staticConst("THUMB_PRESS", &TrackBaseEvent::THUMB_PRESS);

@@ -1,7 +1,6 @@
 #include "ui/events/TreeEvent.h"
 #include <cmath>
 #include "runtime/ClassBuilder.h"
-#include "ui/core/ArgUtil.h"
 
 TreeEvent::TreeEvent(String type, bool bubbles, bool cancelable, int itemIndex, const Dynamic& item, Ref<Object> itemRenderer)
     : Event(std::move(type), bubbles, cancelable) {
@@ -22,9 +21,7 @@ Ref<Event> TreeEvent::clone() {
 }
 
 RT_REGISTER_CLASS(TreeEvent, "org.zavevuzo.kivUI.events.TreeEvent", Event) {
-    b.info()->setFactory([](const DynArgs& a) {
-        return Ref<Object>(new TreeEvent(argutil::strOr(a, 0), argutil::boolOr(a, 1, false), argutil::boolOr(a, 2, true), argutil::intOr(a, 3, -1), argutil::at(a, 4), argutil::objOr(a, 5)));
-    });
+    b.ctor<String, bool, bool, int, Dynamic, Ref<Object>>({Dynamic(false), Dynamic(true), Dynamic(-1), Dynamic(), Dynamic()}, CtorNulls::TakeDefault);
     b.field("item", &TreeEvent::item);
     b.field("itemRenderer", &TreeEvent::itemRenderer);
     b.field("itemIndex", &TreeEvent::itemIndex);

@@ -1,6 +1,5 @@
 #include "ui/events/UIEvent.h"
 #include "runtime/ClassBuilder.h"
-#include "ui/core/ArgUtil.h"
 
 UIEvent::UIEvent(String type, bool bubbles, bool cancelable) : Event(std::move(type), bubbles, cancelable) {}
 
@@ -11,9 +10,7 @@ const String UIEvent::INITIALIZE = "initialize", UIEvent::CREATION_COMPLETE = "c
              UIEvent::CLOSE = "close", UIEvent::PLAY_COMPLETE = "playComplete";
 
 RT_REGISTER_CLASS(UIEvent, "org.zavevuzo.kivUI.events.UIEvent", Event) {
-    b.info()->setFactory([](const DynArgs& a) {
-        return Ref<Object>(new UIEvent(argutil::strOr(a, 0), argutil::boolOr(a, 1, false), argutil::boolOr(a, 2, false)));
-    });
+    b.ctor<String, bool, bool>({Dynamic(false), Dynamic(false)}, CtorNulls::TakeDefault);
     const std::pair<const char*, const String*> consts[] = {
         {"INITIALIZE", &UIEvent::INITIALIZE}, {"CREATION_COMPLETE", &UIEvent::CREATION_COMPLETE},
         {"UPDATE_COMPLETE", &UIEvent::UPDATE_COMPLETE}, {"BUTTON_DOWN", &UIEvent::BUTTON_DOWN},

@@ -1,8 +1,4 @@
 #include "ui/managers/IDragManager.h"
 #include "runtime/ClassBuilder.h"
-#include "ui/core/InterfaceTable.h"
 
-RT_REGISTER_INTERFACE(IDragManager, "org.zavevuzo.kivUI.managers.IDragManager");
-static ClassRegistration describeIDragManager([] {
-    describeInterface(IDragManager::staticClass(), {}, {"get_isDragging", "doDrag", "acceptDragDrop", "endDrag"});
-});
+RT_REGISTER_INTERFACE_MEMBERS(IDragManager, "org.zavevuzo.kivUI.managers.IDragManager", UI_DRAG_MANAGER_MEMBERS);

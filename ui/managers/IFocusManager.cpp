@@ -1,8 +1,4 @@
 #include "ui/managers/IFocusManager.h"
 #include "runtime/ClassBuilder.h"
-#include "ui/core/InterfaceTable.h"
 
-RT_REGISTER_INTERFACE(IFocusManager, "org.zavevuzo.kivUI.managers.IFocusManager");
-static ClassRegistration describeIFocusManager([] {
-    describeInterface(IFocusManager::staticClass(), {}, {"set_stage_", "get_stage_"});
-});
+RT_REGISTER_INTERFACE_MEMBERS(IFocusManager, "org.zavevuzo.kivUI.managers.IFocusManager", UI_FOCUS_MANAGER_MEMBERS);

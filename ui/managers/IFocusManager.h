@@ -2,12 +2,14 @@
 // The focus manager's contract; also the injector key of an application's own one.
 #include "runtime/ClassInfo.h"
 
+// Declared once: the pure virtuals and the by-name table, in this order.
+#define UI_FOCUS_MANAGER_MEMBERS(X)                          \
+    X(Stage*, set_stage_, (Stage* value))                    \
+    X(Stage*, get_stage_, ())
+
 class Stage;
 
 class IFocusManager {
-public:
-    static ClassInfo* staticClass();  // registered as an interface
+    RT_INTERFACE_MEMBERS(UI_FOCUS_MANAGER_MEMBERS)
     virtual ~IFocusManager() = default;
-    virtual Stage* set_stage_(Stage* value) = 0;
-    virtual Stage* get_stage_() = 0;
 };

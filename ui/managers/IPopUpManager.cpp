@@ -1,8 +1,4 @@
 #include "ui/managers/IPopUpManager.h"
 #include "runtime/ClassBuilder.h"
-#include "ui/core/InterfaceTable.h"
 
-RT_REGISTER_INTERFACE(IPopUpManager, "org.zavevuzo.kivUI.managers.IPopUpManager");
-static ClassRegistration describeIPopUpManager([] {
-    describeInterface(IPopUpManager::staticClass(), {}, {UI_POPUP_MANAGER_MEMBERS});
-});
+RT_REGISTER_INTERFACE_MEMBERS(IPopUpManager, "org.zavevuzo.kivUI.managers.IPopUpManager", UI_POPUP_MANAGER_MEMBERS);

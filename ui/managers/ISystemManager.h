@@ -3,19 +3,19 @@
 // views of its pop-up, tool-tip and cursor layers, and the stage it is on.
 #include "runtime/ClassInfo.h"
 
+// Declared once: the pure virtuals and the by-name table, in this order.
+#define UI_SYSTEM_MANAGER_MEMBERS(X)                         \
+    X(IContainer*, get_toolTipContainer, ())                 \
+    X(IContainer*, get_cursorContainer, ())                  \
+    X(IContainer*, get_popUpContainer, ())                   \
+    /* Null while the manager is off stage. */               \
+    X(Stage*, get_stage, () const)
+
 class IContainer;
 class Stage;
 
 class ISystemManager {
-public:
-    static ClassInfo* staticClass();  // registered as an interface
+    RT_INTERFACE_MEMBERS(UI_SYSTEM_MANAGER_MEMBERS)
     virtual ~ISystemManager() = default;
-    virtual IContainer* get_toolTipContainer() = 0;
-    virtual IContainer* get_cursorContainer() = 0;
-    virtual IContainer* get_popUpContainer() = 0;
-    // Null while the manager is off stage.
-    virtual Stage* get_stage() const = 0;
 };
 
-#define UI_SYSTEM_MANAGER_MEMBERS \
-    UI_EVENT_DISPATCHER_MEMBERS, "get_toolTipContainer", "get_cursorContainer", "get_popUpContainer", "get_stage"

@@ -2,40 +2,36 @@
 // The tool-tip manager's contract; also the injector key of an application's own one.
 #include "runtime/Dynamic.h"
 
+// Declared once: the pure virtuals and the by-name table, in this order.
+#define UI_TOOL_TIP_MANAGER_MEMBERS(X)                                                                       \
+    /* Milliseconds a shown tip stays up; 0 hides at once, +Infinity never by time. */                       \
+    X(double, set_hideDelay, (double value))                                                                 \
+    X(double, get_hideDelay, ())                                                                             \
+    X(bool, set_enabled, (bool value))                                                                       \
+    X(bool, get_enabled, ())                                                                                 \
+    /* Kept only when it is a display object. */                                                             \
+    X(Object*, set_currentToolTip, (Object* value))                                                          \
+    X(IToolTip*, get_currentToolTip, ())                                                                     \
+    X(double, set_showDelay, (double value))                                                                 \
+    X(double, get_showDelay, ())                                                                             \
+    X(double, set_scrubDelay, (double value))                                                                \
+    X(double, get_scrubDelay, ())                                                                            \
+    /* A tool-tip client (IToolTipManagerClient object), or null. */                                         \
+    X(Object*, set_currentTarget, (Object* value))                                                           \
+    X(Object*, get_currentTarget, ())                                                                        \
+    X(ClassInfo*, set_toolTipClass, (ClassInfo* value))                                                      \
+    X(ClassInfo*, get_toolTipClass, ())                                                                      \
+    /* A component's tool tip changed from oldToolTip to newToolTip. */                                      \
+    X(void, registerToolTip, (DisplayObject* target, const Dynamic& oldToolTip, const Dynamic& newToolTip))  \
+    /* A free-standing tip at a stage point; null when there is no tool-tip layer to hold it. */             \
+    X(IToolTip*, createToolTip, (const String& text, double x, double y))                                    \
+    X(void, destroyToolTip, (IToolTip* toolTip))
+
 class DisplayObject;
 class IToolTip;
 
 class IToolTipManager {
-public:
-    static ClassInfo* staticClass();  // registered as an interface
+    RT_INTERFACE_MEMBERS(UI_TOOL_TIP_MANAGER_MEMBERS)
     virtual ~IToolTipManager() = default;
-
-    // Milliseconds a shown tip stays up; 0 hides at once, +Infinity never by time.
-    virtual double set_hideDelay(double value) = 0;
-    virtual double get_hideDelay() = 0;
-    virtual bool set_enabled(bool value) = 0;
-    virtual bool get_enabled() = 0;
-    // Kept only when it is a display object.
-    virtual Object* set_currentToolTip(Object* value) = 0;
-    virtual IToolTip* get_currentToolTip() = 0;
-    virtual double set_showDelay(double value) = 0;
-    virtual double get_showDelay() = 0;
-    virtual double set_scrubDelay(double value) = 0;
-    virtual double get_scrubDelay() = 0;
-    // A tool-tip client (IToolTipManagerClient object), or null.
-    virtual Object* set_currentTarget(Object* value) = 0;
-    virtual Object* get_currentTarget() = 0;
-    virtual ClassInfo* set_toolTipClass(ClassInfo* value) = 0;
-    virtual ClassInfo* get_toolTipClass() = 0;
-    // A component's tool tip changed from oldToolTip to newToolTip.
-    virtual void registerToolTip(DisplayObject* target, const Dynamic& oldToolTip, const Dynamic& newToolTip) = 0;
-    // A free-standing tip at a stage point; null when there is no tool-tip layer to hold it.
-    virtual IToolTip* createToolTip(const String& text, double x, double y) = 0;
-    virtual void destroyToolTip(IToolTip* toolTip) = 0;
 };
 
-#define UI_TOOL_TIP_MANAGER_MEMBERS                                                                             \
-    "set_hideDelay", "get_hideDelay", "set_enabled", "get_enabled", "set_currentToolTip", "get_currentToolTip", \
-        "set_showDelay", "get_showDelay", "set_scrubDelay", "get_scrubDelay", "set_currentTarget",              \
-        "get_currentTarget", "set_toolTipClass", "get_toolTipClass", "registerToolTip", "createToolTip",        \
-        "destroyToolTip"

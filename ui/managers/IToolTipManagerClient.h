@@ -2,28 +2,23 @@
 // What the tool-tip manager reads of a component: the tip, its offset, class and
 // placement. Extends the kit's event-dispatcher interface.
 #include "runtime/ClassInfo.h"
+#include "ui/core/InterfaceTable.h"
 #include "kit/display/EventDispatcher.h"
 #include "kit/display/Point.h"
 
+// Declared once: the pure virtuals and the by-name table, in this order.
+#define UI_TOOL_TIP_MANAGER_CLIENT_MEMBERS(X)                    \
+    UI_EVENT_DISPATCHER_MEMBERS(X)                               \
+    X(Dynamic, set_toolTip, (const Dynamic& value))              \
+    X(Dynamic, get_toolTip, ())                                  \
+    X(Ref<Point>, set_toolTipOffset, (const Ref<Point>& value))  \
+    X(Ref<Point>, get_toolTipOffset, ())                         \
+    X(ClassInfo*, set_toolTipClass, (ClassInfo* value))          \
+    X(ClassInfo*, get_toolTipClass, ())                          \
+    X(String, set_toolTipPosition, (const String& value))        \
+    X(String, get_toolTipPosition, ())
+
 class IToolTipManagerClient {
-public:
-    static ClassInfo* staticClass();  // registered as an interface
+    RT_INTERFACE_MEMBERS(UI_TOOL_TIP_MANAGER_CLIENT_MEMBERS)
     virtual ~IToolTipManagerClient() = default;
-
-    // ---- The kit's event-dispatcher interface ----
-    virtual void addEventListener(const String& type, const Ref<Function>& listener, bool useCapture = false,
-                                  int priority = 0, bool useWeakReference = false) = 0;
-    virtual bool dispatchEvent(const Ref<Event>& event) = 0;
-    virtual bool hasEventListener(const String& type) = 0;
-    virtual void removeEventListener(const String& type, const Ref<Function>& listener, bool useCapture = false) = 0;
-    virtual bool willTrigger(const String& type) = 0;
-
-    virtual Dynamic set_toolTip(const Dynamic& value) = 0;
-    virtual Dynamic get_toolTip() = 0;
-    virtual Ref<Point> set_toolTipOffset(const Ref<Point>& value) = 0;
-    virtual Ref<Point> get_toolTipOffset() = 0;
-    virtual ClassInfo* set_toolTipClass(ClassInfo* value) = 0;
-    virtual ClassInfo* get_toolTipClass() = 0;
-    virtual String set_toolTipPosition(const String& value) = 0;
-    virtual String get_toolTipPosition() = 0;
 };

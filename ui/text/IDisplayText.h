@@ -3,9 +3,11 @@
 // through it without knowing its class.
 #include "ui/core/IUIComponent.h"
 
+// Declared once: the pure virtuals and the by-name table, in this order.
+#define UI_DISPLAY_TEXT_MEMBERS(X)                           \
+    X(String, set_text, (const String& value))               \
+    X(String, get_text, ())
+
 class IDisplayText : public virtual IUIComponent {
-public:
-    static ClassInfo* staticClass();  // registered as an interface
-    virtual String set_text(const String& value) = 0;
-    virtual String get_text() = 0;
+    RT_INTERFACE_MEMBERS(UI_DISPLAY_TEXT_MEMBERS)
 };

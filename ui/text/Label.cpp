@@ -15,8 +15,6 @@ Ref<Object> Label::translator;
 
 namespace {
 const char* const kIndicator = "...";
-
-bool differs(double a, double b) { return !(a == b); }
 }  // namespace
 
 Label::Label() {
@@ -76,13 +74,9 @@ void Label::updateCompleteHandler(Event*) { lastUnscaledWidth = NAN; }
 // ---- Vertical alignment ----
 
 String Label::set_verticalAlign(const String& value) {
-    if (value == _verticalAlign) return value;
-    _verticalAlign = value;
+    if (!assign(_verticalAlign, value, Invalidate::Properties | Invalidate::Size | Invalidate::DisplayList)) return value;
     if (textField) textField->leading = get_realLeading();
     defaultStyleChanged = true;
-    invalidateProperties();
-    invalidateSize();
-    invalidateDisplayList();
     return value;
 }
 
@@ -104,14 +98,6 @@ void Label::copyDefaultFormatFrom(TextBase* source) {
 
 // ---- Lines, text, padding, truncation flag ----
 
-int Label::set_maxDisplayedLines(int value) {
-    if (value == _maxDisplayedLines) return value;
-    _maxDisplayedLines = value;
-    invalidateSize();
-    invalidateDisplayList();
-    return value;
-}
-
 String Label::set_text(const String& value) {
     if (get_isHTML() || !_text.isString() || _text.asString() != value) {
         TextBase::set_text(translator ? UITextField::translateWith(translator.get(), value) : value);
@@ -124,27 +110,6 @@ String Label::set_htmlText(const String& value) {
     if (get_isHTML() && explicitHTMLText.isString() && explicitHTMLText.asString() == value) return value;
     TextBase::set_htmlText(value);
     rangeFormatDic = nullptr;
-    return value;
-}
-
-double Label::setPaddingField(double& field, double value) {
-    if (!differs(field, value)) return value;
-    field = value;
-    invalidateSize();
-    invalidateDisplayList();
-    return value;
-}
-
-double Label::set_padding(double value) { return setPaddingField(_padding, value); }
-double Label::set_paddingLeft(double value) { return setPaddingField(_paddingLeft, value); }
-double Label::set_paddingRight(double value) { return setPaddingField(_paddingRight, value); }
-double Label::set_paddingTop(double value) { return setPaddingField(_paddingTop, value); }
-double Label::set_paddingBottom(double value) { return setPaddingField(_paddingBottom, value); }
-
-bool Label::set_truncateToFit(bool value) {
-    if (value == _truncateToFit) return value;
-    _truncateToFit = value;
-    invalidateDisplayList();
     return value;
 }
 
@@ -403,63 +368,38 @@ void Label::textField_textModifiedHandler(Event* event) {
 
 RT_REGISTER_CLASS(Label, "org.zavevuzo.kivUI.components.Label", TextBase) {
     using C = Label;
-    b.method("set_fontFamily", &C::set_fontFamily);
-    b.field("toolTipSet", &C::toolTipSet);
-    b.method("set_toolTip", &C::set_toolTip);
-    b.method("updateCompleteHandler", &C::updateCompleteHandler);
-    b.field("_verticalAlign", &C::_verticalAlign);
-    b.property("verticalAlign", &C::get_verticalAlign, &C::set_verticalAlign);
-    b.method("get_verticalAlign", &C::get_verticalAlign);
-    b.method("set_verticalAlign", &C::set_verticalAlign);
-    b.method("get_realLeading", &C::get_realLeading);
-    b.method("get_defaultTextFormat", &C::get_defaultTextFormat);
-    b.method("copyDefaultFormatFrom", &C::copyDefaultFormatFrom);
-    b.field("_maxDisplayedLines", &C::_maxDisplayedLines);
-    b.property("maxDisplayedLines", &C::get_maxDisplayedLines, &C::set_maxDisplayedLines);
-    b.method("get_maxDisplayedLines", &C::get_maxDisplayedLines);
-    b.method("set_maxDisplayedLines", &C::set_maxDisplayedLines);
-    b.method("set_text", &C::set_text);
-    b.method("set_htmlText", &C::set_htmlText);
-    b.field("lastUnscaledWidth", &C::lastUnscaledWidth);
-    b.field("_padding", &C::_padding);
-    b.property("padding", &C::get_padding, &C::set_padding);
-    b.method("get_padding", &C::get_padding);
-    b.method("set_padding", &C::set_padding);
-    b.field("_paddingLeft", &C::_paddingLeft);
-    b.property("paddingLeft", &C::get_paddingLeft, &C::set_paddingLeft);
-    b.method("get_paddingLeft", &C::get_paddingLeft);
-    b.method("set_paddingLeft", &C::set_paddingLeft);
-    b.field("_paddingRight", &C::_paddingRight);
-    b.property("paddingRight", &C::get_paddingRight, &C::set_paddingRight);
-    b.method("get_paddingRight", &C::get_paddingRight);
-    b.method("set_paddingRight", &C::set_paddingRight);
-    b.field("_paddingTop", &C::_paddingTop);
-    b.property("paddingTop", &C::get_paddingTop, &C::set_paddingTop);
-    b.method("get_paddingTop", &C::get_paddingTop);
-    b.method("set_paddingTop", &C::set_paddingTop);
-    b.field("_paddingBottom", &C::_paddingBottom);
-    b.property("paddingBottom", &C::get_paddingBottom, &C::set_paddingBottom);
-    b.method("get_paddingBottom", &C::get_paddingBottom);
-    b.method("set_paddingBottom", &C::set_paddingBottom);
-    b.method("commitProperties", &C::commitProperties);
-    b.method("measure", &C::measure);
-    b.method("isSpecialCase", &C::isSpecialCase);
-    b.method("measureUsingWidth", &C::measureUsingWidth);
-    b.field("rangeFormatDic", &C::rangeFormatDic);
-    b.field("rangeFormatChanged", &C::rangeFormatChanged);
-    b.method("setFormatOfRange", &C::setFormatOfRange, {Dynamic(-1), Dynamic(-1)});
-    b.method("applyRangeFormat", &C::applyRangeFormat, {Dynamic()});
-    b.method("updateDisplayList", &C::updateDisplayList);
+    RT_METHOD(set_fontFamily);
+    RT_FIELD(toolTipSet);
+    RT_METHOD(set_toolTip);
+    RT_METHOD(updateCompleteHandler);
+    RT_PROP(verticalAlign);
+    RT_METHOD(get_realLeading);
+    RT_METHOD(get_defaultTextFormat);
+    RT_METHOD(copyDefaultFormatFrom);
+    RT_PROP(maxDisplayedLines);
+    RT_METHOD(set_text);
+    RT_METHOD(set_htmlText);
+    RT_FIELD(lastUnscaledWidth);
+    RT_PROP(padding);
+    RT_PROP(paddingLeft);
+    RT_PROP(paddingRight);
+    RT_PROP(paddingTop);
+    RT_PROP(paddingBottom);
+    RT_METHOD(commitProperties);
+    RT_METHOD(measure);
+    RT_METHOD(isSpecialCase);
+    RT_METHOD(measureUsingWidth);
+    RT_FIELD(rangeFormatDic);
+    RT_FIELD(rangeFormatChanged);
+    RT_METHOD(setFormatOfRange, {Dynamic(-1), Dynamic(-1)});
+    RT_METHOD(applyRangeFormat, {Dynamic()});
+    RT_METHOD(updateDisplayList);
     b.field("_isTruncated", &C::_isTruncated);
-    b.readOnly("isTruncated", &C::get_isTruncated);
-    b.method("get_isTruncated", &C::get_isTruncated);
-    b.field("_truncateToFit", &C::_truncateToFit);
-    b.property("truncateToFit", &C::get_truncateToFit, &C::set_truncateToFit);
-    b.method("get_truncateToFit", &C::get_truncateToFit);
-    b.method("set_truncateToFit", &C::set_truncateToFit);
-    b.method("truncateTextToFit", &C::truncateTextToFit);
-    b.method("createTextField", &C::createTextField);
-    b.method("textField_textModifiedHandler", &C::textField_textModifiedHandler);
+    RT_GETTER(isTruncated);
+    RT_PROP(truncateToFit);
+    RT_METHOD(truncateTextToFit);
+    RT_METHOD(createTextField);
+    RT_METHOD(textField_textModifiedHandler);
     b.staticField("_ajc_defaultColor", &C::_ajc_defaultColor);
     b.staticProperty("defaultColor", &C::get_defaultColor, &C::set_defaultColor);
     b.staticMethod("get_defaultColor", &C::get_defaultColor);

@@ -24,18 +24,14 @@ public:
     void updateCompleteHandler(Event* event);
 
     // ---- Vertical alignment ----
-    String _verticalAlign = "top";
-    String get_verticalAlign() { return _verticalAlign; }
-    String set_verticalAlign(const String& value);
+    RT_PROPERTY(String, verticalAlign, "top");
     // 0 under "justify", where the spread replaces the leading.
     int get_realLeading() override;
     Ref<TextFormat> get_defaultTextFormat() override;
     void copyDefaultFormatFrom(TextBase* source) override;
 
     // ---- Lines ----
-    int _maxDisplayedLines = 0;
-    int get_maxDisplayedLines() { return _maxDisplayedLines; }
-    int set_maxDisplayedLines(int value);
+    UI_PROPERTY(int, maxDisplayedLines, 0, Invalidate::Size | Invalidate::DisplayList);
 
     // ---- Text (translated; range formats dropped) ----
     String set_text(const String& value) override;
@@ -45,21 +41,11 @@ public:
     double lastUnscaledWidth = NAN;
 
     // ---- Padding (NaN sides take `padding`) ----
-    double _padding = 0;
-    double get_padding() { return _padding; }
-    double set_padding(double value);
-    double _paddingLeft = NAN;
-    double get_paddingLeft() { return _paddingLeft; }
-    double set_paddingLeft(double value);
-    double _paddingRight = NAN;
-    double get_paddingRight() { return _paddingRight; }
-    double set_paddingRight(double value);
-    double _paddingTop = NAN;
-    double get_paddingTop() { return _paddingTop; }
-    double set_paddingTop(double value);
-    double _paddingBottom = NAN;
-    double get_paddingBottom() { return _paddingBottom; }
-    double set_paddingBottom(double value);
+    UI_PROPERTY(double, padding, 0, Invalidate::Size | Invalidate::DisplayList);
+    UI_PROPERTY(double, paddingLeft, NAN, Invalidate::Size | Invalidate::DisplayList);
+    UI_PROPERTY(double, paddingRight, NAN, Invalidate::Size | Invalidate::DisplayList);
+    UI_PROPERTY(double, paddingTop, NAN, Invalidate::Size | Invalidate::DisplayList);
+    UI_PROPERTY(double, paddingBottom, NAN, Invalidate::Size | Invalidate::DisplayList);
 
     // ---- Validation ----
     void commitProperties() override;
@@ -80,9 +66,7 @@ public:
     // ---- Truncation ----
     bool _isTruncated = false;
     bool get_isTruncated() { return _isTruncated; }
-    bool _truncateToFit = true;
-    bool get_truncateToFit() { return _truncateToFit; }
-    bool set_truncateToFit(bool value);
+    UI_PROPERTY(bool, truncateToFit, true, Invalidate::DisplayList);
     // Cuts the shown text to the lines that fit, ending it with "..."; true when cut.
     bool truncateTextToFit();
 
@@ -106,5 +90,4 @@ private:
     Padding effectivePadding() const;
     // The number of lines the shown text takes with kept + "..." in the field.
     int linesWithCut(const String& kept, const Dynamic& expLeading);
-    double setPaddingField(double& field, double value);
 };

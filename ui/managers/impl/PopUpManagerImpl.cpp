@@ -156,23 +156,15 @@ void PopUpManagerImpl::invalidateModal(ISystemManager* systemManager) {
     if (std::none_of(invalidateModalList.begin(), invalidateModalList.end(),
                      [o](const Ref<Object>& r) { return r.get() == o; }))
         invalidateModalList.push_back(Ref<Object>(o));
-    if (invalidateModalFlag) return;
-    Stage* stage = KivGlobals::get_stage();
     // Without a stage the list waits for the next invalidation that finds one.
-    if (!stage) return;
-    invalidateModalFlag = true;
-    stage->addEventListener(Event::ENTER_FRAME, bindMethod(this, &PopUpManagerImpl::validateModal));
-    stage->addEventListener(Event::RENDER, bindMethod(this, &PopUpManagerImpl::validateModal));
-    stage->invalidate();
+    if (Stage* stage = KivGlobals::get_stage())
+        modalPass.schedule(stage, stage, bindMethod(this, &PopUpManagerImpl::validateModal));
 }
 
 void PopUpManagerImpl::validateModal(Event*) {
     KeepAlive keep(this);
+    modalPass.finish();
     invalidateModalFlag = false;
-    if (Stage* stage = KivGlobals::get_stage()) {
-        stage->removeEventListener(Event::ENTER_FRAME, bindMethod(this, &PopUpManagerImpl::validateModal));
-        stage->removeEventListener(Event::RENDER, bindMethod(this, &PopUpManagerImpl::validateModal));
-    }
     for (size_t i = 0; i < invalidateModalList.size(); ++i) {
         Ref<Object> systemManager = invalidateModalList[i];
         updateModal(dynamic_cast<ISystemManager*>(systemManager.get()));

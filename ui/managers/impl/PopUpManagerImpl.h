@@ -7,6 +7,7 @@
 #include "kit/display/EventDispatcher.h"
 #include "ui/managers/IPopUpManager.h"
 #include "ui/managers/impl/PopUpData.h"
+#include "ui/core/DeferredValidation.h"
 
 class Rect;
 
@@ -26,6 +27,7 @@ public:
     // System managers whose mask waits for recomputation (ISystemManager objects).
     std::vector<Ref<Object>> invalidateModalList;
     bool invalidateModalFlag = false;
+    DeferredValidation modalPass{invalidateModalFlag};
     // System manager -> its mask, made on first need and kept.
     Ref<Dictionary> modalMaskDic;
 

@@ -1,0 +1,30 @@
+#pragma once
+// One-line property declarations. A property `name` of type T is the field `_name`, the
+// getter `get_name()` and the setter `set_name(value)`, which answers the value it was
+// given; RT_PROP(name) registers all four (runtime/ClassBuilder.h).
+#include <type_traits>
+
+// Scalars pass by value, everything else by const reference.
+template <class T>
+using PropArg = std::conditional_t<std::is_scalar_v<T>, T, const T&>;
+
+// Stores value in field when it differs; true when it changed. NaN never equals itself,
+// so storing NaN counts as a change (the setters' long-standing behaviour).
+template <class T, class V>
+bool assign(T& field, const V& value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+
+// The field, its getter and the declaration of its setter, which the class defines.
+#define RT_PROPERTY(T, name, ...)           \
+    T _##name __VA_OPT__(= __VA_ARGS__);    \
+    T get_##name() { return _##name; }      \
+    T set_##name(PropArg<T> value)
+
+// The same with a setter that subclasses override.
+#define RT_VIRTUAL_PROPERTY(T, name, ...)   \
+    T _##name __VA_OPT__(= __VA_ARGS__);    \
+    T get_##name() { return _##name; }      \
+    virtual T set_##name(PropArg<T> value)
