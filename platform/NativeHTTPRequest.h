@@ -7,7 +7,8 @@
 //
 // Everything a load changes lives in its own job (body buffer, counters, promise,
 // time-out), so a late record of an abandoned load never touches a newer one.
-// Also the class-wide disk cache of selected downloads and the shared cookie file.
+// Also the shared cookie file, and the class-wide disk cache of selected downloads
+// (kept in HTTPDiskCache).
 #include <atomic>
 #include <cstdint>
 #include <map>
@@ -16,6 +17,7 @@
 #include <optional>
 #include <vector>
 #include "kit/app/HTTPRequest.h"
+#include "platform/HTTPDiskCache.h"
 
 class HTTPPromise;
 class StringMap;
@@ -27,7 +29,7 @@ public:
     // really arrive.
     static constexpr size_t MAX_PREALLOCATION = size_t(1) << 30;
     static const String COOKIE_FILE;  // "./assets/tempCookie.txt"
-    static const String CACHE_SUFFIX; // ".TrvCache"
+    static inline const String& CACHE_SUFFIX = HTTPDiskCache::SUFFIX;  // ".TrvCache"
 
     enum class Mode : uint8_t { Binary, Text, Stream };
 
@@ -115,21 +117,24 @@ public:
     void abort();
     bool get_canceled() const { return _canceled; }
 
-    // ---- Disk cache (off until both a folder and filters are set) ----
-    static void setCachePath(const std::optional<String>& folder);
-    static const std::optional<String>& getCachePathSetting();
-    // URL prefix -> file-name suffixes; none turns the cache off.
-    using CacheFilters = std::vector<std::pair<String, std::vector<String>>>;
-    static void setCacheFilters(const std::optional<CacheFilters>& filters);
-    static void addCacheFilter(const std::optional<String>& prefix, const std::vector<String>& suffixes);
-    static bool shouldCache(const String& url);
-    static String getCachePath(const String& url);
-    static bool hasCached(const String& path, const std::optional<String>& url = std::nullopt);
-    // Writes the encoded bytes under a temporary name and renames it into place.
-    static void saveUriToCache(const String& path, const std::vector<uint8_t>& bytes);
-    static std::vector<uint8_t> encodeCache(const std::vector<uint8_t>& bytes);
-    // Throws a DynamicException when the bytes are not one whole raw deflate stream.
-    static std::vector<uint8_t> decodeCache(const std::vector<uint8_t>& bytes);
+    // ---- Disk cache, class-wide (see HTTPDiskCache) ----
+    using CacheFilters = HTTPDiskCache::Filters;
+    static void setCachePath(const std::optional<String>& folder) { HTTPDiskCache::setCachePath(folder); }
+    static const std::optional<String>& getCachePathSetting() { return HTTPDiskCache::getCachePathSetting(); }
+    static void setCacheFilters(const std::optional<CacheFilters>& filters) { HTTPDiskCache::setCacheFilters(filters); }
+    static void addCacheFilter(const std::optional<String>& prefix, const std::vector<String>& suffixes) {
+        HTTPDiskCache::addCacheFilter(prefix, suffixes);
+    }
+    static bool shouldCache(const String& url) { return HTTPDiskCache::shouldCache(url); }
+    static String getCachePath(const String& url) { return HTTPDiskCache::getCachePath(url); }
+    static bool hasCached(const String& path, const std::optional<String>& url = std::nullopt) {
+        return HTTPDiskCache::hasCached(path, url);
+    }
+    static void saveUriToCache(const String& path, const std::vector<uint8_t>& bytes) {
+        HTTPDiskCache::saveUriToCache(path, bytes);
+    }
+    static std::vector<uint8_t> encodeCache(const std::vector<uint8_t>& bytes) { return HTTPDiskCache::encodeCache(bytes); }
+    static std::vector<uint8_t> decodeCache(const std::vector<uint8_t>& bytes) { return HTTPDiskCache::decodeCache(bytes); }
 
     // ---- Helpers, public for tests ----
     // Percent-encodes spaces, controls and non-ASCII bytes; "/" and valid %XX stay.

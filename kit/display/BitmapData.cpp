@@ -1,11 +1,11 @@
 #include "kit/display/BitmapData.h"
-#include <cairo.h>
 #include <algorithm>
 #include <cstring>
 #include "kit/display/BitmapFilter.h"
 #include "kit/display/ByteArray.h"
 #include "kit/display/DisplayRenderer.h"
 #include "kit/display/Matrix.h"
+#include "kit/display/PixelSurface.h"
 #include "kit/display/Point.h"
 #include "kit/display/Rectangle.h"
 #include <cmath>
@@ -68,7 +68,7 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
 }
 
 BitmapData::~BitmapData() {
-    if (_surface) cairo_surface_destroy(_surface);
+    if (_surface) cairo_surface_destroy(_surface->cairo);
 }
 
 Ref<BitmapData> BitmapData::adopt(int width, int height, bool transparent, std::vector<uint32_t> pixels) {
@@ -213,7 +213,7 @@ void BitmapData::applyFilter(BitmapData* source, Rectangle* r, Point* dest, Bitm
     if (!sizeAllowed(w, h)) ArgumentError::raise("Invalid BitmapData.", 2015);
     Ref<BitmapData> work = make<BitmapData>(w, h, true, 0);
     work->copyPixels(source, x, y, w, h, 0, 0);
-    cairo_surface_t* s = work->cairoSurface();
+    PixelSurface s = work->surface();
     filter->applyToSurface(s);
     work->readFromSurface(s);
     copyPixels(work.get(), 0, 0, w, h, fl(dest->x), fl(dest->y));
@@ -235,35 +235,37 @@ void BitmapData::dispose() {
     _pixels.clear();
     _pixels.shrink_to_fit();
     _w = _h = 0;
-    if (_surface) cairo_surface_destroy(_surface);
-    _surface = nullptr;
+    if (_surface) cairo_surface_destroy(_surface->cairo);
+    _surface.reset();
 }
 
-cairo_surface_t* BitmapData::cairoSurface() {
-    if (_pixels.empty()) return nullptr;
-    if (_surface && !_dirty) return _surface;
+PixelSurface BitmapData::surface() {
+    if (_pixels.empty()) return {nullptr};
+    if (_surface && !_dirty) return *_surface;
     if (!_surface) {
-        _surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, _w, _h);
-        if (cairo_surface_status(_surface) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(_surface);
-            _surface = nullptr;
-            return nullptr;
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, _w, _h);
+        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(s);
+            return {nullptr};
         }
+        _surface = std::make_unique<PixelSurface>(PixelSurface{s});
     }
-    cairo_surface_flush(_surface);
-    unsigned char* data = cairo_image_surface_get_data(_surface);
-    int stride = cairo_image_surface_get_stride(_surface);
+    cairo_surface_t* s = _surface->cairo;
+    cairo_surface_flush(s);
+    unsigned char* data = cairo_image_surface_get_data(s);
+    int stride = cairo_image_surface_get_stride(s);
     for (int y = 0; y < _h; ++y) {
         uint32_t* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
         const uint32_t* src = &_pixels[size_t(y) * _w];
         for (int x = 0; x < _w; ++x) row[x] = premultiply(src[x]);
     }
-    cairo_surface_mark_dirty(_surface);
+    cairo_surface_mark_dirty(s);
     _dirty = false;
-    return _surface;
+    return *_surface;
 }
 
-void BitmapData::readFromSurface(cairo_surface_t* surface) {
+void BitmapData::readFromSurface(PixelSurface from) {
+    cairo_surface_t* surface = from.cairo;
     if (_pixels.empty() || !surface) return;
     cairo_surface_flush(surface);
     if (cairo_image_surface_get_width(surface) != _w || cairo_image_surface_get_height(surface) != _h) return;

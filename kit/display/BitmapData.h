@@ -4,10 +4,11 @@
 // bitmap and rebuilt after a change. Sizes are capped so that no image can ask for
 // gigabytes: at most MAX_SIDE pixels per side and MAX_PIXELS in all.
 #include <cstdint>
+#include <memory>
 #include <vector>
 #include "runtime/Dynamic.h"
 
-typedef struct _cairo_surface cairo_surface_t;
+struct PixelSurface;
 class BitmapFilter;
 class ByteArray;
 class DisplayObject;
@@ -77,11 +78,11 @@ public:
     // Write access; marks the cached surface stale.
     uint32_t* mutablePixels() { _dirty = true; return _pixels.data(); }
     void touch() { _dirty = true; }
-    // The pixels as a Cairo ARGB32 (premultiplied) surface, owned by this bitmap and
-    // valid until the next change; null when disposed.
-    cairo_surface_t* cairoSurface();
-    // Replaces the pixels with those of a premultiplied ARGB32 surface of the same size.
-    void readFromSurface(cairo_surface_t* surface);
+    // The pixels as a premultiplied surface, owned by this bitmap and valid until the
+    // next change; no picture when disposed.
+    PixelSurface surface();
+    // Replaces the pixels with those of a premultiplied surface of the same size.
+    void readFromSurface(PixelSurface surface);
     // Takes over an unpremultiplied pixel buffer (size checked by the caller).
     static Ref<BitmapData> adopt(int width, int height, bool transparent, std::vector<uint32_t> pixels);
 
@@ -89,6 +90,6 @@ private:
     int _w = 0, _h = 0;
     bool _transparent = true;
     std::vector<uint32_t> _pixels;
-    cairo_surface_t* _surface = nullptr;
+    std::unique_ptr<PixelSurface> _surface;  // made on first draw
     bool _dirty = true;
 };

@@ -1,7 +1,10 @@
 #include "kit/display/BitmapFilter.h"
+#include "kit/display/PixelSurface.h"
 #include "runtime/ClassBuilder.h"
 
 Ref<BitmapFilter> BitmapFilter::clone() { return make<BitmapFilter>(); }
+
+void BitmapFilter::applyToSurface(PixelSurface) {}
 
 RT_REGISTER_CLASS(BitmapFilter, "kit.filters.BitmapFilter", Object) {
     b.method("clone", &BitmapFilter::clone);

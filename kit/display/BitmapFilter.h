@@ -4,7 +4,7 @@
 // filter adds around the source (see extent).
 #include "runtime/Dynamic.h"
 
-typedef struct _cairo_surface cairo_surface_t;
+struct PixelSurface;
 
 class BitmapFilter : public Object {
     RT_CLASS(BitmapFilter)
@@ -16,5 +16,5 @@ public:
     };
     virtual Extent extent() const { return {}; }
     // Filters the image in place.
-    virtual void applyToSurface(cairo_surface_t* surface) {}
+    virtual void applyToSurface(PixelSurface surface);
 };

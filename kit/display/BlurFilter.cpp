@@ -1,8 +1,8 @@
 #include "kit/display/BlurFilter.h"
-#include <cairo.h>
 #include <algorithm>
 #include <cmath>
 #include <vector>
+#include "kit/display/PixelSurface.h"
 #include "runtime/ClassBuilder.h"
 
 Ref<BitmapFilter> BlurFilter::clone() { return make<BlurFilter>(blurX, blurY, quality); }
@@ -38,7 +38,8 @@ BitmapFilter::Extent BlurFilter::extent() const {
     return {x, y, x, y};
 }
 
-void BlurFilter::applyToSurface(cairo_surface_t* s) {
+void BlurFilter::applyToSurface(PixelSurface surface) {
+    cairo_surface_t* s = surface.cairo;
     cairo_surface_flush(s);
     int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     int stride = cairo_image_surface_get_stride(s) / 4;

@@ -1,7 +1,7 @@
 #include "kit/display/ColorMatrixFilter.h"
-#include <cairo.h>
 #include <algorithm>
 #include <cmath>
+#include "kit/display/PixelSurface.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Containers.h"
 
@@ -26,7 +26,8 @@ Ref<BitmapFilter> ColorMatrixFilter::clone() {
     return make<ColorMatrixFilter>(a.get());
 }
 
-void ColorMatrixFilter::applyToSurface(cairo_surface_t* s) {
+void ColorMatrixFilter::applyToSurface(PixelSurface surface) {
+    cairo_surface_t* s = surface.cairo;
     cairo_surface_flush(s);
     int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     int stride = cairo_image_surface_get_stride(s) / 4;

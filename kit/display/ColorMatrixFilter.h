@@ -15,5 +15,5 @@ public:
     double m[20];
 
     Ref<BitmapFilter> clone() override;
-    void applyToSurface(cairo_surface_t* surface) override;
+    void applyToSurface(PixelSurface surface) override;
 };

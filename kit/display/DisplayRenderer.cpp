@@ -7,6 +7,8 @@
 #include "kit/display/DisplayObjectContainer.h"
 #include "kit/display/GraphicsRenderer.h"
 #include "kit/display/ImageDecoder.h"
+#include "kit/display/Painter.h"
+#include "kit/display/PixelSurface.h"
 #include "kit/display/Shape.h"
 #include "kit/display/SimpleButton.h"
 #include "kit/display/Sprite.h"
@@ -90,7 +92,7 @@ void renderContent(cairo_t* cr, DisplayObject* obj, const Transform2D& local, co
         }
     } else if (auto* bmp = dynamic_cast<Bitmap*>(obj)) {
         BitmapData* data = bmp->get_bitmapData();
-        cairo_surface_t* s = data ? data->cairoSurface() : nullptr;
+        cairo_surface_t* s = data ? data->surface().cairo : nullptr;
         if (s) {
             cairo_save(cr);
             setMatrix(cr, t);
@@ -104,7 +106,7 @@ void renderContent(cairo_t* cr, DisplayObject* obj, const Transform2D& local, co
     } else if (auto* tf = dynamic_cast<TextField*>(obj)) {
         cairo_save(cr);
         setMatrix(cr, t);
-        tf->renderContent(cr, a);
+        tf->renderContent(Painter{cr}, a);
         cairo_restore(cr);
     } else if (auto* button = dynamic_cast<SimpleButton*>(obj)) {
         // A simple button shows the state object of its pointer state.
@@ -145,7 +147,7 @@ bool renderFiltered(cairo_t* cr, DisplayObject* obj, Array* filters, const Trans
     renderTree(off, obj, parentToDevice.then(Transform2D::translation(-x0, -y0)), 1, false);
     cairo_destroy(off);
     for (const Dynamic& f : filters->items)
-        if (auto* bf = f.as<BitmapFilter>()) bf->applyToSurface(s);
+        if (auto* bf = f.as<BitmapFilter>()) bf->applyToSurface(PixelSurface{s});
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, s, x0, y0);
@@ -190,10 +192,6 @@ const bool kInstalled = [] {
 
 }  // namespace
 
-void DisplayRenderer::renderObject(cairo_t* cr, DisplayObject* obj, const Transform2D& parentToDevice, double alpha) {
-    if (obj) renderTree(cr, obj, parentToDevice, alpha, true);
-}
-
 void DisplayRenderer::renderStage(Stage& stage, uint32_t* pixels, int width, int height, int stride) {
     (void)kInstalled;
     cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
@@ -207,7 +205,8 @@ void DisplayRenderer::renderStage(Stage& stage, uint32_t* pixels, int width, int
 
 void DisplayRenderer::drawInto(BitmapData* target, DisplayObject* obj, const Transform2D& m, bool smoothing) {
     if (!target || !obj) return;
-    cairo_surface_t* s = target->cairoSurface();
+    PixelSurface surface = target->surface();
+    cairo_surface_t* s = surface.cairo;
     if (!s) return;
     cairo_t* cr = cairo_create(s);
     // The object's own placement does not count: its content space maps through m.
@@ -215,7 +214,7 @@ void DisplayRenderer::drawInto(BitmapData* target, DisplayObject* obj, const Tra
     Transform2D base = obj->localTransform().invert(inv) ? inv.then(m) : m;
     renderTree(cr, obj, base, 1, true);
     cairo_destroy(cr);
-    target->readFromSurface(s);
+    target->readFromSurface(surface);
 }
 
 bool DisplayRenderer::saveStagePng(Stage* stage, const String& path) {
@@ -243,6 +242,6 @@ bool DisplayRenderer::saveObjectPng(DisplayObject* obj, const String& path) {
 }
 
 bool DisplayRenderer::savePng(BitmapData* bitmap, const String& path) {
-    cairo_surface_t* s = bitmap ? bitmap->cairoSurface() : nullptr;
+    cairo_surface_t* s = bitmap ? bitmap->surface().cairo : nullptr;
     return s && writePng(s, path);
 }

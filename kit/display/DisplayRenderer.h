@@ -3,7 +3,6 @@
 // tree, scrollRect clipping, nine-slice scaling of a sprite's or shape's graphics, and
 // filters over an object's whole subtree. It is the stage's paint step, and it saves
 // what is drawn as PNG so that every view can be looked at. Main thread only.
-#include <cairo.h>
 #include "kit/display/DisplayObject.h"
 
 class BitmapData;
@@ -11,8 +10,6 @@ class Stage;
 
 class DisplayRenderer {
 public:
-    // Draws obj and its subtree; parentToDevice maps obj's parent space to cr's device space.
-    static void renderObject(cairo_t* cr, DisplayObject* obj, const Transform2D& parentToDevice, double alpha = 1);
     // The stage's paint hook: draws the stage's children into its pixels.
     static void renderStage(Stage& stage, uint32_t* pixels, int width, int height, int stride);
     // Draws obj (in its own content space, mapped by m) into the bitmap's pixels.

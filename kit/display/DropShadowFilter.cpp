@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include "kit/display/FilterComposite.h"
+#include "kit/display/PixelSurface.h"
 #include "platform/DropShadowShader.h"
 #include "platform/SingleBlurFilterShader.h"
 #include "runtime/ClassBuilder.h"
@@ -32,11 +33,11 @@ BitmapFilter::Extent DropShadowFilter::extent() const {
     return {bx + std::max(0, -dx), by + std::max(0, -dy), bx + std::max(0, dx), by + std::max(0, dy)};
 }
 
-void DropShadowFilter::applyToSurface(cairo_surface_t* surface) {
+void DropShadowFilter::applyToSurface(PixelSurface surface) {
     // Each filter class shares one instance of each shader it uses.
     static DropShadowShader shadow;
     static SingleBlurFilterShader blur;
-    ShaderTexture src = ShaderTexture::fromSurface(surface), a, b;
+    ShaderTexture src = ShaderTexture::fromSurface(surface.cairo), a, b;
     float rgba[4] = {((color >> 16) & 255) / 255.f, ((color >> 8) & 255) / 255.f, (color & 255) / 255.f,
                      float(alpha)};
     int dx, dy;
@@ -54,7 +55,7 @@ void DropShadowFilter::applyToSurface(cairo_surface_t* surface) {
         blur.apply(a, b);
         std::swap(a, b);
     }
-    FilterComposite::finish(src, a, hideObject, knockout, surface);
+    FilterComposite::finish(src, a, hideObject, knockout, surface.cairo);
 }
 
 RT_REGISTER_CLASS(DropShadowFilter, "kit.filters.DropShadowFilter", BitmapFilter) {

@@ -18,7 +18,7 @@ public:
 
     Ref<BitmapFilter> clone() override;
     Extent extent() const override;
-    void applyToSurface(cairo_surface_t* surface) override;
+    void applyToSurface(PixelSurface surface) override;
     // The silhouette offset: distance times cos and sin of the angle, each truncated.
     void offset(int& dx, int& dy) const;
 };

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include "kit/display/FilterComposite.h"
+#include "kit/display/PixelSurface.h"
 #include "platform/SingleBlurFilterShader.h"
 #include "runtime/ClassBuilder.h"
 
@@ -23,9 +24,9 @@ BitmapFilter::Extent GlowFilter::extent() const {
     return {bx, by, bx, by};
 }
 
-void GlowFilter::applyToSurface(cairo_surface_t* surface) {
+void GlowFilter::applyToSurface(PixelSurface surface) {
     static SingleBlurFilterShader blur;
-    ShaderTexture src = ShaderTexture::fromSurface(surface), a = src, b;
+    ShaderTexture src = ShaderTexture::fromSurface(surface.cairo), a = src, b;
     blur.uColor[0] = ((color >> 16) & 255) / 255.f;
     blur.uColor[1] = ((color >> 8) & 255) / 255.f;
     blur.uColor[2] = (color & 255) / 255.f;
@@ -37,7 +38,7 @@ void GlowFilter::applyToSurface(cairo_surface_t* surface) {
         blur.apply(a, b);
         std::swap(a, b);
     }
-    FilterComposite::finish(src, a, false, knockout, surface);
+    FilterComposite::finish(src, a, false, knockout, surface.cairo);
 }
 
 RT_REGISTER_CLASS(GlowFilter, "kit.filters.GlowFilter", BitmapFilter) {

@@ -15,5 +15,5 @@ public:
 
     Ref<BitmapFilter> clone() override;
     Extent extent() const override;
-    void applyToSurface(cairo_surface_t* surface) override;
+    void applyToSurface(PixelSurface surface) override;
 };

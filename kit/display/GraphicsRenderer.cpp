@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include "kit/display/BitmapData.h"
+#include "kit/display/PixelSurface.h"
 
 namespace {
 
@@ -219,7 +220,7 @@ cairo_pattern_t* makePattern(const GraphicsFill& f, double alpha) {
                                                                         : CAIRO_EXTEND_PAD);
     } else if (f.kind == GraphicsFill::Bitmap) {
         if (!f.bitmap) return nullptr;
-        cairo_surface_t* s = f.bitmap->cairoSurface();
+        cairo_surface_t* s = f.bitmap->surface().cairo;
         if (!s) return nullptr;
         p = cairo_pattern_create_for_surface(s);
         // A fill that does not repeat extends its edge pixels.

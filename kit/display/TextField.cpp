@@ -1,12 +1,15 @@
 #include "kit/display/TextField.h"
 #include <algorithm>
 #include <cmath>
+#include "kit/display/CodePoints.h"
 #include "kit/display/Error.h"
 #include "kit/display/FocusEvent.h"
 #include "kit/display/KeyboardEvent.h"
 #include "kit/display/MouseEvent.h"
+#include "kit/display/Painter.h"
 #include "kit/display/Stage.h"
 #include "kit/display/TextEvent.h"
+#include "kit/display/TextFieldHtml.h"
 #include "kit/display/Point.h"
 #include "platform/SystemFonts.h"
 #include "runtime/Bind.h"
@@ -17,40 +20,6 @@ namespace {
 
 String gClipboard;
 
-std::u32string toU32(const String& s) {
-    std::u32string out;
-    out.reserve(s.size());
-    size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        char32_t cp;
-        int n;
-        if (c < 0x80) { cp = c; n = 0; }
-        else if ((c >> 5) == 6) { cp = c & 0x1F; n = 1; }
-        else if ((c >> 4) == 14) { cp = c & 0x0F; n = 2; }
-        else if ((c >> 3) == 30) { cp = c & 0x07; n = 3; }
-        else { cp = 0xFFFD; n = 0; }
-        ++i;
-        for (int k = 0; k < n; ++k, ++i) {
-            if (i >= s.size() || (static_cast<unsigned char>(s[i]) >> 6) != 2) { cp = 0xFFFD; break; }
-            cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-        }
-        out += cp;
-    }
-    return out;
-}
-
-String toUtf8(const std::u32string& s) {
-    String out;
-    for (char32_t c : s) {
-        if (c < 0x80) out += char(c);
-        else if (c < 0x800) { out += char(0xC0 | (c >> 6)); out += char(0x80 | (c & 0x3F)); }
-        else if (c < 0x10000) { out += char(0xE0 | (c >> 12)); out += char(0x80 | ((c >> 6) & 0x3F)); out += char(0x80 | (c & 0x3F)); }
-        else { out += char(0xF0 | (c >> 18)); out += char(0x80 | ((c >> 12) & 0x3F)); out += char(0x80 | ((c >> 6) & 0x3F)); out += char(0x80 | (c & 0x3F)); }
-    }
-    return out;
-}
-
 // Line breaks of any kind become the paragraph break "\r".
 std::u32string normalizeBreaks(std::u32string s) {
     std::u32string out;
@@ -60,177 +29,6 @@ std::u32string normalizeBreaks(std::u32string s) {
         out += s[i] == U'\n' ? U'\r' : s[i];
     }
     return out;
-}
-
-String escapeHtml(const String& s) {
-    String out;
-    for (char c : s) {
-        if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else if (c == '&') out += "&amp;";
-        else if (c == '"') out += "&quot;";
-        else out += c;
-    }
-    return out;
-}
-
-String upper(String s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return s;
-}
-
-String colorText(uint32_t c) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "#%06X", c & 0xFFFFFF);
-    return buf;
-}
-
-String numText(const Dynamic& v) { return v.isNull() ? "0" : Dynamic(v.toNumber()).toString(); }
-
-// The text and per-character formats of an HTML fragment.
-struct HtmlResult {
-    std::u32string chars;
-    std::vector<Ref<TextFormat>> formats;
-};
-
-HtmlResult parseHtml(const String& html, const TextFormat& base, bool condenseWhite) {
-    HtmlResult r;
-    std::vector<Ref<TextFormat>> stack{base.clone()};
-    std::vector<String> tags;
-    bool paragraphOpen = false;
-    auto emit = [&](const std::u32string& s) {
-        for (char32_t c : s) {
-            if (condenseWhite && (c == U' ' || c == U'\t' || c == U'\n' || c == U'\r')) {
-                if (!r.chars.empty() && r.chars.back() == U' ') continue;
-                c = U' ';
-            }
-            if (!condenseWhite && (c == U'\n')) c = U'\r';
-            r.chars += c;
-            r.formats.push_back(stack.back());
-        }
-    };
-    auto breakLine = [&]() {
-        r.chars += U'\r';
-        r.formats.push_back(stack.back());
-    };
-    size_t i = 0;
-    while (i < html.size()) {
-        if (html[i] == '<') {
-            size_t end = html.find('>', i);
-            if (end == String::npos) {
-                emit(toU32(html.substr(i)));
-                break;
-            }
-            String tag = html.substr(i + 1, end - i - 1);
-            i = end + 1;
-            bool closing = !tag.empty() && tag[0] == '/';
-            if (closing) tag = tag.substr(1);
-            bool selfClosing = !tag.empty() && tag.back() == '/';
-            if (selfClosing) tag.pop_back();
-            size_t sp = tag.find_first_of(" \t\r\n");
-            String name = upper(tag.substr(0, sp));
-            // Attributes: NAME="value" or NAME='value'.
-            auto attr = [&](const char* key) -> Dynamic {
-                String up = upper(tag);
-                size_t p = 0;
-                String k = String(key) + "=";
-                while ((p = up.find(k, p)) != String::npos) {
-                    if (p == 0 || up[p - 1] == ' ' || up[p - 1] == '\t') break;
-                    ++p;
-                }
-                if (p == String::npos) return Dynamic();
-                size_t v = p + k.size();
-                if (v >= tag.size()) return Dynamic();
-                char q = tag[v];
-                if (q == '"' || q == '\'') {
-                    size_t e = tag.find(q, v + 1);
-                    return Dynamic(tag.substr(v + 1, e == String::npos ? String::npos : e - v - 1));
-                }
-                size_t e = tag.find(' ', v);
-                return Dynamic(tag.substr(v, e == String::npos ? String::npos : e - v));
-            };
-            if (name == "BR" || (name == "BR" && selfClosing)) {
-                breakLine();
-                continue;
-            }
-            if (closing) {
-                if (name == "P" && paragraphOpen) {
-                    paragraphOpen = false;
-                    breakLine();
-                }
-                for (size_t k = tags.size(); k-- > 0;)
-                    if (tags[k] == name) {
-                        tags.resize(k);
-                        stack.resize(k + 1);
-                        break;
-                    }
-                continue;
-            }
-            if (selfClosing) continue;
-            Ref<TextFormat> f = stack.back()->clone();
-            if (name == "B") f->bold = Dynamic(true);
-            else if (name == "I") f->italic = Dynamic(true);
-            else if (name == "U") f->underline = Dynamic(true);
-            else if (name == "P") {
-                if (paragraphOpen) breakLine();
-                paragraphOpen = true;
-                Dynamic a = attr("ALIGN");
-                if (!a.isNull()) {
-                    String v = a.toString();
-                    for (char& c : v) c = char(std::tolower(static_cast<unsigned char>(c)));
-                    f->align = Dynamic(v);
-                }
-            } else if (name == "FONT") {
-                Dynamic face = attr("FACE"), size = attr("SIZE"), color = attr("COLOR"), ls = attr("LETTERSPACING"),
-                        kern = attr("KERNING");
-                if (!face.isNull()) f->font = face;
-                if (!size.isNull()) f->size = Dynamic(int(size.toNumber()));
-                if (!color.isNull()) {
-                    String c = color.toString();
-                    if (!c.empty() && c[0] == '#') c = c.substr(1);
-                    f->color = Dynamic(int(std::strtoul(c.c_str(), nullptr, 16) & 0xFFFFFF));
-                }
-                if (!ls.isNull()) f->letterSpacing = Dynamic(ls.toNumber());
-                if (!kern.isNull()) f->kerning = Dynamic(kern.toNumber() != 0);
-            } else if (name == "A") {
-                Dynamic href = attr("HREF"), target = attr("TARGET");
-                if (!href.isNull()) f->url = href;
-                if (!target.isNull()) f->target = target;
-            }
-            tags.push_back(name);
-            stack.push_back(f);
-            continue;
-        }
-        size_t next = html.find('<', i);
-        String text = html.substr(i, next == String::npos ? String::npos : next - i);
-        i = next == String::npos ? html.size() : next;
-        // Entities.
-        String plain;
-        for (size_t k = 0; k < text.size(); ++k) {
-            if (text[k] == '&') {
-                size_t semi = text.find(';', k);
-                if (semi != String::npos && semi - k <= 8) {
-                    String ent = text.substr(k + 1, semi - k - 1);
-                    const char* rep = ent == "lt" ? "<" : ent == "gt" ? ">" : ent == "amp" ? "&"
-                                    : ent == "quot" ? "\"" : ent == "apos" ? "'" : ent == "nbsp" ? "\xC2\xA0" : nullptr;
-                    if (rep) {
-                        plain += rep;
-                        k = semi;
-                        continue;
-                    }
-                }
-            }
-            plain += text[k];
-        }
-        emit(toU32(plain));
-    }
-    // A closing paragraph adds no break at the very end.
-    if (!r.chars.empty() && r.chars.back() == U'\r' && !paragraphOpen) {
-        r.chars.pop_back();
-        r.formats.pop_back();
-    }
-    return r;
 }
 
 }  // namespace
@@ -268,58 +66,16 @@ void TextField::changed() {
 String TextField::get_text() { return _layout.text(); }
 
 void TextField::set_text(const String& v) {
-    _layout.replace(0, _layout.length(), normalizeBreaks(toU32(v)), _defaultFormat->clone());
+    _layout.replace(0, _layout.length(), normalizeBreaks(CodePoints::decode(v)), _defaultFormat->clone());
     _selAnchor = _caret = std::min(_caret, _layout.length());
     _selAnchor = _caret;
     changed();
 }
 
-String TextField::get_htmlText() {
-    String out;
-    int n = _layout.length();
-    const auto& chars = _layout.chars();
-    int start = 0;
-    while (start <= n) {
-        int end = start;
-        while (end < n && chars[size_t(end)] != U'\r') ++end;
-        TextFormat* pf = _layout.formatAt(start);
-        if (!pf) pf = _defaultFormat.get();
-        out += "<P ALIGN=\"" + upper(pf->align.isNull() ? "left" : pf->align.toString()) + "\">";
-        auto runs = _layout.runs();
-        bool any = false;
-        for (const auto& r : runs) {
-            int b = std::max(r.begin, start), e = std::min(r.end, end);
-            if (b >= e) continue;
-            any = true;
-            TextFormat* f = r.format;
-            out += "<FONT FACE=\"" + escapeHtml(f->fontName()) + "\" SIZE=\"" + numText(f->size) + "\" COLOR=\"" +
-                   colorText(f->colorOr(0)) + "\" LETTERSPACING=\"" + numText(f->letterSpacing) + "\" KERNING=\"" +
-                   (f->flag(f->kerning) ? "1" : "0") + "\">";
-            String open, close;
-            if (!f->url.isNull() && !f->url.toString().empty()) {
-                open += "<A HREF=\"" + escapeHtml(f->url.toString()) + "\" TARGET=\"" +
-                        escapeHtml(f->target.isNull() ? "" : f->target.toString()) + "\">";
-                close = "</A>" + close;
-            }
-            if (f->flag(f->bold)) { open += "<B>"; close = "</B>" + close; }
-            if (f->flag(f->italic)) { open += "<I>"; close = "</I>" + close; }
-            if (f->flag(f->underline)) { open += "<U>"; close = "</U>" + close; }
-            out += open + escapeHtml(toUtf8(chars.substr(size_t(b), size_t(e - b)))) + close + "</FONT>";
-        }
-        if (!any) {
-            TextFormat* f = pf;
-            out += "<FONT FACE=\"" + escapeHtml(f->fontName()) + "\" SIZE=\"" + numText(f->size) + "\" COLOR=\"" +
-                   colorText(f->colorOr(0)) + "\" LETTERSPACING=\"" + numText(f->letterSpacing) + "\" KERNING=\"" +
-                   (f->flag(f->kerning) ? "1" : "0") + "\"></FONT>";
-        }
-        out += "</P>";
-        start = end + 1;
-    }
-    return out;
-}
+String TextField::get_htmlText() { return TextFieldHtml::write(_layout, _defaultFormat.get()); }
 
 void TextField::set_htmlText(const String& v) {
-    HtmlResult r = parseHtml(v, *_defaultFormat, condenseWhite);
+    TextFieldHtml::Parsed r = TextFieldHtml::parse(v, *_defaultFormat, condenseWhite);
     _layout.replace(0, _layout.length(), U"", _defaultFormat->clone());
     for (size_t i = 0; i < r.chars.size(); ++i)
         _layout.replace(int(i), int(i), std::u32string(1, r.chars[i]), r.formats[i]);
@@ -329,7 +85,7 @@ void TextField::set_htmlText(const String& v) {
 
 void TextField::insertXMLText(int beginIndex, int endIndex, const String& richText, bool) {
     TextFormat* base = _layout.formatAt(beginIndex);
-    HtmlResult r = parseHtml(richText, base ? *base : *_defaultFormat, condenseWhite);
+    TextFieldHtml::Parsed r = TextFieldHtml::parse(richText, base ? *base : *_defaultFormat, condenseWhite);
     int b = std::clamp(beginIndex, 0, _layout.length()), e = std::clamp(endIndex, b, _layout.length());
     _layout.replace(b, e, U"", _defaultFormat->clone());
     for (size_t i = 0; i < r.chars.size(); ++i)
@@ -348,7 +104,7 @@ void TextField::replaceText(int beginIndex, int endIndex, const String& newText)
     int b = std::clamp(beginIndex, 0, n), e = std::clamp(endIndex, b, n);
     // Inserted text takes the format of the character before it, else the default.
     TextFormat* f = b > 0 ? _layout.formatAt(b - 1) : (n > 0 ? _layout.formatAt(0) : nullptr);
-    std::u32string s = normalizeBreaks(toU32(newText));
+    std::u32string s = normalizeBreaks(CodePoints::decode(newText));
     _layout.replace(b, e, s, f ? Ref<TextFormat>(f) : _defaultFormat->clone());
     int delta = int(s.size()) - (e - b);
     auto shift = [&](int& i) {
@@ -363,7 +119,7 @@ void TextField::replaceText(int beginIndex, int endIndex, const String& newText)
 void TextField::replaceSelectedText(const String& value) {
     int b = get_selectionBeginIndex(), e = get_selectionEndIndex();
     replaceText(b, e, value);
-    _selAnchor = _caret = b + int(normalizeBreaks(toU32(value)).size());
+    _selAnchor = _caret = b + int(normalizeBreaks(CodePoints::decode(value)).size());
 }
 
 // ---- Formats ----
@@ -509,7 +265,7 @@ int TextField::getLineLength(int i) {
 String TextField::getLineText(int i) {
     checkLine(_layout, i);
     const auto& l = _layout.lines()[size_t(i)];
-    return toUtf8(_layout.chars().substr(size_t(l.offset), size_t(l.length)));
+    return CodePoints::encode(_layout.chars().substr(size_t(l.offset), size_t(l.length)));
 }
 
 int TextField::getLineIndexOfChar(int c) {
@@ -646,8 +402,8 @@ bool TextField::canTakeFocus() { return _type == "input" || selectable; }
 // ---- Editing by the user ----
 
 String TextField::filterRestrict(const std::u32string& s) const {
-    if (restrict.isNull()) return toUtf8(s);
-    std::u32string pattern = toU32(restrict.toString());
+    if (restrict.isNull()) return CodePoints::encode(s);
+    std::u32string pattern = CodePoints::decode(restrict.toString());
     std::u32string out;
     for (char32_t c : s) {
         // Ranges after "^" exclude; a later plain range allows again.
@@ -675,7 +431,7 @@ String TextField::filterRestrict(const std::u32string& s) const {
         }
         if (allowed) out += c;
     }
-    return toUtf8(out);
+    return CodePoints::encode(out);
 }
 
 void TextField::userDeleteSelection() {
@@ -686,10 +442,10 @@ void TextField::userDeleteSelection() {
 }
 
 void TextField::userInsert(const String& text) {
-    std::u32string s = normalizeBreaks(toU32(text));
+    std::u32string s = normalizeBreaks(CodePoints::decode(text));
     if (!_multiline) s.erase(std::remove(s.begin(), s.end(), U'\r'), s.end());
     String allowed = filterRestrict(s);
-    std::u32string a = toU32(allowed);
+    std::u32string a = CodePoints::decode(allowed);
     int b = get_selectionBeginIndex(), e = get_selectionEndIndex();
     if (maxChars > 0) {
         int room = maxChars - (_layout.length() - (e - b));
@@ -697,7 +453,7 @@ void TextField::userInsert(const String& text) {
         if (int(a.size()) > room) a.resize(size_t(room));
     }
     if (a.empty() && b == e) return;
-    replaceText(b, e, toUtf8(a));
+    replaceText(b, e, CodePoints::encode(a));
     _selAnchor = _caret = b + int(a.size());
     scrollToCaret();
     dispatchEvent(make<Event>(Event::CHANGE, true, false));
@@ -731,7 +487,7 @@ void TextField::nativeKeyAction(KeyboardEvent* e) {
         if (e->keyCode == 65) {  // A
             setSelection(0, n);
         } else if ((e->keyCode == 67 || e->keyCode == 88) && b < en && !_password) {  // C, X
-            gClipboard = toUtf8(_layout.chars().substr(size_t(b), size_t(en - b)));
+            gClipboard = CodePoints::encode(_layout.chars().substr(size_t(b), size_t(en - b)));
             if (e->keyCode == 88 && editable) {
                 userDeleteSelection();
                 dispatchEvent(make<Event>(Event::CHANGE, true, false));
@@ -772,7 +528,8 @@ Bounds TextField::contentBounds(bool) {
 
 bool TextField::contentHit(double x, double y) { return x >= 0 && y >= 0 && x < _w && y < _h; }
 
-void TextField::renderContent(cairo_t* cr, double alpha) {
+void TextField::renderContent(Painter painter, double alpha) {
+    cairo_t* cr = painter.cr;
     if (_background) {
         cairo_set_source_rgba(cr, ((_backgroundColor >> 16) & 255) / 255.0, ((_backgroundColor >> 8) & 255) / 255.0,
                               (_backgroundColor & 255) / 255.0, alpha);
@@ -788,7 +545,7 @@ void TextField::renderContent(cairo_t* cr, double alpha) {
     p.showSelection = _focused && (selectable || _type == "input");
     p.showCaret = _focused && _type == "input" && p.selBegin == p.selEnd;
     p.caret = _caret;
-    _layout.render(cr, p);
+    _layout.render(painter, p);
     if (_border) {
         cairo_set_source_rgba(cr, ((_borderColor >> 16) & 255) / 255.0, ((_borderColor >> 8) & 255) / 255.0,
                               (_borderColor & 255) / 255.0, alpha);

@@ -109,7 +109,7 @@ public:
     bool canTakeFocus() override;
     void nativeKeyAction(KeyboardEvent* event) override;
     void nativeTextInput(const String& text) override;
-    void renderContent(cairo_t* cr, double alpha);
+    void renderContent(Painter painter, double alpha);
     TextLayout& layout() { return _layout; }
     // The text the clipboard holds (copy and cut put it there, paste reads it).
     static String clipboardText();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include "kit/display/Font.h"
+#include "kit/display/Painter.h"
 #include "platform/SystemFonts.h"
 
 namespace {
@@ -60,10 +61,14 @@ void TextLayout::fontsChanged() {
     ++gLayoutGeneration;
 }
 
-TextLayout::TextLayout() { _layout = pango_layout_new(context()); }
+struct TextLayout::Engine {
+    PangoLayout* layout;
+};
+
+TextLayout::TextLayout() : _engine(new Engine{pango_layout_new(context())}) {}
 
 TextLayout::~TextLayout() {
-    if (_layout) g_object_unref(_layout);
+    if (_engine->layout) g_object_unref(_engine->layout);
 }
 
 String TextLayout::text() const {
@@ -214,23 +219,23 @@ void TextLayout::ensure() {
     _originX = GUTTER + left;
     double avail = std::max(1.0, _w - 2 * GUTTER - left - right);
 
-    pango_layout_set_text(_layout, utf8.c_str(), int(utf8.size()));
-    pango_layout_set_attributes(_layout, attrs);
+    pango_layout_set_text(_engine->layout, utf8.c_str(), int(utf8.size()));
+    pango_layout_set_attributes(_engine->layout, attrs);
     pango_attr_list_unref(attrs);
-    pango_layout_set_alignment(_layout, PANGO_ALIGN_LEFT);
-    pango_layout_set_indent(_layout, int(indent * PANGO_SCALE));
-    pango_layout_set_spacing(_layout, int(leading * PANGO_SCALE));
-    pango_layout_set_justify(_layout, _wrap && align == "justify");
+    pango_layout_set_alignment(_engine->layout, PANGO_ALIGN_LEFT);
+    pango_layout_set_indent(_engine->layout, int(indent * PANGO_SCALE));
+    pango_layout_set_spacing(_engine->layout, int(leading * PANGO_SCALE));
+    pango_layout_set_justify(_engine->layout, _wrap && align == "justify");
     if (_wrap) {
-        pango_layout_set_width(_layout, int(avail * PANGO_SCALE));
-        pango_layout_set_wrap(_layout, PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_width(_engine->layout, int(avail * PANGO_SCALE));
+        pango_layout_set_wrap(_engine->layout, PANGO_WRAP_WORD_CHAR);
     } else {
-        pango_layout_set_width(_layout, -1);
+        pango_layout_set_width(_engine->layout, -1);
     }
 
     _lines.clear();
     _textW = _textH = 0;
-    PangoLayoutIter* it = pango_layout_get_iter(_layout);
+    PangoLayoutIter* it = pango_layout_get_iter(_engine->layout);
     double firstTop = 0;
     do {
         PangoLayoutLine* pl = pango_layout_iter_get_line_readonly(it);
@@ -287,7 +292,7 @@ const std::vector<TextLayout::Line>& TextLayout::lines() {
 
 int TextLayout::unknownGlyphs() {
     ensure();
-    return pango_layout_get_unknown_glyphs_count(_layout);
+    return pango_layout_get_unknown_glyphs_count(_engine->layout);
 }
 
 double TextLayout::lineTop(int scrollV) {
@@ -303,7 +308,7 @@ int TextLayout::charIndexAtPoint(double x, double y, double scrollH, int scrollV
         if (ty < l.y || ty >= l.y + l.height) continue;
         double lx = x + scrollH - l.x;
         if (lx < 0 || lx >= l.width) return -1;
-        PangoLayoutLine* pl = pango_layout_get_line_readonly(_layout, int(&l - _lines.data()));
+        PangoLayoutLine* pl = pango_layout_get_line_readonly(_engine->layout, int(&l - _lines.data()));
         int index = 0, trailing = 0;
         if (!pango_layout_line_x_to_index(pl, int(lx * PANGO_SCALE), &index, &trailing)) return -1;
         return int(std::upper_bound(_byteOf.begin(), _byteOf.end(), index) - _byteOf.begin()) - 1;
@@ -318,7 +323,7 @@ int TextLayout::caretIndexAtPoint(double x, double y, double scrollH, int scroll
     size_t li = 0;
     while (li + 1 < _lines.size() && ty >= _lines[li + 1].y) ++li;
     const Line& l = _lines[li];
-    PangoLayoutLine* pl = pango_layout_get_line_readonly(_layout, int(li));
+    PangoLayoutLine* pl = pango_layout_get_line_readonly(_engine->layout, int(li));
     int index = 0, trailing = 0;
     pango_layout_line_x_to_index(pl, int((x + scrollH - l.x) * PANGO_SCALE), &index, &trailing);
     int ci = int(std::upper_bound(_byteOf.begin(), _byteOf.end(), index) - _byteOf.begin()) - 1;
@@ -333,14 +338,14 @@ bool TextLayout::charBox(int i, double box[4]) {
     ensure();
     if (i < 0 || i > length() || _lines.empty()) return false;
     PangoRectangle r;
-    pango_layout_index_to_pos(_layout, _byteOf[size_t(i)], &r);
+    pango_layout_index_to_pos(_engine->layout, _byteOf[size_t(i)], &r);
     int line = 0, xpos = 0;
-    pango_layout_index_to_line_x(_layout, _byteOf[size_t(i)], 0, &line, &xpos);
+    pango_layout_index_to_line_x(_engine->layout, _byteOf[size_t(i)], 0, &line, &xpos);
     line = std::clamp(line, 0, int(_lines.size()) - 1);
     const Line& l = _lines[size_t(line)];
     // Pango's x is relative to the layout; move it onto the line's own shift.
     PangoRectangle ink, logical;
-    pango_layout_line_get_extents(pango_layout_get_line_readonly(_layout, line), &ink, &logical);
+    pango_layout_line_get_extents(pango_layout_get_line_readonly(_engine->layout, line), &ink, &logical);
     box[0] = units(r.x) - units(logical.x) + l.x - GUTTER;
     box[1] = l.y;
     box[2] = units(r.width);
@@ -348,7 +353,8 @@ bool TextLayout::charBox(int i, double box[4]) {
     return true;
 }
 
-void TextLayout::render(cairo_t* cr, const Paint& p) {
+void TextLayout::render(Painter painter, const Paint& p) {
+    cairo_t* cr = painter.cr;
     ensure();
     if (!(p.alpha > 0) || _w <= 0 || _h <= 0) return;
     cairo_save(cr);
@@ -362,7 +368,7 @@ void TextLayout::render(cairo_t* cr, const Paint& p) {
         double y = GUTTER + l.y - top;
         if (y >= _h || y + l.height <= 0) continue;
         double x = l.x - p.scrollH;
-        PangoLayoutLine* pl = pango_layout_get_line_readonly(_layout, int(i));
+        PangoLayoutLine* pl = pango_layout_get_line_readonly(_engine->layout, int(i));
         PangoRectangle ink, logical;
         pango_layout_line_get_extents(pl, &ink, &logical);
         double lx = x - units(logical.x);

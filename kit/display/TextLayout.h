@@ -3,12 +3,12 @@
 // per character, laid out with Pango over fontconfig and FreeType. Faces resolve through
 // the system font lookup. Positions are in field pixels, with the 2-pixel gutter on each
 // side that text fields keep around their text. Main thread only.
-#include <cairo.h>
+#include <memory>
 #include <string>
 #include <vector>
 #include "kit/display/TextFormat.h"
 
-typedef struct _PangoLayout PangoLayout;
+struct Painter;
 
 class TextLayout {
 public:
@@ -77,8 +77,8 @@ public:
         bool showCaret = false;
         int caret = 0;
     };
-    // Draws the text into the box (0, 0, width, height) of cr's user space, clipped to it.
-    void render(cairo_t* cr, const Paint& p);
+    // Draws the text into the box (0, 0, width, height) of the painter's user space, clipped to it.
+    void render(Painter painter, const Paint& p);
 
     // The font map changed (fonts added): every layout rebuilds on next use.
     static void fontsChanged();
@@ -95,7 +95,9 @@ private:
     bool _wrap = false, _password = false;
     bool _dirty = true;
     uint32_t _generation = 0;
-    PangoLayout* _layout = nullptr;
+    // The text engine's layout object; its type stays inside the kit.
+    struct Engine;
+    std::unique_ptr<Engine> _engine;
     std::vector<int> _byteOf;  // code point index -> byte offset in the laid-out text
     std::vector<Line> _lines;
     double _textW = 0, _textH = 0;

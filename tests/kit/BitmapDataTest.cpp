@@ -8,6 +8,7 @@
 #include "kit/display/Shape.h"
 #include "kit/display/ByteArray.h"
 #include "kit/display/Error.h"
+#include "kit/display/PixelSurface.h"
 #include "runtime/Exception.h"
 
 namespace {
@@ -117,17 +118,17 @@ TEST(BitmapData, CopyPixelsClipsOnBothSides) {
 
 TEST(BitmapData, SurfaceIsPremultipliedAndFollowsChanges) {
     Ref<BitmapData> b = make<BitmapData>(1, 1, true, 0x80FF0000);
-    cairo_surface_t* s = b->cairoSurface();
+    cairo_surface_t* s = b->surface().cairo;
     ASSERT_NE(s, nullptr);
     uint32_t p = *reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s));
     EXPECT_EQ(p, 0x80800000u);
     b->setPixel32(0, 0, 0xFF00FF00);
-    s = b->cairoSurface();
+    s = b->surface().cairo;
     EXPECT_EQ(*reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s)), 0xFF00FF00u);
-    b->readFromSurface(s);
+    b->readFromSurface(PixelSurface{s});
     EXPECT_EQ(b->getPixel32(0, 0), 0xFF00FF00u);
     b->dispose();
-    EXPECT_EQ(b->cairoSurface(), nullptr);
+    EXPECT_EQ(b->surface().cairo, nullptr);
     EXPECT_EQ(b->get_width(), 0);
     EXPECT_EQ(b->getPixel32(0, 0), 0u);
 }

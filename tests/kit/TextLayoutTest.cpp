@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "DrawTestUtil.h"
+#include "kit/display/Painter.h"
 #include "kit/display/TextLayout.h"
 #include "platform/SystemFonts.h"
 
@@ -39,7 +40,7 @@ TEST(TextLayout, ChineseMessageMeasuresAndRendersWithRealGlyphs) {
     EXPECT_LT(t.textHeight(), 24);
 
     Canvas c(300, 30);
-    t.render(c.cr, {});
+    t.render(Painter{c.cr}, {});
     c.save("text-chinese");
     // Ink in the box of every glyph (a box would show as an outline, a missing glyph as nothing).
     int before = 0;
