@@ -7,6 +7,7 @@
 #include "VirtualTestGroup.h"
 #include "ui/core/NavigationUnit.h"
 #include "ui/layouts/HorizontalLayout.h"
+#include "ui/layouts/TileLayout.h"
 #include "ui/layouts/VerticalLayout.h"
 
 namespace {
@@ -229,4 +230,59 @@ TEST_F(EmptiedGroupTest, ARangeFoundBeforeElementsWentAwayIsFoundAgain) {
     EXPECT_EQ(layout->startIndex, -1);  // the window now lies below the last element
     EXPECT_FALSE(layout->indexInViewCalculated);
     uiTestStage()->removeChild(g.get());
+}
+
+using PlainGroupVirtualTest = EmptiedGroupTest;
+
+TEST_F(PlainGroupVirtualTest, TheFiguresOfTheGroupThatMakesElementsHoldWhenItHoldsThemAll) {
+    // A plain group has every element already; its table starts full of typical sizes
+    // (one per element added) instead of empty, and the figures stay those of the
+    // group that makes elements on demand.
+    struct Case {
+        const char* name;
+        Ref<LayoutBase> layout;
+        int count;
+        double width, height, elementWidth, elementHeight;
+        int start, end;
+        double contentWidth, contentHeight;
+        int lastX, lastY;  // position of the element at end
+    };
+    auto tile = make<TileLayout>();
+    tile->set_typicalLayoutRect(make<Rectangle>(0, 0, 50, 30).get());
+    const Case cases[] = {
+        {"vertical", make<VerticalLayout>(), 30, 100, 100, 71, 22, 0, 3, 71, 834, 0, 84},
+        {"horizontal", make<HorizontalLayout>(), 10, 200, 50, 71, 40, 0, 2, 764, 40, 154, 0},
+        {"tile", tile, 100, 300, 200, 50, 30, 0, 29, 274, 714, 224, 180},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.layout->set_useVirtualLayout(true);
+        auto g = make<Group>();
+        g->set_layout(c.layout.get());
+        std::vector<Ref<UIComponent>> elements;
+        for (int i = 0; i < c.count; ++i) {
+            elements.push_back(box(c.elementWidth, c.elementHeight));
+            g->addElement(elements.back().get());
+        }
+        g->set_width(c.width);
+        g->set_height(c.height);
+        g->set_clipAndEnableScrolling(true);
+        uiTestStage()->addChild(g.get());
+        settleLayout();
+        int start = -1, end = -1;
+        if (auto* stack = dynamic_cast<LinearLayoutBase*>(c.layout.get())) {
+            start = stack->startIndex;
+            end = stack->endIndex;
+        } else {
+            start = tile->startIndex;
+            end = tile->endIndex;
+        }
+        EXPECT_EQ(start, c.start);
+        EXPECT_EQ(end, c.end);
+        EXPECT_EQ(g->get_contentWidth(), c.contentWidth);
+        EXPECT_EQ(g->get_contentHeight(), c.contentHeight);
+        EXPECT_EQ(elements[size_t(c.end)]->get_x(), c.lastX);
+        EXPECT_EQ(elements[size_t(c.end)]->get_y(), c.lastY);
+        uiTestStage()->removeChild(g.get());
+    }
 }

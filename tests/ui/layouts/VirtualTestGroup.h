@@ -30,6 +30,8 @@ public:
     int get_numElements() override { return count; }
     // Never creates: only the elements that exist.
     IVisualElement* getElementAt(int index) override {
+        // Walks over every index (a tile grid counts them) mostly fall outside the range.
+        if (index < liveFirst || index > liveLast) return nullptr;
         auto it = live.find(index);
         return it == live.end() ? nullptr : it->second.get();
     }
@@ -55,6 +57,7 @@ public:
             e->set_height(across);
         }
         live[index] = e;
+        liveChanged();
         return e.get();
     }
     void setVirtualElementIndicesInView(int startIndex, int endIndex) override {
@@ -69,11 +72,49 @@ public:
                 ++it;
             }
         }
+        liveChanged();
     }
     Ref<VectorInt> getElementIndicesInView() override {
         auto indices = make<VectorInt>();
         for (auto& [i, e] : live) indices->push(i);
         return indices;
+    }
+
+    // What a data group does when its list changes: the elements keep their items (live
+    // indices shift), the layout hears of the change and both passes follow.
+    void itemAdded(int index) {
+        std::map<int, Ref<UIComponent>> shifted;
+        for (auto& [i, e] : live) shifted[i >= index ? i + 1 : i] = e;
+        live.swap(shifted);
+        liveChanged();
+        ++count;
+        if (LayoutBase* l = get_layout()) l->elementAdded(index);
+        invalidateSize();
+        invalidateDisplayList();
+    }
+    void itemRemoved(int index) {
+        std::map<int, Ref<UIComponent>> shifted;
+        for (auto& [i, e] : live) {
+            if (i == index) parked.push_back(e);
+            else shifted[i > index ? i - 1 : i] = e;
+        }
+        live.swap(shifted);
+        liveChanged();
+        --count;
+        if (LayoutBase* l = get_layout()) l->elementRemoved(index);
+        invalidateSize();
+        invalidateDisplayList();
+    }
+    // The item's length changed: its element, if any, asks for the new one.
+    void itemChanged(int index) {
+        auto it = live.find(index);
+        if (it != live.end()) {
+            it->second->setLayoutBoundsSize(NAN, NAN);
+            if (vertical) it->second->set_height(length(index));
+            else it->second->set_width(length(index));
+        }
+        invalidateSize();
+        invalidateDisplayList();
     }
 
     void invalidateSize() override {
@@ -85,6 +126,13 @@ public:
         GroupBase::invalidateDisplayList();
         ++displayListInvalidations;
     }
+    // The lowest and highest index that has an element (an empty range when none has).
+    int liveFirst = 0, liveLast = -1;
+    void liveChanged() {
+        liveFirst = live.empty() ? 0 : live.begin()->first;
+        liveLast = live.empty() ? -1 : live.rbegin()->first;
+    }
+
     // The size and display-list passes a layout manager would run, until nothing is pending.
     void settle(int rounds = 4) {
         for (int i = 0; i < rounds; ++i) {
