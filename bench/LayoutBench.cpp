@@ -7,6 +7,7 @@
 // same steps and compares ranges, positions and sizes after each; the cached run compares
 // its answers with the re-summed ones over its own table now and then.
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include "runtime/ClassInfo.h"
@@ -102,7 +103,9 @@ void BM_VirtualStackPass(benchmark::State& state) {
         std::string d = checkAgainstSumming(*g, k);
         if (!d.empty()) state.SkipWithError(("against re-summing at the end: " + d).c_str());
     }
-    state.counters["measured"] = double(stackLayout(*g)->elementSizeTable.length());
+    long measured = 0;
+    for (double size : stackLayout(*g)->elementSizeTable.sizes()) measured += !std::isnan(size);
+    state.counters["measured"] = double(measured);
     state.counters["created"] = double(g->created);
 }
 
