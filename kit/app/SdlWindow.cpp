@@ -191,7 +191,7 @@ public:
                 case SDL_WINDOWEVENT_FOCUS_GAINED: stage.queueActivation(true); break;
                 case SDL_WINDOWEVENT_FOCUS_LOST: stage.queueActivation(false); break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: stage.resize(e.window.data1, e.window.data2); break;
-                case SDL_WINDOWEVENT_EXPOSED: DisplayObject::markDisplayChanged(); break;
+                case SDL_WINDOWEVENT_EXPOSED: stage.markDisplayChanged(); break;
                 default: break;
                 }
                 break;

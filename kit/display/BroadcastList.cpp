@@ -54,6 +54,10 @@ void BroadcastList::snapshot(const String& type, std::vector<Ref<DisplayObject>>
     }
 }
 
+void BroadcastList::clear() {
+    for (auto& l : lists()) l.clear();
+}
+
 size_t BroadcastList::count(const String& type) {
     int i = indexOf(type);
     return i < 0 ? 0 : lists()[size_t(i)].size();

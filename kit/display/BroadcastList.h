@@ -16,4 +16,6 @@ public:
     // The current listeners, retained, for one dispatch round.
     static void snapshot(const String& type, std::vector<Ref<DisplayObject>>& out);
     static size_t count(const String& type);
+    // Forgets every listener (the kit's reset); they come back when they listen again.
+    static void clear();
 };

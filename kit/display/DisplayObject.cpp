@@ -7,7 +7,6 @@
 #include "runtime/Containers.h"
 #include "runtime/Exception.h"
 
-bool DisplayObject::s_displayChanged = true;
 
 DisplayObject::DisplayObject() = default;
 
@@ -106,6 +105,10 @@ Stage* DisplayObject::get_stage() const {
     const DisplayObject* o = this;
     while (o->_parent) o = o->_parent;
     return o->_isStage ? static_cast<Stage*>(const_cast<DisplayObject*>(o)) : nullptr;
+}
+
+void DisplayObject::markDisplayChanged() const {
+    if (Stage* s = get_stage()) s->_displayChanged = true;
 }
 
 double DisplayObject::get_mouseX() {

@@ -100,9 +100,8 @@ public:
     bool toContentSpace(double px, double py, double& cx, double& cy) const;
     // Effective alpha down the tree.
     double concatenatedAlpha() const;
-    // Something that affects the picture changed.
-    static void markDisplayChanged() { s_displayChanged = true; }
-    static bool takeDisplayChanged() { bool v = s_displayChanged; s_displayChanged = false; return v; }
+    // Something that affects the picture changed: the stage this object is on paints again.
+    void markDisplayChanged() const;
     // Whether this object has a listener of this type in the capture or bubble phase.
     bool hasBroadcastListener(const String& type) const { return hasListenersFor(type, false); }
 
@@ -125,5 +124,4 @@ private:
     double _srX = 0, _srY = 0, _srW = 0, _srH = 0;
     Ref<Rectangle> _scale9Grid;
     Ref<Array> _filters;
-    static bool s_displayChanged;
 };

@@ -1,6 +1,7 @@
 #include "kit/display/DisplayObjectContainer.h"
 #include <algorithm>
 #include "kit/display/Error.h"
+#include "kit/display/KitState.h"
 #include "kit/display/Stage.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Containers.h"
@@ -53,6 +54,7 @@ DisplayObject* DisplayObjectContainer::addChild(DisplayObject* child) {
 }
 
 DisplayObject* DisplayObjectContainer::addChildAt(DisplayObject* child, int index) {
+    KIT_ASSERT_MAIN_THREAD();
     if (!child) throwFault(Fault::NullObjectReference);
     if (child == this || (child->_isStage) ||
         (dynamic_cast<DisplayObjectContainer*>(child) &&
@@ -82,6 +84,7 @@ Ref<DisplayObject> DisplayObjectContainer::removeChild(DisplayObject* child) {
 }
 
 Ref<DisplayObject> DisplayObjectContainer::removeChildAt(int index) {
+    KIT_ASSERT_MAIN_THREAD();
     checkIndex(index, int(_children.size()) - 1);
     Ref<DisplayObject> child = _children[size_t(index)];
     child->dispatchEvent(make<Event>(Event::REMOVED, true, false));
@@ -101,6 +104,7 @@ Ref<DisplayObject> DisplayObjectContainer::removeChildAt(int index) {
 }
 
 void DisplayObjectContainer::setChildIndex(DisplayObject* child, int index) {
+    KIT_ASSERT_MAIN_THREAD();
     int cur = getChildIndex(child);
     checkIndex(index, int(_children.size()) - 1);
     if (cur == index) return;
@@ -115,6 +119,7 @@ void DisplayObjectContainer::swapChildren(DisplayObject* a, DisplayObject* b) {
 }
 
 void DisplayObjectContainer::swapChildrenAt(int i1, int i2) {
+    KIT_ASSERT_MAIN_THREAD();
     int last = int(_children.size()) - 1;
     checkIndex(i1, last);
     checkIndex(i2, last);

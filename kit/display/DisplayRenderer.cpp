@@ -186,7 +186,7 @@ bool writePng(cairo_surface_t* s, const String& path) {
 
 // The stage paints through this renderer in every executable that links the kit.
 const bool kInstalled = [] {
-    Stage::setRenderer(&DisplayRenderer::renderStage);
+    Stage::setDefaultRenderer(&DisplayRenderer::renderStage);
     return true;
 }();
 

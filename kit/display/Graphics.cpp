@@ -16,13 +16,13 @@ void Graphics::add(GraphicsCommand::Op op, std::initializer_list<double> v, uint
     c.style = style;
     _list.commands.push_back(c);
     _boundsValid = false;
-    DisplayObject::markDisplayChanged();
+    if (_owner) _owner->markDisplayChanged();
 }
 
 void Graphics::clear() {
     _list.clear();
     _boundsValid = false;
-    DisplayObject::markDisplayChanged();
+    if (_owner) _owner->markDisplayChanged();
 }
 
 void Graphics::addFill(GraphicsFill f) {

@@ -13,6 +13,8 @@ class Array;
 class BitmapData;
 class Matrix;
 
+class DisplayObject;
+
 class Graphics : public Object {
     RT_CLASS(Graphics)
 public:
@@ -53,11 +55,14 @@ public:
     // Whether a fill (or a drawn line) covers the point.
     bool hitTest(double x, double y) const;
     bool isEmpty() const { return _list.empty(); }
+    // The object that draws these graphics; its stage paints again when they change.
+    void setOwner(DisplayObject* owner) { _owner = owner; }
 
 private:
     void add(GraphicsCommand::Op op, std::initializer_list<double> v = {}, uint32_t style = 0);
     void addFill(GraphicsFill f);
     GraphicsCommandList _list;
+    DisplayObject* _owner = nullptr;  // cleared by the owner's destructor
     mutable bool _boundsValid = false;
     mutable Bounds _fillBounds, _strokeBounds;
 };

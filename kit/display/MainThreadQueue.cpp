@@ -63,6 +63,16 @@ size_t MainThreadQueue::drain(const std::function<void(const Dynamic&)>& onError
     return n;
 }
 
+void MainThreadQueue::clear() {
+    Queue& q = queue();
+    std::deque<Task> dropped;
+    {
+        std::lock_guard<std::mutex> g(q.lock);
+        dropped.swap(q.tasks);
+    }
+    // The tasks' captures die outside the lock: they may post again.
+}
+
 size_t MainThreadQueue::pending() {
     Queue& q = queue();
     std::lock_guard<std::mutex> g(q.lock);

@@ -15,6 +15,8 @@ public:
     // A task that throws is reported to onError (or traced) and the rest still run.
     static size_t drain(const std::function<void(const Dynamic&)>& onError = {});
     static size_t pending();
+    // Drops the tasks not run yet (the kit's reset); later posts arrive as usual.
+    static void clear();
     // Blocks until a task is posted or the time (kit clock, ms; infinity: no limit)
     // passes; for loops that have nothing else to wait for.
     static void waitUntil(double ms);

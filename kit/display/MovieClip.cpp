@@ -126,6 +126,11 @@ void MovieClip::advancePlayingClips() {
 
 bool MovieClip::hasPlayingClips() { return !playingClips().empty(); }
 
+void MovieClip::stopAllClips() {
+    for (MovieClip* c : playingClips()) c->_playing = false;
+    playingClips().clear();
+}
+
 RT_REGISTER_CLASS(MovieClip, "kit.display.MovieClip", Sprite) {
     b.readOnly("currentFrame", &MovieClip::get_currentFrame);
     b.readOnly("totalFrames", &MovieClip::get_totalFrames);

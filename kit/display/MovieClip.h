@@ -36,6 +36,8 @@ public:
     // Called once per stage frame for every playing clip.
     static void advancePlayingClips();
     static bool hasPlayingClips();
+    // Every playing clip stops where it is (the kit's reset).
+    static void stopAllClips();
 
 private:
     int resolveFrame(const Dynamic& frame) const;

@@ -3,8 +3,15 @@
 
 Shape::Shape() = default;
 
+Shape::~Shape() {
+    if (_graphics) _graphics->setOwner(nullptr);
+}
+
 Graphics* Shape::get_graphics() {
-    if (!_graphics) _graphics = make<Graphics>();
+    if (!_graphics) {
+        _graphics = make<Graphics>();
+        _graphics->setOwner(this);
+    }
     return _graphics.get();
 }
 

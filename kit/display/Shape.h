@@ -7,6 +7,7 @@ class Shape : public DisplayObject {
     RT_CLASS(Shape)
 public:
     Shape();
+    ~Shape() override;
     Graphics* get_graphics();
     Graphics* graphicsIfAny() const { return _graphics.get(); }
     Bounds contentBounds(bool withStrokes) override;

@@ -3,8 +3,15 @@
 
 Sprite::Sprite() = default;
 
+Sprite::~Sprite() {
+    if (_graphics) _graphics->setOwner(nullptr);
+}
+
 Graphics* Sprite::get_graphics() {
-    if (!_graphics) _graphics = make<Graphics>();
+    if (!_graphics) {
+        _graphics = make<Graphics>();
+        _graphics->setOwner(this);
+    }
     return _graphics.get();
 }
 

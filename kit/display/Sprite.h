@@ -7,6 +7,7 @@ class Sprite : public DisplayObjectContainer {
     RT_CLASS(Sprite)
 public:
     Sprite();
+    ~Sprite() override;
     Graphics* get_graphics();
     bool get_buttonMode() const { return _buttonMode; }
     void set_buttonMode(bool v) { _buttonMode = v; }

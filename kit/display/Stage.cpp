@@ -1,7 +1,9 @@
 #include "kit/display/Stage.h"
 #include <algorithm>
+#include <utility>
 #include "kit/display/BroadcastList.h"
 #include "kit/display/KitClock.h"
+#include "kit/display/KitState.h"
 #include "kit/display/Error.h"
 #include "kit/display/FocusEvent.h"
 #include "kit/display/KeyboardEvent.h"
@@ -18,6 +20,10 @@
 
 namespace {
 Stage::Renderer& renderer() {
+    static Stage::Renderer r;
+    return r;
+}
+Stage::Renderer& defaultRenderer() {
     static Stage::Renderer r;
     return r;
 }
@@ -342,6 +348,7 @@ void Stage::afterEventPaint() {
 }
 
 void Stage::frame() {
+    KIT_ASSERT_MAIN_THREAD();
     KeepAlive self(this);
     processInput();
     MainThreadQueue::drain([this](const Dynamic& e) { reportUncaught(e); });
@@ -373,8 +380,20 @@ bool Stage::needsFrame() const {
 
 void Stage::setRenderer(Renderer r) { renderer() = std::move(r); }
 
+void Stage::setDefaultRenderer(Renderer r) {
+    defaultRenderer() = r;
+    renderer() = std::move(r);
+}
+
+void Stage::resetShared() {
+    renderer() = defaultRenderer();
+    g_updateAfterEvent = false;
+    g_pointerX = g_pointerY = 0;
+}
+
 bool Stage::paint(bool force) {
-    bool changed = takeDisplayChanged() || _sizeChanged;
+    KIT_ASSERT_MAIN_THREAD();
+    bool changed = std::exchange(_displayChanged, false) || _sizeChanged;
     if (!changed && !force) return false;
     size_t n = size_t(_stageWidth) * size_t(_stageHeight);
     if (_pixels.size() != n) _pixels.assign(n, 0);

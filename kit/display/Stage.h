@@ -76,6 +76,8 @@ public:
     // Draws the display list into the stage's pixels (premultiplied ARGB, 32 bits).
     using Renderer = std::function<void(Stage& stage, uint32_t* pixels, int width, int height, int stride)>;
     static void setRenderer(Renderer r);
+    // The renderer the kit's reset goes back to; installs it too.
+    static void setDefaultRenderer(Renderer r);
     // Clears to the stage colour and calls the renderer; answers false when nothing changed.
     bool paint(bool force = false);
     const uint32_t* pixels() const { return _pixels.empty() ? nullptr : _pixels.data(); }
@@ -92,8 +94,11 @@ public:
     static double pointerY();
     // A child subtree is leaving the stage: the focus and pointer states let go of it.
     void childLeavingStage(DisplayObject* child);
+    // The pointer position, the update-after-event request and the renderer as at start-up.
+    static void resetShared();
 
 private:
+    friend class DisplayObject;  // marks _displayChanged
     struct Native {
         enum Kind { Move, Down, Up, Wheel, Leave, KeyDown, KeyUp, Text, Activate, Deactivate };
         explicit Native(Kind k, double px = 0, double py = 0) : kind(k), x(px), y(py) {}
@@ -123,6 +128,7 @@ private:
     double _frameRate = 24;
     bool _invalidated = false;
     bool _sizeChanged = true;
+    bool _displayChanged = true;  // per stage: stages paint independently
     int64_t _frameCount = 0, _paintCount = 0;
     std::deque<Native> _input;
     Modifiers _mods;

@@ -36,6 +36,15 @@ int TimerQueue::schedule(double due, Callback cb) {
     return h;
 }
 
+void TimerQueue::clear() {
+    State& s = state();
+    // Moved out first: a callback's captures may cancel other timers while they die.
+    auto byDue = std::move(s.byDue);
+    s.byDue.clear();
+    s.byHandle.clear();
+    byDue.clear();
+}
+
 bool TimerQueue::cancel(int handle) {
     State& s = state();
     auto it = s.byHandle.find(handle);

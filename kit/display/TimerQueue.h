@@ -13,6 +13,8 @@ public:
     // Runs the callbacks due at nowMs that were scheduled before this call.
     static void runDue(double nowMs, const std::function<void(const Dynamic&)>& onError = {});
     static size_t pending();
+    // Drops every scheduled callback (the kit's reset).
+    static void clear();
     // The earliest due time, or infinity.
     static double nextDue();
 };

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <thread>
 #include "kit/display/Error.h"
 #include "kit/display/KitClock.h"
+#include "kit/display/KitState.h"
 #include "kit/display/MainThreadQueue.h"
 #include "kit/display/MovieClip.h"
 #include "kit/display/Shape.h"
 #include "kit/display/Sprite.h"
 #include "kit/display/Stage.h"
+#include "kit/display/TextField.h"
 #include "kit/display/Timer.h"
 #include "kit/display/TimerEvent.h"
 #include "kit/display/TimerQueue.h"
@@ -242,4 +245,85 @@ TEST_F(StageFrame, PaintsOnlyWhenSomethingChanged) {
     stage->frame();
     EXPECT_EQ(painted, afterFirst + 1);
     Stage::setRenderer(nullptr);
+}
+
+// Each stage paints for its own changes: a change on one stage is not taken by another
+// stage's frame, whichever frames first.
+TEST_F(StageFrame, StagesPaintForTheirOwnChanges) {
+    auto other = make<Stage>(50, 50);
+    stage->frame();
+    other->frame();
+    int64_t mine = stage->paintCount(), theirs = other->paintCount();
+    auto s = make<Shape>();
+    stage->addChild(s.get());
+    other->frame();
+    stage->frame();
+    EXPECT_EQ(other->paintCount(), theirs);
+    EXPECT_EQ(stage->paintCount(), mine + 1);
+    s->get_graphics()->beginFill(0xFF0000);
+    s->get_graphics()->drawRect(0, 0, 10, 10);
+    other->frame();
+    stage->frame();
+    EXPECT_EQ(other->paintCount(), theirs);
+    EXPECT_EQ(stage->paintCount(), mine + 2);
+    auto off = make<Shape>();  // off every stage: nobody paints
+    off->set_x(5);
+    other->frame();
+    stage->frame();
+    EXPECT_EQ(other->paintCount(), theirs);
+    EXPECT_EQ(stage->paintCount(), mine + 2);
+}
+
+// The reset leaves nothing of one user for the next: no broadcast listener, timer, playing
+// clip, clipboard text, pointer position or replaced renderer.
+TEST_F(StageFrame, ResetForgetsTheSharedState) {
+    Log log;
+    auto listener = make<Shape>();
+    listener->addEventListener("enterFrame", note(log, "enter"));
+    setTimeout(note(log, "timeout"), 0);
+    auto clip = make<MovieClip>();
+    clip->addFrameScript({Dynamic(1), Dynamic(note(log, "clip"))});
+    clip->play();
+    TextField::setClipboardText("kept");
+    stage->queueMouseMove(30, 40);
+    stage->processInput();
+    EXPECT_DOUBLE_EQ(listener->get_mouseX(), 30);
+    int custom = 0;
+    Stage::setRenderer([&](Stage&, uint32_t*, int, int, int) { ++custom; });
+
+    KitState::reset();
+    KitClock::useManual(2000);
+    stage->set_color(0x00FF00);
+    stage->frame();
+    stage->frame();
+    EXPECT_EQ(log, Log{});
+    EXPECT_FALSE(clip->get_isPlaying());
+    EXPECT_EQ(TextField::clipboardText(), "");
+    EXPECT_DOUBLE_EQ(listener->get_mouseX(), 0);
+    EXPECT_EQ(custom, 0);
+    ASSERT_TRUE(stage->pixels());
+    EXPECT_EQ(stage->pixels()[0], 0xFF00FF00u);  // the display renderer painted
+
+    // Objects that listen or play again after the reset are served again, all their
+    // listeners; clips advance before "enterFrame".
+    listener->addEventListener("enterFrame", note(log, "again"));
+    clip->play();
+    stage->frame();
+    EXPECT_EQ(log, (Log{"clip", "enter", "again"}));
+}
+
+// Debug builds stop when another thread changes the display tree or runs a frame.
+TEST(MainThreadCheck, AnotherThreadStopsTheProgramInDebugBuilds) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "checked in debug builds only";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto stage = make<Stage>(10, 10);
+    auto shape = make<Shape>();
+    EXPECT_DEATH(std::thread([&] { stage->frame(); }).join(), "belong to the main thread");
+    EXPECT_DEATH(std::thread([&] { stage->addChild(shape.get()); }).join(), "belong to the main thread");
+    stage->addChild(shape.get());
+    stage->frame();
+    EXPECT_EQ(shape->get_stage(), stage.get());
+#endif
 }

@@ -64,6 +64,13 @@ TEST(Reflection, GetSetCallByName) {
 }
 
 TEST(Reflection, TypedStatics) {
+    // The statics are back as they started for the next run in this process.
+    struct Restore {
+        ~Restore() {
+            Sample::LIMIT = 3;
+            Sample::FRIEND = nullptr;
+        }
+    } restore;
     ClassInfo* c = ClassRegistry::find("a.b.C");
     EXPECT_EQ(c->statics()[0].name, "LIMIT");
     EXPECT_EQ(c->getStatic("LIMIT").asInt(), 3);

@@ -39,6 +39,7 @@ protected:
         Injector::set_mapClassDic(Dynamic());
         Injector::set_mapValueDic(Dynamic());
         InjService::built = 0;
+        InjFailing::failNext = true;
     }
 };
 

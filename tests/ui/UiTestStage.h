@@ -1,21 +1,13 @@
 #pragma once
-// One stage for the UI tests: the framework initialises once per process, on the first
-// component that reaches a stage.
+// One stage per UI test. Before and after every test the framework goes back to "not
+// initialised" (KivGlobals::reset); the first uiTestStage() of a test builds a new stage and
+// initialises the framework on it.
 #include "kit/display/Stage.h"
 #include "ui/core/KivGlobals.h"
 #include "ui/core/UIComponent.h"
 #include "ui/managers/LayoutManager.h"
 
-inline Stage* uiTestStage() {
-    static Ref<Stage> stage = [] {
-        auto s = make<Stage>(400, 300);
-        auto first = make<UIComponent>();
-        s->addChild(first.get());
-        s->removeChild(first.get());
-        return s;
-    }();
-    return stage.get();
-}
+Stage* uiTestStage();
 
 // Runs frames until the layout manager is idle (at most n).
 inline void settleLayout(int n = 10) {

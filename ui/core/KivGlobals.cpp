@@ -1,10 +1,20 @@
 #include "ui/core/KivGlobals.h"
 #include "kit/display/Error.h"
+#include "kit/display/KitState.h"
+#include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
+#include "ui/controls/debugger/Debugger.h"
+#include "ui/core/DelayCall.h"
 #include "ui/core/Injector.h"
+#include "ui/core/NavigationUnit.h"
 #include "ui/managers/FocusManager.h"
+#include "ui/managers/DragManager.h"
 #include "ui/managers/LayoutManager.h"
+#include "ui/managers/PopUpManager.h"
+#include "ui/managers/ToolTipManager.h"
+#include "ui/text/Label.h"
+#include "ui/text/UITextField.h"
 
 Ref<Stage> KivGlobals::_stage;
 bool KivGlobals::useUpdateAfterEvent = true;
@@ -15,6 +25,7 @@ Ref<VectorObject> KivGlobals::_ajc__systemManagers;
 bool KivGlobals::catchCallLaterExceptions = false;
 
 void KivGlobals::initlize(Stage* stage) {
+    KIT_ASSERT_MAIN_THREAD();
     if (initlized) return;
     _stage = stage;
     layoutManager = make<LayoutManager>();
@@ -30,6 +41,52 @@ void KivGlobals::initlize(Stage* stage) {
     if (!stage) throwFault(Fault::NullObjectReference);
     stage->addEventListener("callLaterError", closure([](const DynArgs&) { return Dynamic(); }));
     initlized = true;
+}
+
+void KivGlobals::reset() {
+    KIT_ASSERT_MAIN_THREAD();
+    // Everything is taken out of the statics before any of it dies, so that destructors and
+    // listeners that run meanwhile find the framework already uninitialised.
+    Ref<Stage> stage = std::move(_stage);
+    Ref<LayoutManager> lm = std::move(layoutManager);
+    Ref<Object> fm = std::move(focusManager);
+    Ref<VectorObject> managers = std::move(_ajc__systemManagers);
+    Ref<Object> popUps = std::move(PopUpManager::_impl), toolTips = std::move(ToolTipManager::_impl),
+                drags = std::move(DragManager::_impl);
+    Ref<DelayCall> delayCall = std::move(DelayCall::_instance);
+    Ref<Debugger> debugger = std::move(Debugger::_instance);
+    Ref<StringMap> classRules = std::move(Injector::_ajc_mapClassDic), valueRules = std::move(Injector::_ajc_mapValueDic);
+    Ref<Object> labelTranslator = std::move(Label::translator), fieldTranslator = std::move(UITextField::translator);
+    _stage = nullptr;
+    layoutManager = nullptr;
+    focusManager = nullptr;
+    _ajc__systemManagers = nullptr;
+    PopUpManager::_impl = ToolTipManager::_impl = DragManager::_impl = nullptr;
+    DelayCall::_instance = nullptr;
+    Debugger::_instance = nullptr;
+    Injector::_ajc_mapClassDic = Injector::_ajc_mapValueDic = nullptr;
+    Label::translator = UITextField::translator = nullptr;
+    initlized = false;
+    useUpdateAfterEvent = true;
+    catchCallLaterExceptions = false;
+    Label::_ajc_defaultColor = 0x7FFFFFFF;
+    Label::showEmbedFontsOnly = false;
+    Label::isFirstLabel = true;
+    UITextField::isFirstTextFiled = true;
+    for (int* slot : {&NavigationUnit::_ajc_HOME, &NavigationUnit::_ajc_END, &NavigationUnit::_ajc_UP,
+                      &NavigationUnit::_ajc_DOWN, &NavigationUnit::_ajc_LEFT, &NavigationUnit::_ajc_RIGHT,
+                      &NavigationUnit::_ajc_PAGE_UP, &NavigationUnit::_ajc_PAGE_DOWN})
+        *slot = NavigationUnit::NotCopied;
+
+    // A stage that lives on keeps none of the old managers' listeners.
+    if (stage && lm && lm->listenersAttached) {
+        Ref<Function> cb = bindMethod(lm.get(), &LayoutManager::doPhasedInstantiationCallBack);
+        stage->removeEventListener(Event::ENTER_FRAME, cb);
+        stage->removeEventListener(Event::RENDER, cb);
+    }
+    if (auto* f = dynamic_cast<IFocusManager*>(fm.get())) f->set_stage_(nullptr);
+    else if (fm) fm->setField("stage_", Dynamic());
+    KitState::reset();
 }
 
 Ref<VectorObject> KivGlobals::get__systemManagers() {

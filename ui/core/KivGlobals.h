@@ -1,7 +1,7 @@
 #pragma once
 // Process-wide state of the UI framework: its stage, the one layout manager, the focus
 // manager, the system managers on the stage and two behaviour switches. Statics only;
-// the first component that reaches a stage initialises it.
+// the first component that reaches a stage initialises it, and reset() undoes that.
 #include "kit/display/Stage.h"
 #include "runtime/Containers.h"
 
@@ -18,6 +18,11 @@ public:
     // Once per process; later calls change nothing. A null stage is refused with the
     // null-object fault and leaves the framework uninitialised.
     static void initlize(Stage* stage);
+    // Back to "not initialised", with the kit's shared state: the old stage loses the
+    // managers' listeners, the managers, injection rules, deferred calls and the text
+    // classes' one-time settings go; the next component on a stage initialises again.
+    // For tests between cases and for a program that builds a second stage.
+    static void reset();
     static Ref<LayoutManager> layoutManager;
     // An IFocusManager object.
     static Ref<Object> focusManager;

@@ -3,7 +3,7 @@
 #include "runtime/ClassBuilder.h"
 
 namespace {
-constexpr int NotCopied = 0x7FFFFFFF;
+constexpr int NotCopied = NavigationUnit::NotCopied;
 int copied(int& slot, int platformCode) {
     if (slot == NotCopied) {
         slot = platformCode;

@@ -19,7 +19,8 @@ public:
     static int PAGE_LEFT;
     static int PAGE_RIGHT;
 
-    // 0x7FFFFFFF until the key code has been copied.
+    // NotCopied until the key code has been copied.
+    static constexpr int NotCopied = 0x7FFFFFFF;
     static int _ajc_HOME, _ajc_END, _ajc_UP, _ajc_DOWN, _ajc_LEFT, _ajc_RIGHT, _ajc_PAGE_UP, _ajc_PAGE_DOWN;
     // How many key codes have been copied from the platform (for tests).
     static int platformReads;

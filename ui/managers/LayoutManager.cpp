@@ -1,5 +1,6 @@
 #include "ui/managers/LayoutManager.h"
 #include "kit/display/DisplayObjectContainer.h"
+#include "kit/display/KitState.h"
 #include "kit/display/UncaughtErrorEvent.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
@@ -26,6 +27,7 @@ LayoutManager::LayoutManager()
 // ---- Invalidation ----
 
 void LayoutManager::invalidateProperties(ILayoutManagerClient* client) {
+    KIT_ASSERT_MAIN_THREAD();
     if (!client) return;
     if (!invalidatePropertiesFlag) {
         invalidatePropertiesFlag = true;
@@ -36,6 +38,7 @@ void LayoutManager::invalidateProperties(ILayoutManagerClient* client) {
 }
 
 void LayoutManager::invalidateSize(ILayoutManagerClient* client) {
+    KIT_ASSERT_MAIN_THREAD();
     if (!client) return;
     if (!invalidateSizeFlag) {
         invalidateSizeFlag = true;
@@ -46,6 +49,7 @@ void LayoutManager::invalidateSize(ILayoutManagerClient* client) {
 }
 
 void LayoutManager::invalidateDisplayList(ILayoutManagerClient* client) {
+    KIT_ASSERT_MAIN_THREAD();
     if (!client) return;
     if (!invalidateDisplayListFlag) {
         invalidateDisplayListFlag = true;
@@ -101,6 +105,7 @@ void LayoutManager::completeClient(ILayoutManagerClient* client) {
 }
 
 void LayoutManager::doPhasedInstantiation() {
+    KIT_ASSERT_MAIN_THREAD();
     if (invalidatePropertiesFlag) validateProperties();
     if (invalidateSizeFlag) validateSize();
     if (invalidateDisplayListFlag) validateDisplayList();
@@ -162,6 +167,7 @@ void LayoutManager::validateNow() {
 }
 
 void LayoutManager::validateClient(ILayoutManagerClient* target, bool skipDisplayList) {
+    KIT_ASSERT_MAIN_THREAD();
     Object* t = asObject(target);
     if (!t) return;
     Ref<Object> keep(t);

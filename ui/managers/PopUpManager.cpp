@@ -1,4 +1,5 @@
 #include "ui/managers/PopUpManager.h"
+#include "kit/display/KitState.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 #include "ui/core/InterfaceTable.h"
@@ -19,6 +20,7 @@ void announce(const String& type, IVisualElement* popUp, bool modal = false) {
 }  // namespace
 
 IPopUpManager* PopUpManager::get_impl() {
+    KIT_ASSERT_MAIN_THREAD();
     if (!_impl) {
         try {
             Dynamic v = Injector::getInstance(Dynamic(IPopUpManager::staticClass()));

@@ -1,4 +1,5 @@
 #include "ui/managers/ToolTipManager.h"
+#include "kit/display/KitState.h"
 #include "kit/display/DisplayObject.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
@@ -9,6 +10,7 @@
 Ref<Object> ToolTipManager::_impl;
 
 IToolTipManager* ToolTipManager::get_impl() {
+    KIT_ASSERT_MAIN_THREAD();
     if (!_impl) {
         try {
             Dynamic v = Injector::getInstance(Dynamic(IToolTipManager::staticClass()));

@@ -1,0 +1,44 @@
+#include "UiTestStage.h"
+#include <gtest/gtest.h>
+#include "runtime/Exception.h"
+
+namespace {
+Ref<Stage>& testStage() {
+    static Ref<Stage> s;
+    return s;
+}
+
+// Resets the framework around every test, so that no test sees what another left behind.
+class FreshFrameworkPerTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { reset(); }
+    void OnTestEnd(const ::testing::TestInfo&) override { reset(); }
+    static void reset() {
+        if (Ref<Stage> old = std::move(testStage())) {
+            // Components leave as they do in a program, so that they let go of the managers.
+            try {
+                while (old->get_numChildren() > 0) old->removeChildAt(0);
+            } catch (const DynamicException& e) {
+                ADD_FAILURE() << "a component threw while leaving the test stage: " << e.value().toString();
+            }
+        }
+        KivGlobals::reset();
+    }
+};
+
+[[maybe_unused]] const bool registered = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshFrameworkPerTest);
+    return true;
+}();
+}  // namespace
+
+Stage* uiTestStage() {
+    Ref<Stage>& s = testStage();
+    if (!s) {
+        s = make<Stage>(400, 300);
+        // The first component to reach a stage initialises the framework there.
+        auto first = make<UIComponent>();
+        s->addChild(first.get());
+        s->removeChild(first.get());
+    }
+    return s.get();
+}
