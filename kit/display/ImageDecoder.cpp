@@ -59,11 +59,11 @@ void jpegWarn(j_common_ptr c, int level) {
     if (level < 0 && c->err->msg_code == JWRN_JPEG_EOF) reinterpret_cast<JpegErr*>(c->err)->truncated = true;
 }
 
-// No C++ object with a destructor may live across the setjmp; the pixel buffer is a
-// plain pointer freed on both paths.
-Ref<BitmapData> decodeJpeg(const uint8_t* data, size_t size, String& error) {
+// libjpeg fails by longjmp, so no C++ object with a destructor may live in this frame (the
+// caller builds the strings): the pixels are a plain new[] buffer, freed on every failure.
+// Answers them, or null with err.message set.
+uint32_t* readJpeg(const uint8_t* data, size_t size, JpegErr& err, int& width, int& height) {
     jpeg_decompress_struct cinfo;
-    JpegErr err;
     uint32_t* volatile px = nullptr;
     JSAMPLE* volatile row = nullptr;
     std::memset(&cinfo, 0, sizeof cinfo);
@@ -76,7 +76,6 @@ Ref<BitmapData> decodeJpeg(const uint8_t* data, size_t size, String& error) {
         jpeg_destroy_decompress(&cinfo);
         delete[] px;
         delete[] row;
-        error = String("JPEG: ") + err.message;
         return nullptr;
     }
     jpeg_create_decompress(&cinfo);
@@ -86,7 +85,6 @@ Ref<BitmapData> decodeJpeg(const uint8_t* data, size_t size, String& error) {
         std::snprintf(err.message, sizeof err.message, "image of %ux%u exceeds the size limit", cinfo.image_width,
                       cinfo.image_height);
         jpeg_destroy_decompress(&cinfo);
-        error = String("JPEG: ") + err.message;
         return nullptr;
     }
     cinfo.out_color_space = JCS_RGB;
@@ -108,7 +106,20 @@ Ref<BitmapData> decodeJpeg(const uint8_t* data, size_t size, String& error) {
     jpeg_destroy_decompress(&cinfo);
     if (err.truncated) {
         delete[] px;
-        error = "JPEG: the data ends before the image";
+        std::snprintf(err.message, sizeof err.message, "the data ends before the image");
+        return nullptr;
+    }
+    width = w;
+    height = h;
+    return px;
+}
+
+Ref<BitmapData> decodeJpeg(const uint8_t* data, size_t size, String& error) {
+    JpegErr err;
+    int w = 0, h = 0;
+    uint32_t* px = readJpeg(data, size, err, w, h);
+    if (!px) {
+        error = String("JPEG: ") + err.message;
         return nullptr;
     }
     std::vector<uint32_t> v(px, px + size_t(w) * h);

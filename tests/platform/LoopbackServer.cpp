@@ -39,10 +39,12 @@ LoopbackServer::LoopbackServer() : _impl(std::make_unique<Impl>()) {
     auto& s = d->server;
     s.new_task_queue = [] { return new httplib::ThreadPool(64); };
     s.set_keep_alive_timeout(1);
-    s.set_logger([d](const httplib::Request& req, const httplib::Response&) {
+    // Counted before the reply goes out: a client that has its reply sees its hit.
+    s.set_pre_routing_handler([d](const httplib::Request& req, httplib::Response&) {
         std::lock_guard<std::mutex> g(d->lock);
         ++d->hits[req.path];
         d->clientPorts.insert(req.remote_port);
+        return httplib::Server::HandlerResponse::Unhandled;
     });
     s.Get(R"(/text/(.*))", [](const httplib::Request& req, httplib::Response& res) {
         res.set_content("hello " + std::string(req.matches[1]), "text/plain");

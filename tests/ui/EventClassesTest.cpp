@@ -89,7 +89,8 @@ TEST(EventClasses, CloneKeepsClassAndValuesButNotDispatchState) {
     EXPECT_FALSE(tc->target);
 
     auto r = make<ResizeEvent>("resize", 10, 20);
-    auto* rc = dynamic_cast<ResizeEvent*>(r->clone().get());
+    Ref<Event> rClone = r->clone();
+    auto* rc = dynamic_cast<ResizeEvent*>(rClone.get());
     ASSERT_NE(rc, nullptr);
     EXPECT_EQ(rc->oldWidth, 10);
     EXPECT_EQ(rc->oldHeight, 20);
