@@ -32,6 +32,13 @@ bool makeFolders(const String& folder) {
     return ::mkdir(folder.c_str(), 0777) == 0 || errno == EEXIST;
 }
 
+// The output buffer of this transfer thread, reused by every transfer it runs: a fresh
+// buffer per file costs page faults and zero-filling that outweigh the inflating.
+uint8_t* threadBuffer() {
+    thread_local std::unique_ptr<uint8_t[]> buffer(new uint8_t[DownloadDecoder::kBuffer]);
+    return buffer.get();
+}
+
 String thrownText(const DynamicException& e) {
     Error* err = asError(e.value());
     return err ? err->message : e.value().toString();
@@ -77,7 +84,6 @@ void DownloadDecoder::closeOutput(bool keep) {
         _fd = -1;
         if (same) ::unlink(_path.c_str());
     }
-    _out = {};
     _gathered = {};
     _head = {};
 }
@@ -115,7 +121,6 @@ bool DownloadDecoder::write(const uint8_t* data, size_t size) {
                 _z.reset();
                 return fail("out of memory");
             }
-            _out.resize(kBuffer);
         } else {
             _kind = Kind::Plain;
         }
@@ -150,21 +155,22 @@ bool DownloadDecoder::inflateSome(const uint8_t*& data, size_t& size) {
     bool zip = _kind != Kind::Zlib;
     uint64_t limit = zip ? _plainSize : kMaxDecoded;
     z_stream& z = *_z;
+    uint8_t* out = threadBuffer();
     while (size > 0) {
         uInt chunk = uInt(std::min<size_t>(size, UINT_MAX));
         z.next_in = const_cast<Bytef*>(data);
         z.avail_in = chunk;
         for (;;) {
-            z.next_out = _out.data();
-            z.avail_out = uInt(_out.size());
+            z.next_out = out;
+            z.avail_out = uInt(kBuffer);
             int rc = _streamEnded ? Z_STREAM_END : inflate(&z, Z_NO_FLUSH);
-            size_t got = _out.size() - z.avail_out;
+            size_t got = kBuffer - z.avail_out;
             if (_written + got > limit)
                 return fail(zip ? "Size mismatch in file " + _entryName + ": more than " + std::to_string(limit) +
                                       " bytes."
                                 : "inflated data larger than " + std::to_string(limit) + " bytes");
-            if (zip) _crc = Deflate::crc32(_crc, _out.data(), got);
-            if (got && !put(_out.data(), got)) return false;
+            if (zip) _crc = Deflate::crc32(_crc, out, got);
+            if (got && !put(out, got)) return false;
             if (rc == Z_STREAM_END) {
                 _streamEnded = true;
                 if (z.avail_in != 0)
@@ -221,7 +227,6 @@ bool DownloadDecoder::zipHead(const uint8_t*& data, size_t& size) {
             _z.reset();
             return fail("out of memory");
         }
-        _out.resize(kBuffer);
     }
     _kind = packed > 0 ? Kind::ZipData : Kind::ZipRest;
     return true;

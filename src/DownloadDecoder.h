@@ -1,8 +1,8 @@
 #pragma once
 // Decodes one download as its bytes arrive, on the transfer thread, straight into its
 // staged file: by the first byte a ZIP archive (its first entry, read from the first local
-// header on), a zlib stream, or plain bytes passed through. One output buffer per transfer,
-// reused; nothing of the body is kept. Size, Adler-32 and CRC-32 are checked at the end,
+// header on), a zlib stream, or plain bytes passed through. One output buffer per transfer
+// thread, reused; nothing of the body is kept. Size, Adler-32 and CRC-32 are checked at the end,
 // and a failure deletes the staged file. Writeback starts while the file is written, so
 // that the flush before the swap finds little left to do.
 //
@@ -30,7 +30,7 @@ public:
     bool staged() const { return _staged; }
     const String& path() const { return _path; }
 
-    // Bytes of decoded output kept in memory per transfer.
+    // Bytes of decoded output held at a time, in one buffer per transfer thread.
     static constexpr size_t kBuffer = size_t(256) << 10;
     // Writeback is started every this many bytes written.
     static constexpr uint64_t kWritebackStep = uint64_t(8) << 20;
@@ -58,7 +58,6 @@ private:
 
     std::unique_ptr<z_stream> _z;
     bool _streamEnded = false;
-    std::vector<uint8_t> _out;
 
     // ZIP: the local header, then the entry's recorded figures.
     std::vector<uint8_t> _head;
