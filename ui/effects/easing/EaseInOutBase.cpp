@@ -1,0 +1,21 @@
+#include "ui/effects/easing/EaseInOutBase.h"
+#include "runtime/ClassBuilder.h"
+#include "ui/core/ArgUtil.h"
+
+double EaseInOutBase::ease(double fraction) {
+    double k = _easeInFraction;
+    if (fraction <= k && k > 0) return k * easeIn(fraction / k);
+    return k + easeOut((fraction - k) / (1 - k)) * (1 - k);
+}
+
+RT_REGISTER_CLASS(EaseInOutBase, "org.zavevuzo.kivUI.effects.easing.EaseInOutBase", Object) {
+    b.implements(IEaser::staticClass());
+    b.info()->setFactory([](const DynArgs& a) { return Ref<Object>(make<EaseInOutBase>(argutil::numOr(a, 0, 0.5))); });
+    b.field("_easeInFraction", &EaseInOutBase::_easeInFraction);
+    b.method("get_easeInFraction", &EaseInOutBase::get_easeInFraction);
+    b.method("set_easeInFraction", &EaseInOutBase::set_easeInFraction);
+    b.property("easeInFraction", &EaseInOutBase::get_easeInFraction, &EaseInOutBase::set_easeInFraction);
+    b.method("ease", &EaseInOutBase::ease);
+    b.method("easeIn", &EaseInOutBase::easeIn);
+    b.method("easeOut", &EaseInOutBase::easeOut);
+}

@@ -1,0 +1,32 @@
+#include "ui/effects/easing/Linear.h"
+#include "runtime/ClassBuilder.h"
+#include "ui/core/ArgUtil.h"
+
+double Linear::ease(double fraction) {
+    double a = _easeInFraction;
+    double b = _easeOutFraction;
+    if (a == 0 && b == 0) return fraction;
+    double r = 1 / (1 - a * 0.5 - b * 0.5);
+    if (fraction < a) return (fraction / a) * (r * fraction) * 0.5;
+    if (fraction > 1 - b) {
+        double d = fraction - (1 - b);
+        return ((2 - d / b) * d * 0.5 + (1 - a * 0.5 - b)) * r;
+    }
+    return (fraction - a * 0.5) * r;
+}
+
+RT_REGISTER_CLASS(Linear, "org.zavevuzo.kivUI.effects.easing.Linear", Object) {
+    b.implements(IEaser::staticClass());
+    b.info()->setFactory([](const DynArgs& a) {
+        return Ref<Object>(make<Linear>(argutil::numOr(a, 0, 0), argutil::numOr(a, 1, 0)));
+    });
+    b.field("_easeInFraction", &Linear::_easeInFraction);
+    b.method("get_easeInFraction", &Linear::get_easeInFraction);
+    b.method("set_easeInFraction", &Linear::set_easeInFraction);
+    b.property("easeInFraction", &Linear::get_easeInFraction, &Linear::set_easeInFraction);
+    b.field("_easeOutFraction", &Linear::_easeOutFraction);
+    b.method("get_easeOutFraction", &Linear::get_easeOutFraction);
+    b.method("set_easeOutFraction", &Linear::set_easeOutFraction);
+    b.property("easeOutFraction", &Linear::get_easeOutFraction, &Linear::set_easeOutFraction);
+    b.method("ease", &Linear::ease);
+}
