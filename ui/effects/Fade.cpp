@@ -1,0 +1,36 @@
+#include "ui/effects/Fade.h"
+#include "runtime/ClassBuilder.h"
+
+Fade::Fade(const Dynamic& target) : Effect(target) {}
+
+void Fade::reset() {
+    KeepAlive self(this);
+    Effect::reset();
+    alphaFrom = alphaTo = NAN;
+}
+
+Ref<VectorObject> Fade::createMotionPath() {
+    auto paths = make<VectorObject>();
+    const std::vector<Dynamic>& targets = _targets->items;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        double from = std::isnan(alphaFrom) ? readNumber(targets[i], "alpha") : alphaFrom;
+        double to = std::isnan(alphaTo) ? readNumber(targets[i], "alpha") : alphaTo;
+        addPath(paths.get(), pathName("alpha", i), from, to);
+    }
+    return paths;
+}
+
+void Fade::animationUpdateHandler(Animation*) {
+    Ref<Array> targets = _targets;
+    for (size_t i = 0; i < targets->items.size(); ++i)
+        writeValue(targets->items[i], "alpha", Dynamic(currentNumber("alpha", i)));
+}
+
+RT_REGISTER_CLASS(Fade, "org.zavevuzo.kivUI.effects.Fade", Effect) {
+    b.ctor<Dynamic>({Dynamic()});
+    b.field("alphaFrom", &Fade::alphaFrom);
+    b.field("alphaTo", &Fade::alphaTo);
+    b.method("reset", &Fade::reset);
+    b.method("createMotionPath", &Fade::createMotionPath);
+    b.method("animationUpdateHandler", &Fade::animationUpdateHandler);
+}

@@ -1,0 +1,47 @@
+#include "ui/effects/Move.h"
+#include "runtime/ClassBuilder.h"
+#include "src/avatar/Utils.h"
+
+Move::Move(const Dynamic& target) : Effect(target) {}
+
+void Move::reset() {
+    KeepAlive self(this);
+    Effect::reset();
+    yBy = yFrom = yTo = xBy = xFrom = xTo = NAN;
+}
+
+Ref<VectorObject> Move::createMotionPath() {
+    auto paths = make<VectorObject>();
+    FromTo x(xFrom, xTo, xBy), y(yFrom, yTo, yBy);
+    const std::vector<Dynamic>& targets = _targets->items;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        double from, to;
+        x.ends(targets[i], "x", from, to);
+        addPath(paths.get(), pathName("x", i), from, to);
+        y.ends(targets[i], "y", from, to);
+        addPath(paths.get(), pathName("y", i), from, to);
+    }
+    return paths;
+}
+
+void Move::animationUpdateHandler(Animation*) {
+    Ref<Array> targets = _targets;
+    for (size_t i = 0; i < targets->items.size(); ++i) {
+        Dynamic target = targets->items[i];
+        writeValue(target, "x", Dynamic(Utils::floatRound(currentNumber("x", i))));
+        writeValue(target, "y", Dynamic(Utils::floatRound(currentNumber("y", i))));
+    }
+}
+
+RT_REGISTER_CLASS(Move, "org.zavevuzo.kivUI.effects.Move", Effect) {
+    b.ctor<Dynamic>({Dynamic()});
+    b.field("yBy", &Move::yBy);
+    b.field("yFrom", &Move::yFrom);
+    b.field("yTo", &Move::yTo);
+    b.field("xBy", &Move::xBy);
+    b.field("xFrom", &Move::xFrom);
+    b.field("xTo", &Move::xTo);
+    b.method("reset", &Move::reset);
+    b.method("createMotionPath", &Move::createMotionPath);
+    b.method("animationUpdateHandler", &Move::animationUpdateHandler);
+}

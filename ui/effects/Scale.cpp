@@ -1,0 +1,62 @@
+#include "ui/effects/Scale.h"
+#include "runtime/ClassBuilder.h"
+#include "src/avatar/Utils.h"
+
+Scale::Scale(const Dynamic& target) : Effect(target) {}
+
+void Scale::reset() {
+    KeepAlive self(this);
+    Effect::reset();
+    originX = originY = NAN;
+    scaleYFrom = scaleYTo = scaleYBy = scaleXFrom = scaleXTo = scaleXBy = NAN;
+}
+
+Ref<VectorObject> Scale::createMotionPath() {
+    auto paths = make<VectorObject>();
+    FromTo sx(scaleXFrom, scaleXTo, scaleXBy), sy(scaleYFrom, scaleYTo, scaleYBy);
+    const std::vector<Dynamic>& targets = _targets->items;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const Dynamic& t = targets[i];
+        double sxFrom, sxTo, syFrom, syTo;
+        sx.ends(t, "scaleX", sxFrom, sxTo);
+        addPath(paths.get(), pathName("scaleX", i), sxFrom, sxTo);
+        sy.ends(t, "scaleY", syFrom, syTo);
+        addPath(paths.get(), pathName("scaleY", i), syFrom, syTo);
+        // The origin's screen position X + ox * scaleX stays where it is for every scale.
+        double ox = std::isnan(originX) ? readNumber(t, "width") * 0.5 : originX;
+        double X = readNumber(t, "x");
+        double c = readNumber(t, "scaleX") - 1;
+        addPath(paths.get(), pathName("x", i), (1 - sxFrom) * ox + (c * ox + X), (1 - sxTo) * ox + (c * ox + X));
+        double oy = std::isnan(originY) ? readNumber(t, "height") * 0.5 : originY;
+        double Y = readNumber(t, "y");
+        double d = readNumber(t, "scaleY") - 1;
+        addPath(paths.get(), pathName("y", i), (1 - syFrom) * oy + (d * oy + Y), (1 - syTo) * oy + (d * oy + Y));
+    }
+    return paths;
+}
+
+void Scale::animationUpdateHandler(Animation*) {
+    Ref<Array> targets = _targets;
+    for (size_t i = 0; i < targets->items.size(); ++i) {
+        Dynamic target = targets->items[i];
+        writeValue(target, "x", Dynamic(Utils::floatRound(currentNumber("x", i))));
+        writeValue(target, "y", Dynamic(Utils::floatRound(currentNumber("y", i))));
+        writeValue(target, "scaleX", Dynamic(currentNumber("scaleX", i)));
+        writeValue(target, "scaleY", Dynamic(currentNumber("scaleY", i)));
+    }
+}
+
+RT_REGISTER_CLASS(Scale, "org.zavevuzo.kivUI.effects.Scale", Effect) {
+    b.ctor<Dynamic>({Dynamic()});
+    b.field("originX", &Scale::originX);
+    b.field("originY", &Scale::originY);
+    b.field("scaleYFrom", &Scale::scaleYFrom);
+    b.field("scaleYTo", &Scale::scaleYTo);
+    b.field("scaleYBy", &Scale::scaleYBy);
+    b.field("scaleXFrom", &Scale::scaleXFrom);
+    b.field("scaleXTo", &Scale::scaleXTo);
+    b.field("scaleXBy", &Scale::scaleXBy);
+    b.method("reset", &Scale::reset);
+    b.method("createMotionPath", &Scale::createMotionPath);
+    b.method("animationUpdateHandler", &Scale::animationUpdateHandler);
+}

@@ -1,0 +1,160 @@
+#include "ui/effects/supportClasses/Effect.h"
+#include "runtime/Bind.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Exception.h"
+#include "src/avatar/ObjectOperation.h"
+#include "src/avatar/Utils.h"
+#include "ui/effects/animation/MotionPath.h"
+#include "ui/events/EffectEvent.h"
+
+Effect::Effect(const Dynamic& target) : EventDispatcher(nullptr) {
+    _targets = make<Array>();
+    // Weakly bound: the effect owns its animation, and an active animation holds the
+    // effect itself (see Animation), so nothing here forms a lasting cycle.
+    animator = make<Animation>(bindMethod(this, &Effect::animationUpdateHandler)->weakened());
+    animator->startFunction = bindMethod(this, &Effect::animationStartHandler)->weakened();
+    animator->endFunction = bindMethod(this, &Effect::animationEndHandler)->weakened();
+    animator->repeatFunction = bindMethod(this, &Effect::animationRepeatHandler)->weakened();
+    animator->stopFunction = bindMethod(this, &Effect::animationStopHandler)->weakened();
+    if (!target.isNull()) set_target(target);
+}
+
+Dynamic Effect::get_target() { return _targets->items.empty() ? Dynamic() : _targets->items[0]; }
+
+Dynamic Effect::set_target(const Dynamic& value) {
+    _targets->items.clear();
+    if (!value.isNull()) _targets->items.push_back(value);
+    return value;
+}
+
+Ref<Array> Effect::set_targets(const Ref<Array>& value) {
+    if (!value) throwFault(Fault::NullObjectReference);
+    std::vector<Dynamic>& items = value->items;
+    for (size_t i = items.size(); i-- > 0;)
+        if (items[i].isNull()) items.erase(items.begin() + std::ptrdiff_t(i));
+    _targets = value;
+    return value;
+}
+
+void Effect::dispatchEffectEvent(const String& type) { dispatchEvent(make<EffectEvent>(type)); }
+
+void Effect::animationStartHandler(Animation*) { dispatchEffectEvent(EffectEvent::EFFECT_START); }
+void Effect::animationEndHandler(Animation*) { dispatchEffectEvent(EffectEvent::EFFECT_END); }
+void Effect::animationRepeatHandler(Animation*) { dispatchEffectEvent(EffectEvent::EFFECT_REPEAT); }
+void Effect::animationStopHandler(Animation*) { dispatchEffectEvent(EffectEvent::EFFECT_STOP); }
+
+void Effect::play(const Ref<Array>& targets) {
+    if (targets) set_targets(targets);
+    animator->set_motionPaths(createMotionPath());
+    animator->play();
+}
+
+Ref<VectorObject> Effect::createMotionPath() { return make<VectorObject>(); }
+
+void Effect::reverse() { animator->reverse(); }
+void Effect::end() { animator->end(); }
+void Effect::pause() { animator->pause(); }
+void Effect::resume() { animator->resume(); }
+
+void Effect::stop() {
+    KeepAlive self(this);
+    animator->stop();
+    dispatchEffectEvent(EffectEvent::EFFECT_END);
+}
+
+void Effect::reset() {
+    KeepAlive self(this);  // a running effect may be held by its animation alone
+    animator->stop();
+    _targets = make<Array>();  // the old array object is left as it was
+}
+
+// ---- Helpers of the property effects ----
+
+double Effect::readNumber(const Dynamic& target, const String& name) {
+    Object* o = target.asObject();
+    // A sealed object without the property reads as 0, as a missing field does.
+    if (o && target.isObject() && !o->getClass()->isDynamic() && !o->hasField(name)) return 0;
+    return Utils::castToFloat(ObjectOperation::getFieldByBracketInDynamic(target, Dynamic(name)));
+}
+
+void Effect::writeValue(const Dynamic& target, const String& name, const Dynamic& value) {
+    ObjectOperation::setFieldByBracketInDynamic(target, Dynamic(name), value);
+}
+
+String Effect::pathName(const char* name, size_t index) { return name + std::to_string(index); }
+
+double Effect::currentNumber(const String& name, size_t index) const {
+    String key = name + std::to_string(index);
+    OpenFields* values = animator->get_currentValue()->openFields();
+    const Dynamic* v = values ? values->find(key) : nullptr;
+    return v ? Utils::castToFloat(*v) : Utils::castToFloat(Dynamic());
+}
+
+Effect::FromTo::FromTo(double from, double to, double by) : to(to), by(by) {
+    readFrom = std::isnan(from) && (std::isnan(to) || std::isnan(by));
+    readTo = std::isnan(to) && std::isnan(by);
+    start = !std::isnan(from) ? from : to - by;
+}
+
+void Effect::FromTo::ends(const Dynamic& target, const String& name, double& outFrom, double& outTo) const {
+    double current = (readFrom || readTo) ? readNumber(target, name) : 0;
+    outFrom = readFrom ? current : start;
+    outTo = readTo ? current : (!std::isnan(to) ? to : outFrom + by);
+}
+
+void Effect::addPath(VectorObject* paths, const String& name, double from, double to) {
+    paths->items.emplace_back(make<MotionPath>(name, from, to));
+}
+
+RT_REGISTER_CLASS(Effect, "org.zavevuzo.kivUI.effects.supportClasses.Effect", EventDispatcher) {
+    using E = Effect;
+    b.implements(IEffect::staticClass());
+    b.ctor<Dynamic>({Dynamic()});
+    b.method("get_target", &E::get_target);
+    b.method("set_target", &E::set_target);
+    b.property("target", &E::get_target, &E::set_target);
+    b.field("_targets", &E::_targets);
+    b.method("get_targets", &E::get_targets);
+    b.method("set_targets", &E::set_targets);
+    b.property("targets", &E::get_targets, &E::set_targets);
+    b.field("animator", &E::animator);
+    b.method("animationUpdateHandler", &E::animationUpdateHandler);
+    b.method("animationStartHandler", &E::animationStartHandler);
+    b.method("animationEndHandler", &E::animationEndHandler);
+    b.method("animationRepeatHandler", &E::animationRepeatHandler);
+    b.method("animationStopHandler", &E::animationStopHandler);
+    b.method("get_easer", &E::get_easer);
+    b.method("set_easer", &E::set_easer);
+    b.property("easer", &E::get_easer, &E::set_easer);
+    b.method("get_isPlaying", &E::get_isPlaying);
+    b.readOnly("isPlaying", &E::get_isPlaying);
+    b.method("get_started", &E::get_started);
+    b.readOnly("started", &E::get_started);
+    b.method("get_duration", &E::get_duration);
+    b.method("set_duration", &E::set_duration);
+    b.property("duration", &E::get_duration, &E::set_duration);
+    b.method("get_startDelay", &E::get_startDelay);
+    b.method("set_startDelay", &E::set_startDelay);
+    b.property("startDelay", &E::get_startDelay, &E::set_startDelay);
+    b.method("get_repeatBehavior", &E::get_repeatBehavior);
+    b.method("set_repeatBehavior", &E::set_repeatBehavior);
+    b.property("repeatBehavior", &E::get_repeatBehavior, &E::set_repeatBehavior);
+    b.method("get_repeatCount", &E::get_repeatCount);
+    b.method("set_repeatCount", &E::set_repeatCount);
+    b.property("repeatCount", &E::get_repeatCount, &E::set_repeatCount);
+    b.method("get_repeatDelay", &E::get_repeatDelay);
+    b.method("set_repeatDelay", &E::set_repeatDelay);
+    b.property("repeatDelay", &E::get_repeatDelay, &E::set_repeatDelay);
+    b.method("play", &E::play, {Dynamic()});
+    b.method("createMotionPath", &E::createMotionPath);
+    b.method("get_isReverse", &E::get_isReverse);
+    b.readOnly("isReverse", &E::get_isReverse);
+    b.method("reverse", &E::reverse);
+    b.method("end", &E::end);
+    b.method("stop", &E::stop);
+    b.method("get_isPaused", &E::get_isPaused);
+    b.readOnly("isPaused", &E::get_isPaused);
+    b.method("pause", &E::pause);
+    b.method("resume", &E::resume);
+    b.method("reset", &E::reset);
+}
