@@ -56,8 +56,14 @@ RT_REGISTER_CLASS(RecordingDragManager, "test.drag.RecordingDragManager", Object
 
 class DragManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
+    void SetUp() override {
+        clearUiTestStage();  // a drag is shown on the framework's stage
+        reset();
+    }
+    void TearDown() override {
+        reset();
+        clearUiTestStage();
+    }
     static void reset() {
         DragManager::_impl = nullptr;
         Injector::get_mapClassDic()->map.remove(kRule);
@@ -169,19 +175,19 @@ TEST_F(DragManagerTest, BuiltInImplementationAllowsOneDragAtATime) {
     impl->doDrag(second.get(), nullptr, nullptr, 0, 0, 0.5, true);
     EXPECT_EQ(impl->dragInitiator.get(), second.get());
     EXPECT_TRUE(impl->getField("isDragging").toBool());
+    impl->endDrag();
 }
 
 TEST_F(DragManagerTest, EndDragTakesTheProxyAndOnlyItsFirstChildAway) {
     auto impl = make<DragManagerImpl>();
-    auto holder = make<Sprite>();
-    auto proxy = make<UIComponent>();
+    auto initiator = make<UIComponent>();
     auto image = make<Sprite>();
     auto extra = make<Sprite>();
-    holder->addChild(proxy.get());
-    proxy->addChild(image.get());
+    impl->doDrag(initiator.get(), nullptr, image.get(), 0, 0, 0.5, true);
+    Ref<DragProxy> proxy = impl->dragProxy;
+    ASSERT_TRUE(proxy);
+    EXPECT_EQ(proxy->get_parent(), uiTestStage());
     proxy->addChild(extra.get());
-    impl->doDrag(proxy.get(), nullptr, image.get(), 0, 0, 0.5, true);
-    impl->dragProxy = proxy;
     impl->endDrag();
     EXPECT_EQ(proxy->get_parent(), nullptr);
     EXPECT_EQ(image->get_parent(), nullptr);

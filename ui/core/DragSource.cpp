@@ -1,4 +1,48 @@
 #include "ui/core/DragSource.h"
 #include "runtime/ClassBuilder.h"
+#include "src/avatar/ObjectOperation.h"
+#include "src/avatar/SignOperation.h"
 
-RT_REGISTER_CLASS(DragSource, "org.zavevuzo.kivUI.core.DragSource", Object) {}
+DragSource::DragSource() {
+    dataHolder = make<DynamicObject>();
+    formatHandlers = make<DynamicObject>();
+    _formats = make<Array>();
+}
+
+void DragSource::addData(const Dynamic& data, const String& format) {
+    _formats->push(Dynamic(format));
+    ObjectOperation::setFieldByBracketInDynamic(Dynamic(dataHolder), Dynamic(format), data);
+}
+
+void DragSource::addHandler(const Dynamic& handler, const String& format) {
+    _formats->push(Dynamic(format));
+    ObjectOperation::setFieldByBracketInDynamic(Dynamic(formatHandlers), Dynamic(format), handler);
+}
+
+Dynamic DragSource::dataForFormat(const String& format) {
+    Dynamic data = ObjectOperation::getFieldByBracketInDynamic(Dynamic(dataHolder), Dynamic(format));
+    if (!data.isNull()) return data;
+    Dynamic handler = ObjectOperation::getFieldByBracketInDynamic(Dynamic(formatHandlers), Dynamic(format));
+    if (handler.toBool()) return handler.call({});
+    return Dynamic();
+}
+
+bool DragSource::hasFormat(const String& format) {
+    Dynamic wanted(format);
+    size_t n = _formats->items.size();
+    for (size_t i = 0; i < n && i < _formats->items.size(); ++i)
+        if (SignOperation::equals(wanted, _formats->items[i])) return true;
+    return false;
+}
+
+RT_REGISTER_CLASS(DragSource, "org.zavevuzo.kivUI.core.DragSource", Object) {
+    b.field("dataHolder", &DragSource::dataHolder);
+    b.field("formatHandlers", &DragSource::formatHandlers);
+    b.field("_formats", &DragSource::_formats);
+    b.method("get_formats", &DragSource::get_formats);
+    b.readOnly("formats", &DragSource::get_formats);
+    b.method("addData", &DragSource::addData);
+    b.method("addHandler", &DragSource::addHandler);
+    b.method("dataForFormat", &DragSource::dataForFormat);
+    b.method("hasFormat", &DragSource::hasFormat);
+}

@@ -1,10 +1,25 @@
 #pragma once
-// The data carried by one drag. The drag manager and the drag events only pass it on;
-// the formats and their data are filled in by the drag-and-drop classes.
-#include "runtime/Object.h"
+// The data of one drag, offered in one or more formats: stored with addData or produced
+// on demand by a handler. Drop targets ask hasFormat and fetch with dataForFormat.
+#include "runtime/Containers.h"
 
 class DragSource : public Object {
     RT_CLASS(DragSource)
 public:
-    DragSource() = default;
+    DragSource();
+
+    // One field per format, named by the format.
+    Ref<DynamicObject> dataHolder;
+    Ref<DynamicObject> formatHandlers;
+    // Every format added, in order, repeats included.
+    Ref<Array> _formats;
+    // The list itself, not a copy.
+    Ref<Array> get_formats() const { return _formats; }
+
+    void addData(const Dynamic& data, const String& format);
+    // The handler takes no argument and answers the data.
+    void addHandler(const Dynamic& handler, const String& format);
+    // Stored data wins over a handler; the handler runs on every call.
+    Dynamic dataForFormat(const String& format);
+    bool hasFormat(const String& format);
 };

@@ -1,20 +1,51 @@
 #include "ui/managers/impl/DragManagerImpl.h"
+#include "kit/display/Error.h"
+#include "kit/display/Point.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Exception.h"
 #include "ui/core/DragSource.h"
+#include "ui/core/KivGlobals.h"
+#include "ui/managers/LayoutManager.h"
 
-void DragManagerImpl::doDrag(InteractiveObject* initiator, DragSource*, DisplayObject*, double, double, double, bool) {
+void DragManagerImpl::doDrag(InteractiveObject* initiator, DragSource* dragSource, DisplayObject* dragImage,
+                             double xOffset, double yOffset, double imageAlpha, bool allowMove) {
     if (_isDragging) return;
+    // Checked first: failing half-way would leave a proxy on the stage and the manager
+    // dragging until somebody ends it.
+    if (!initiator) throwFault(Fault::NullObjectReference);
+    Stage* stage = KivGlobals::get_stage();
+    if (!stage) Error::raise("A drag needs the framework's stage; none is set yet.");
+
     _isDragging = true;
     dragInitiator = initiator;
+    dragProxy = make<DragProxy>(initiator, dragSource, allowMove);
+    stage->addChild(dragProxy.get());
+    if (dragImage) {
+        dragProxy->addChild(dragImage);
+        // Validated at once so that it shows with its final size.
+        if (auto* client = dynamic_cast<ILayoutManagerClient*>(dragImage))
+            KivGlobals::layoutManager->validateClient(client);
+    }
+    dragProxy->set_alpha(imageAlpha);
+    double mouseX = stage->get_mouseX();
+    double mouseY = stage->get_mouseY();
+    auto corner = make<Point>(-xOffset, -yOffset);
+    Ref<Point> p = initiator->localToGlobal(corner.get());
+    dragProxy->xOffset = mouseX - p->x;
+    dragProxy->yOffset = mouseY - p->y;
+    dragProxy->set_x(p->x);
+    dragProxy->set_y(p->y);
+    dragProxy->startX = dragProxy->get_x();
+    dragProxy->startY = dragProxy->get_y();
+    if (dragImage) dragImage->set_cacheAsBitmap(true);
 }
 
 void DragManagerImpl::acceptDragDrop(InteractiveObject* target) {
-    // The proxy's own "target" member keeps the drop target.
-    if (dragProxy) dragProxy->setField("target", Dynamic(static_cast<Object*>(target)));
+    if (dragProxy) dragProxy->target = target;
 }
 
 void DragManagerImpl::endDrag() {
-    if (Ref<UIComponent> proxy = dragProxy) {
+    if (Ref<DragProxy> proxy = dragProxy) {
         if (DisplayObjectContainer* parent = proxy->get_parent()) parent->removeChild(proxy.get());
         if (proxy->get_numChildren() > 0) proxy->removeChildAt(0);
         dragProxy = nullptr;

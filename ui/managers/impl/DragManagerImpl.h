@@ -1,10 +1,10 @@
 #pragma once
-// The built-in drag manager: one drag at a time. Here: the drag's state (initiator,
-// dragging flag) and the ending of a drag; the proxy that shows the image under the
-// mouse and sends the drag events builds on this.
+// The built-in drag manager: one drag at a time. doDrag puts a drag proxy with the drag
+// image on top of the stage; drop targets claim the drag with acceptDragDrop; endDrag
+// takes the proxy away.
 #include "kit/display/InteractiveObject.h"
-#include "ui/core/UIComponent.h"
 #include "ui/managers/IDragManager.h"
+#include "ui/managers/dragClasses/DragProxy.h"
 
 class DragManagerImpl : public Object, public IDragManager {
     RT_CLASS(DragManagerImpl)
@@ -12,16 +12,17 @@ public:
     DragManagerImpl() = default;
 
     Ref<InteractiveObject> dragInitiator;
-    // The component standing for the current drag on the stage; null when idle.
-    Ref<UIComponent> dragProxy;
+    // The proxy of the current drag; null when idle.
+    Ref<DragProxy> dragProxy;
     bool _isDragging = false;
 
     bool get_isDragging() override { return _isDragging; }
-    // A second drag while one is in progress is ignored.
+    // A second drag while one is in progress is ignored. A null initiator, or no framework
+    // stage to show the drag on, is refused before anything changes.
     void doDrag(InteractiveObject* dragInitiator, DragSource* dragSource, DisplayObject* dragImage, double xOffset,
                 double yOffset, double imageAlpha, bool allowMove) override;
-    // Records the target on the current drag's proxy; nothing without a drag.
+    // Makes target (or null) the current drop target; nothing without a drag.
     void acceptDragDrop(InteractiveObject* target) override;
-    // Takes the proxy (and its image) off the display list and forgets the drag.
+    // Takes the proxy (and its first child, the image) off the display list and forgets the drag.
     void endDrag() override;
 };
