@@ -288,7 +288,7 @@ TEST_F(AnimationTest, ReverseAndSeek) {
     EXPECT_EQ(p.value(), 40);  // no jump
     p.anim->reverse();          // already reversed: nothing
     frameAfter(100);
-    EXPECT_EQ(p.value(), 20);
+    EXPECT_DOUBLE_EQ(p.value(), 20);
     frameAfter(100);
     EXPECT_EQ(p.value(), 0);
     EXPECT_EQ(p.count("end"), 1);
