@@ -1,11 +1,8 @@
 #include "ui/effects/animation/MotionPath.h"
 #include "runtime/ClassBuilder.h"
-#include "ui/core/ArgUtil.h"
 
 RT_REGISTER_CLASS(MotionPath, "org.zavevuzo.kivUI.effects.animation.MotionPath", Object) {
-    b.info()->setFactory([](const DynArgs& a) {
-        return Ref<Object>(make<MotionPath>(argutil::strOr(a, 0), argutil::numOr(a, 1, 0), argutil::numOr(a, 2, 1)));
-    });
+    b.ctor<String, double, double>({Dynamic(), Dynamic(0.0), Dynamic(1.0)}, CtorNulls::TakeDefault);
     b.field("_property", &MotionPath::_property);
     b.method("get_property", &MotionPath::get_property);
     b.method("set_property", &MotionPath::set_property);

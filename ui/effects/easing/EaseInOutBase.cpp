@@ -1,6 +1,5 @@
 #include "ui/effects/easing/EaseInOutBase.h"
 #include "runtime/ClassBuilder.h"
-#include "ui/core/ArgUtil.h"
 
 double EaseInOutBase::ease(double fraction) {
     double k = _easeInFraction;
@@ -10,7 +9,7 @@ double EaseInOutBase::ease(double fraction) {
 
 RT_REGISTER_CLASS(EaseInOutBase, "org.zavevuzo.kivUI.effects.easing.EaseInOutBase", Object) {
     b.implements(IEaser::staticClass());
-    b.info()->setFactory([](const DynArgs& a) { return Ref<Object>(make<EaseInOutBase>(argutil::numOr(a, 0, 0.5))); });
+    b.ctor<double>({Dynamic(0.5)}, CtorNulls::TakeDefault);
     b.field("_easeInFraction", &EaseInOutBase::_easeInFraction);
     b.method("get_easeInFraction", &EaseInOutBase::get_easeInFraction);
     b.method("set_easeInFraction", &EaseInOutBase::set_easeInFraction);

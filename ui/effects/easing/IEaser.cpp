@@ -1,6 +1,4 @@
 #include "ui/effects/easing/IEaser.h"
 #include "runtime/ClassBuilder.h"
-#include "ui/core/InterfaceTable.h"
 
-RT_REGISTER_INTERFACE(IEaser, "org.zavevuzo.kivUI.effects.easing.IEaser");
-static ClassRegistration describeIEaser([] { describeInterface(IEaser::staticClass(), {}, {"ease"}); });
+RT_REGISTER_INTERFACE_MEMBERS(IEaser, "org.zavevuzo.kivUI.effects.easing.IEaser", UI_EASER_MEMBERS);

@@ -3,9 +3,9 @@
 // progress that its values are interpolated with.
 #include "runtime/ClassInfo.h"
 
+#define UI_EASER_MEMBERS(X) X(double, ease, (double fraction))
+
 class IEaser {
-public:
-    static ClassInfo* staticClass();  // registered as an interface
+    RT_INTERFACE_MEMBERS(UI_EASER_MEMBERS)
     virtual ~IEaser() = default;
-    virtual double ease(double fraction) = 0;
 };

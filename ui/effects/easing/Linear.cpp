@@ -1,6 +1,5 @@
 #include "ui/effects/easing/Linear.h"
 #include "runtime/ClassBuilder.h"
-#include "ui/core/ArgUtil.h"
 
 double Linear::ease(double fraction) {
     double a = _easeInFraction;
@@ -17,9 +16,7 @@ double Linear::ease(double fraction) {
 
 RT_REGISTER_CLASS(Linear, "org.zavevuzo.kivUI.effects.easing.Linear", Object) {
     b.implements(IEaser::staticClass());
-    b.info()->setFactory([](const DynArgs& a) {
-        return Ref<Object>(make<Linear>(argutil::numOr(a, 0, 0), argutil::numOr(a, 1, 0)));
-    });
+    b.ctor<double, double>({Dynamic(0.0), Dynamic(0.0)}, CtorNulls::TakeDefault);
     b.field("_easeInFraction", &Linear::_easeInFraction);
     b.method("get_easeInFraction", &Linear::get_easeInFraction);
     b.method("set_easeInFraction", &Linear::set_easeInFraction);

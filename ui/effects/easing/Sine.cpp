@@ -1,7 +1,6 @@
 #include "ui/effects/easing/Sine.h"
 #include <cmath>
 #include "runtime/ClassBuilder.h"
-#include "ui/core/ArgUtil.h"
 
 namespace {
 constexpr double kPi = 3.141592653589793;
@@ -12,7 +11,7 @@ double Sine::easeIn(double fraction) { return 1 - std::cos(fraction * kPi * 0.5)
 double Sine::easeOut(double fraction) { return std::sin(fraction * kPi * 0.5); }
 
 RT_REGISTER_CLASS(Sine, "org.zavevuzo.kivUI.effects.easing.Sine", EaseInOutBase) {
-    b.info()->setFactory([](const DynArgs& a) { return Ref<Object>(make<Sine>(argutil::numOr(a, 0, 0.5))); });
+    b.ctor<double>({Dynamic(0.5)}, CtorNulls::TakeDefault);
     b.method("easeIn", &Sine::easeIn);
     b.method("easeOut", &Sine::easeOut);
 }
