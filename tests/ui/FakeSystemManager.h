@@ -18,11 +18,11 @@ class FakeLayer : public Object, public IContainer {
 public:
     FakeLayer(FakeSystemManager* owner, int layer) : _owner(owner), _layer(layer) {}
     int get_numElements() override;
-    IVisualElement* getElementAt(int index) override;
-    IVisualElement* addElement(IVisualElement* element) override;
-    IVisualElement* addElementAt(IVisualElement* element, int index) override;
-    IVisualElement* removeElement(IVisualElement* element) override;
-    IVisualElement* removeElementAt(int index) override;
+    ElementRef getElementAt(int index) override;
+    ElementRef addElement(const ElementRef& element) override;
+    ElementRef addElementAt(const ElementRef& element, int index) override;
+    ElementRef removeElement(IVisualElement* element) override;
+    ElementRef removeElementAt(int index) override;
     int getElementIndex(IVisualElement* element) override;
     void setElementIndex(IVisualElement* element, int index) override;
     int lower();
@@ -48,19 +48,19 @@ public:
 
     // ---- The whole list, as a Group offers it ----
     int get_numElements() override { return get_numChildren(); }
-    IVisualElement* getElementAt(int index) override { return dynamic_cast<IVisualElement*>(getChildAt(index)); }
-    IVisualElement* addElement(IVisualElement* element) override { return view(Content)->addElement(element); }
-    IVisualElement* addElementAt(IVisualElement* element, int index) override {
+    ElementRef getElementAt(int index) override { return dynamic_cast<IVisualElement*>(getChildAt(index)); }
+    ElementRef addElement(const ElementRef& element) override { return view(Content)->addElement(element); }
+    ElementRef addElementAt(const ElementRef& element, int index) override {
         return view(Content)->addElementAt(element, index);
     }
-    IVisualElement* removeElement(IVisualElement* element) override {
+    ElementRef removeElement(IVisualElement* element) override {
         int index = getElementIndex(element);
         for (int l = 0; l < LayerCount; ++l) {
             if (index >= view(l)->lower() && index < view(l)->lower() + counts[l]) return view(l)->removeElement(element);
         }
         return element;
     }
-    IVisualElement* removeElementAt(int index) override { return removeElement(getElementAt(index)); }
+    ElementRef removeElementAt(int index) override { return removeElement(getElementAt(index).get()); }
     int getElementIndex(IVisualElement* element) override {
         auto* d = dynamic_cast<DisplayObject*>(element);
         return d && d->get_parent() == this ? getChildIndex(d) : -1;
@@ -109,17 +109,17 @@ inline int FakeLayer::lower() {
 
 inline int FakeLayer::get_numElements() { return _owner->counts[_layer]; }
 
-inline IVisualElement* FakeLayer::getElementAt(int index) {
+inline ElementRef FakeLayer::getElementAt(int index) {
     return dynamic_cast<IVisualElement*>(_owner->getChildAt(lower() + index));
 }
 
-inline IVisualElement* FakeLayer::addElement(IVisualElement* element) {
-    bool here = getElementIndex(element) >= 0 && getElementIndex(element) < get_numElements();
+inline ElementRef FakeLayer::addElement(const ElementRef& element) {
+    bool here = getElementIndex(element.get()) >= 0 && getElementIndex(element.get()) < get_numElements();
     return addElementAt(element, here ? get_numElements() - 1 : get_numElements());
 }
 
-inline IVisualElement* FakeLayer::addElementAt(IVisualElement* element, int index) {
-    auto* d = dynamic_cast<DisplayObject*>(element);
+inline ElementRef FakeLayer::addElementAt(const ElementRef& element, int index) {
+    auto* d = dynamic_cast<DisplayObject*>(element.object());
     if (!d) throwFault(Fault::NullObjectReference);
     if (d->get_parent() == _owner) {
         // A move inside the manager: no removal report, as the real layers do.
@@ -140,23 +140,23 @@ inline IVisualElement* FakeLayer::addElementAt(IVisualElement* element, int inde
     return element;
 }
 
-inline IVisualElement* FakeLayer::removeElement(IVisualElement* element) {
+inline ElementRef FakeLayer::removeElement(IVisualElement* element) {
+    ElementRef held(element);
     int j = getElementIndex(element);
     if (j >= 0 && j < get_numElements()) {
         auto* d = dynamic_cast<DisplayObject*>(element);
-        Ref<DisplayObject> keep(d);
         ++_owner->removalReports;
         d->dispatchEvent(make<Event>("removeFromSystemManager"));
         _owner->removeChild(d);
         --_owner->counts[_layer];
     }
     element->ownerChanged(nullptr);
-    return element;
+    return held;
 }
 
-inline IVisualElement* FakeLayer::removeElementAt(int index) {
+inline ElementRef FakeLayer::removeElementAt(int index) {
     if (index < 0 || index >= get_numElements()) return nullptr;
-    return removeElement(getElementAt(index));
+    return removeElement(getElementAt(index).get());
 }
 
 inline int FakeLayer::getElementIndex(IVisualElement* element) {

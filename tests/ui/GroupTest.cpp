@@ -37,7 +37,7 @@ std::vector<int> elementOrder(Group* g, const std::vector<Ref<UIComponent>>& all
     std::vector<int> order;
     for (int i = 0; i < g->get_numElements(); ++i)
         for (size_t j = 0; j < all.size(); ++j)
-            if (dynamic_cast<Object*>(g->getElementAt(i)) == all[j].get()) order.push_back(int(j));
+            if (g->getElementAt(i).object() == all[j].get()) order.push_back(int(j));
     return order;
 }
 
@@ -77,7 +77,7 @@ TEST_F(GroupTest, AddingAtTheEndAppendsAndPastItThrowsTheRangeText) {
     EXPECT_EQ(g->get_numElements(), 3);
     EXPECT_EQ(d->get_parent(), nullptr);
     g->addElementAt(d.get(), 3);
-    EXPECT_EQ(dynamic_cast<Object*>(g->getElementAt(3)), d.get());
+    EXPECT_EQ(g->getElementAt(3).object(), d.get());
     EXPECT_EQ(thrownMessage([&] { g->getElementAt(-1); }), "RangeError: 索引:\"-1\"超出可视元素索引范围");
     // The group itself is answered back unchecked.
     EXPECT_EQ(g->addElementAt(g.get(), 99), static_cast<IVisualElement*>(g.get()));
@@ -110,7 +110,7 @@ TEST_F(GroupTest, AnElementHeldOnlyByItsOldGroupSurvivesTheMove) {
     auto g = make<Group>();
     auto other = make<Group>();
     g->addElement(make<UIComponent>().get());
-    IVisualElement* only = g->getElementAt(0);
+    ElementRef only = g->getElementAt(0);
     other->addElement(only);
     EXPECT_EQ(other->getElementAt(0), only);
     EXPECT_EQ(g->get_numElements(), 0);

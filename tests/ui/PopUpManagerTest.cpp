@@ -297,7 +297,7 @@ TEST_F(PopUpManagerTest, GivenSystemManagerWinsOverTheCurrentOne) {
 class RecordingPopUpManager : public PopUpManagerImpl {
 public:
     int adds = 0;
-    void addPopUp(IVisualElement* popUp, bool modal, bool center, ISystemManager* systemManager) override {
+    void addPopUp(const ElementRef& popUp, bool modal, bool center, ISystemManager* systemManager) override {
         ++adds;
         PopUpManagerImpl::addPopUp(popUp, modal, center, systemManager);
     }

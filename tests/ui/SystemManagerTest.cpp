@@ -53,7 +53,7 @@ protected:
     void TearDown() override { clearUiTestStage(); }
 
     UIComponent* operator[](const char* n) { return el[n].get(); }
-    String nameAt(int i) { return dynamic_cast<UIComponent*>(sm->getElementAt(i))->get_name(); }
+    String nameAt(int i) { return dynamic_cast<UIComponent*>(sm->getElementAt(i).object())->get_name(); }
     String order() {
         String s;
         for (int i = 0; i < sm->get_numElements(); ++i) s += nameAt(i);
@@ -143,7 +143,7 @@ TEST_F(SystemManagerTest, TheManagerSeesEveryLayerButContainsOnlyTheOrdinaryOne)
     sm->get_popUpContainer()->addElement(popUpGroup.get());
 
     EXPECT_EQ(sm->get_numElements(), 6);
-    EXPECT_EQ(dynamic_cast<Object*>(sm->getElementAt(5)), (*this)["t"]);
+    EXPECT_EQ(sm->getElementAt(5).object(), (*this)["t"]);
     EXPECT_TRUE(sm->containsElement((*this)["a"]));
     EXPECT_TRUE(sm->containsElement(deep.get()));
     EXPECT_FALSE(sm->containsElement((*this)["p"]));
@@ -157,7 +157,7 @@ TEST_F(SystemManagerTest, ViewIndicesAreNotBoundToTheirLayer) {
     EXPECT_LT(sm->get_toolTipContainer()->getElementIndex((*this)["a"]), 0);
     EXPECT_EQ(sm->get_toolTipContainer()->getElementIndex((*this)["x"]), -1 - 3);
     SystemContainer* popUps = sm->get_popUpContainer();
-    EXPECT_EQ(dynamic_cast<Object*>(popUps->getElementAt(popUps->get_numElements())), (*this)["t"]);
+    EXPECT_EQ(popUps->getElementAt(popUps->get_numElements()).object(), (*this)["t"]);
     // Removing at an index outside the layer changes nothing.
     EXPECT_EQ(popUps->removeElementAt(1), nullptr);
     EXPECT_EQ(popUps->removeElementAt(-1), nullptr);

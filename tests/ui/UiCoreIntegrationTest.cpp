@@ -37,7 +37,7 @@ Markers markers(SystemManager* sm) {
 
 Objects elementsOf(IContainer* c) {
     Objects out;
-    for (int i = 0; i < c->get_numElements(); ++i) out.push_back(dynamic_cast<DisplayObject*>(c->getElementAt(i)));
+    for (int i = 0; i < c->get_numElements(); ++i) out.push_back(dynamic_cast<DisplayObject*>(c->getElementAt(i).object()));
     return out;
 }
 

@@ -29,18 +29,19 @@ class StateBox : public UIComponent, public IContainer {
     RT_CLASS(StateBox)
 public:
     int get_numElements() override { return get_numChildren(); }
-    IVisualElement* getElementAt(int index) override { return dynamic_cast<IVisualElement*>(getChildAt(index)); }
-    IVisualElement* addElement(IVisualElement* e) override { return addElementAt(e, get_numChildren()); }
-    IVisualElement* addElementAt(IVisualElement* e, int index) override {
-        addChildAt(dynamic_cast<DisplayObject*>(e), index);
+    ElementRef getElementAt(int index) override { return dynamic_cast<IVisualElement*>(getChildAt(index)); }
+    ElementRef addElement(const ElementRef& e) override { return addElementAt(e, get_numChildren()); }
+    ElementRef addElementAt(const ElementRef& e, int index) override {
+        addChildAt(dynamic_cast<DisplayObject*>(e.object()), index);
         return e;
     }
-    IVisualElement* removeElement(IVisualElement* e) override {
+    ElementRef removeElement(IVisualElement* e) override {
+        ElementRef held(e);
         removeChild(dynamic_cast<DisplayObject*>(e));
-        return e;
+        return held;
     }
-    IVisualElement* removeElementAt(int index) override {
-        IVisualElement* e = getElementAt(index);
+    ElementRef removeElementAt(int index) override {
+        ElementRef e = getElementAt(index);
         removeChildAt(index);
         return e;
     }

@@ -33,8 +33,9 @@ Group::Group() : _elementsContent(make<Array>()) {}
 
 // ---- Element access ----
 
-IVisualElement* Group::elementAtUnchecked(int index) const {
-    return _elementsContent->items[size_t(index)].as<IVisualElement>();
+ElementRef Group::elementAtUnchecked(int index) const {
+    const Dynamic& d = _elementsContent->items[size_t(index)];
+    return ElementRef(Ref<Object>(d.asObject()), d.as<IVisualElement>());
 }
 
 void Group::insertElement(IVisualElement* element, int index) {
@@ -51,7 +52,7 @@ void Group::eraseElement(int index) {
 
 int Group::get_numElements() { return _elementsContent->length(); }
 
-IVisualElement* Group::getElementAt(int index) {
+ElementRef Group::getElementAt(int index) {
     checkForRangeError(index);
     return elementAtUnchecked(index);
 }
@@ -73,36 +74,35 @@ void Group::checkForRangeError(int index, bool addingElement) {
 
 // ---- Element changes ----
 
-IVisualElement* Group::addElement(IVisualElement* element) {
-    requireElement(element);
+ElementRef Group::addElement(const ElementRef& element) {
+    requireElement(element.get());
     int index = get_numElements();
     if (element->get_parent() == this) index = get_numElements() - 1;
     return addElementAt(element, index);
 }
 
-IVisualElement* Group::addElementAt(IVisualElement* element, int index) {
-    if (objectOf(element) == static_cast<Object*>(this)) return element;
+// The handle holds the element while its old container lets it go.
+ElementRef Group::addElementAt(const ElementRef& element, int index) {
+    if (element.object() == static_cast<Object*>(this)) return element;
     checkForRangeError(index, true);
-    requireElement(element);
-    KeepAlive keep(objectOf(element));  // its old container may have been its only owner
-    Object* host = element->get_owner();
+    requireElement(element.get());
+    Ref<Object> host = element->get_owner();
     if (host == static_cast<Object*>(this)) {
-        setElementIndex(element, index);
+        setElementIndex(element.get(), index);
         return element;
     }
-    if (auto* container = dynamic_cast<IContainer*>(host)) container->removeElement(element);
-    insertElement(element, index);
-    if (!elementsContentChanged) elementAdded(element, index);
+    if (auto* container = dynamic_cast<IContainer*>(host.get())) container->removeElement(element.get());
+    insertElement(element.get(), index);
+    if (!elementsContentChanged) elementAdded(element.get(), index);
     return element;
 }
 
-IVisualElement* Group::removeElement(IVisualElement* element) { return removeElementAt(getElementIndex(element)); }
+ElementRef Group::removeElement(IVisualElement* element) { return removeElementAt(getElementIndex(element)); }
 
-IVisualElement* Group::removeElementAt(int index) {
+ElementRef Group::removeElementAt(int index) {
     checkForRangeError(index);
-    Dynamic held = _elementsContent->items[size_t(index)];  // keeps it alive through the hooks
-    IVisualElement* element = held.as<IVisualElement>();
-    if (!elementsContentChanged) elementRemoved(element, index);
+    ElementRef element = elementAtUnchecked(index);  // the caller's once the list lets it go
+    if (!elementsContentChanged) elementRemoved(element.get(), index);
     eraseElement(index);
     return element;
 }
@@ -175,7 +175,7 @@ void Group::setElementsContent(const Ref<Array>& value) {
         requireElement(element);
         if (auto* parent = dynamic_cast<IVisualElementContainer*>(element->get_parent()))
             parent->removeElement(element);
-        else if (auto* owner = dynamic_cast<IContainer*>(element->get_owner()))
+        else if (auto* owner = dynamic_cast<IContainer*>(element->get_owner().get()))
             owner->removeElement(element);
         elementAdded(element, j);
     }

@@ -29,7 +29,7 @@ public:
     // ---- Element access ----
     int get_numElements() override;
     // Range-checked.
-    IVisualElement* getElementAt(int index) override;
+    ElementRef getElementAt(int index) override;
     int getElementIndex(IVisualElement* element) override;
     bool containsElement(IVisualElement* element) override { return GroupBase::containsElement(element); }
     // The list itself, not a copy.
@@ -37,12 +37,12 @@ public:
 
     // ---- Element changes ----
     // An element that is a child already moves to the end.
-    virtual IVisualElement* addElement(IVisualElement* element) override;
+    virtual ElementRef addElement(const ElementRef& element) override;
     // The element leaves its old container first; index may be numElements (append).
-    virtual IVisualElement* addElementAt(IVisualElement* element, int index) override;
-    // The answer stays valid only while somebody else holds the element.
-    virtual IVisualElement* removeElement(IVisualElement* element) override;
-    virtual IVisualElement* removeElementAt(int index) override;
+    virtual ElementRef addElementAt(const ElementRef& element, int index) override;
+    // The answer keeps the element alive when the group was its only owner.
+    virtual ElementRef removeElement(IVisualElement* element) override;
+    virtual ElementRef removeElementAt(int index) override;
     // Last element first.
     virtual void removeAllElements() override;
     // A move: no "elementRemove"/"elementAdd" events.
@@ -90,7 +90,7 @@ public:
     void swapChildrenAt(int index1, int index2) override;
 
 protected:
-    IVisualElement* elementAtUnchecked(int index) const;
+    ElementRef elementAtUnchecked(int index) const;
     void insertElement(IVisualElement* element, int index);
     void eraseElement(int index);
 };

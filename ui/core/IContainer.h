@@ -3,20 +3,21 @@
 // manager's layer views and every Group answer it.
 #include "runtime/ClassInfo.h"
 #include "runtime/Object.h"
+#include "ui/core/IVisualElement.h"
 
 // Declared once: the pure virtuals and the by-name table, in this order.
 #define UI_CONTAINER_MEMBERS(X)                                               \
     X(int, get_numElements, ())                                               \
-    X(IVisualElement*, getElementAt, (int index))                             \
-    /* The container owns what it is given; the element is answered back. */  \
-    X(IVisualElement*, addElement, (IVisualElement* element))                 \
-    X(IVisualElement*, addElementAt, (IVisualElement* element, int index))    \
-    X(IVisualElement*, removeElement, (IVisualElement* element))              \
-    X(IVisualElement*, removeElementAt, (int index))                          \
+    X(ElementRef, getElementAt, (int index))                                  \
+    /* The container owns what it is given; the element is answered back; a */ \
+    /* removal answers an owning reference, the container may have been the */ \
+    /* only owner. */                                                          \
+    X(ElementRef, addElement, (const ElementRef& element))                    \
+    X(ElementRef, addElementAt, (const ElementRef& element, int index))       \
+    X(ElementRef, removeElement, (IVisualElement* element))                   \
+    X(ElementRef, removeElementAt, (int index))                               \
     X(int, getElementIndex, (IVisualElement* element))                        \
     X(void, setElementIndex, (IVisualElement* element, int index))
-
-class IVisualElement;
 
 class IContainer {
     RT_INTERFACE_MEMBERS(UI_CONTAINER_MEMBERS)

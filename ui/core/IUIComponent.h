@@ -13,7 +13,8 @@
     X(bool, get_focusEnabled, ())                            \
     /* An ISystemManager object, or null. */                 \
     X(Object*, set_systemManager, (Object* value))           \
-    X(Object*, get_systemManager, ())                        \
+    /* Locked: the cached link is weak. */                \
+    X(Ref<Object>, get_systemManager, ())                    \
     X(bool, set_isPopUp, (bool value))                       \
     X(bool, get_isPopUp, ())                                 \
     X(double, get_explicitWidth, ())                         \

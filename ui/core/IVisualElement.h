@@ -1,6 +1,7 @@
 #pragma once
 // What a visual container may ask of a child, on top of the layout element.
 #include "runtime/ClassInfo.h"
+#include "runtime/IRef.h"
 #include "ui/core/ILayoutElement.h"
 
 // Declared once: the pure virtuals and the by-name table, in this order.
@@ -19,8 +20,9 @@
     X(double, get_alpha, () const)                           \
     X(void, set_visible, (bool value))                       \
     X(bool, get_visible, () const)                           \
-    /* The logical owner, else the display parent. */        \
-    X(Object*, get_owner, ())                                \
+    /* The logical owner, else the display parent; locked, */ \
+    /* since the owner link is weak. */                       \
+    X(Ref<Object>, get_owner, ())                            \
     X(void, ownerChanged, (Object* value))
 
 class DisplayObjectContainer;
@@ -31,3 +33,5 @@ class IVisualElement : public virtual ILayoutElement {
     virtual DisplayObjectContainer* get_parent() const = 0;
 };
 
+// An element held by its object: what containers take and hand back.
+using ElementRef = IRef<IVisualElement>;

@@ -68,16 +68,16 @@ bool UIComponent::set_enabled(bool value) {
 
 // ---- Owner and system manager ----
 
-Object* UIComponent::get_owner() {
-    if (Ref<Object> o = _owner.lock()) return o.get();
-    return get_parent();
+Ref<Object> UIComponent::get_owner() {
+    if (Ref<Object> o = _owner.lock()) return o;
+    return Ref<Object>(get_parent());
 }
 
 void UIComponent::ownerChanged(Object* value) { _owner.reset(value); }
 
-Object* UIComponent::get_systemManager() {
-    if (Ref<Object> cached = _systemManager.lock()) return cached.get();
-    Object* found = nullptr;
+Ref<Object> UIComponent::get_systemManager() {
+    if (Ref<Object> cached = _systemManager.lock()) return cached;
+    Ref<Object> found;
     if (dynamic_cast<ISystemManager*>(static_cast<Object*>(this))) {
         found = this;
     } else {
@@ -92,7 +92,7 @@ Object* UIComponent::get_systemManager() {
             }
         }
     }
-    if (found) _systemManager.reset(found);
+    if (found) _systemManager.reset(found.get());
     return found;
 }
 

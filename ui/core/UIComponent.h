@@ -103,10 +103,10 @@ public:
 
     // ---- Owner and system manager ----
     // The logical owner, else the display parent.
-    Object* get_owner() override;
+    Ref<Object> get_owner() override;
     void ownerChanged(Object* value) override;
     // Resolved lazily from the display ancestors; a null result is not cached.
-    Object* get_systemManager() override;
+    Ref<Object> get_systemManager() override;
     Object* set_systemManager(Object* value) override;
 
     // ---- Life cycle (see the layout manager) ----

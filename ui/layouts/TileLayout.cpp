@@ -111,7 +111,7 @@ void TileLayout::calculateRowAndColumn(double width, double height) {
     int n = t->get_numElements();
     int count = n;
     for (int i = 0; i < n; ++i) {
-        IVisualElement* e = t->getElementAt(i);
+        ElementRef e = t->getElementAt(i);
         if (e && !e->get_includeInLayout()) --count;
     }
     if (count <= 0) {

@@ -3,6 +3,7 @@
 // Extends the kit's event-dispatcher interface: the front dispatches its PopUpEvents here.
 #include "kit/display/EventDispatcher.h"
 #include "runtime/Containers.h"
+#include "ui/core/IVisualElement.h"
 #include "ui/core/InterfaceTable.h"
 
 // Declared once: the pure virtuals and the by-name table, in this order.
@@ -15,13 +16,13 @@
     X(unsigned, set_modalColor, (unsigned value))                                                                                \
     X(unsigned, get_modalColor, ())                                                                                              \
     /* A null system manager means the current one (KivGlobals). */                                                              \
-    X(void, addPopUp, (IVisualElement* popUp, bool modal = false, bool center = true, ISystemManager* systemManager = nullptr))  \
-    X(void, removePopUp, (IVisualElement* popUp))                                                                                \
+    /* The pop-up is held through each call: the layer may be its only owner. */                                                 \
+    X(void, addPopUp, (const ElementRef& popUp, bool modal = false, bool center = true, ISystemManager* systemManager = nullptr))  \
+    X(void, removePopUp, (const ElementRef& popUp))                                                                              \
     X(void, centerPopUp, (IVisualElement* popUp))                                                                                \
-    X(void, bringToFront, (IVisualElement* popUp))
+    X(void, bringToFront, (const ElementRef& popUp))
 
 class ISystemManager;
-class IVisualElement;
 
 class IPopUpManager {
     RT_INTERFACE_MEMBERS(UI_POPUP_MANAGER_MEMBERS)

@@ -18,7 +18,7 @@
     X(double, get_scrubDelay, ())                                                                            \
     /* A tool-tip client (IToolTipManagerClient object), or null. */                                         \
     X(Object*, set_currentTarget, (Object* value))                                                           \
-    X(Object*, get_currentTarget, ())                                                                        \
+    X(Ref<Object>, get_currentTarget, ())                                                                   \
     X(ClassInfo*, set_toolTipClass, (ClassInfo* value))                                                      \
     X(ClassInfo*, get_toolTipClass, ())                                                                      \
     /* A component's tool tip changed from oldToolTip to newToolTip. */                                      \

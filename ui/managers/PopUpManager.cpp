@@ -12,10 +12,9 @@
 Ref<Object> PopUpManager::_impl;
 
 namespace {
-Object* objectOf(IVisualElement* e) { return dynamic_cast<Object*>(e); }
 
-void announce(const String& type, IVisualElement* popUp, bool modal = false) {
-    PopUpManager::get_impl()->dispatchEvent(make<PopUpEvent>(type, false, false, Ref<Object>(objectOf(popUp)), modal));
+void announce(const String& type, const ElementRef& popUp, bool modal = false) {
+    PopUpManager::get_impl()->dispatchEvent(make<PopUpEvent>(type, false, false, popUp.objectRef(), modal));
 }
 }  // namespace
 
@@ -33,20 +32,17 @@ IPopUpManager* PopUpManager::get_impl() {
     return dynamic_cast<IPopUpManager*>(_impl.get());
 }
 
-void PopUpManager::addPopUp(IVisualElement* popUp, bool modal, bool center, ISystemManager* systemManager) {
-    KeepAlive keep(objectOf(popUp));
+void PopUpManager::addPopUp(const ElementRef& popUp, bool modal, bool center, ISystemManager* systemManager) {
     get_impl()->addPopUp(popUp, modal, center, systemManager);
     announce(PopUpEvent::ADD_POPUP, popUp, modal);
 }
 
-void PopUpManager::removePopUp(IVisualElement* popUp) {
-    KeepAlive keep(objectOf(popUp));
+void PopUpManager::removePopUp(const ElementRef& popUp) {
     get_impl()->removePopUp(popUp);
     announce(PopUpEvent::REMOVE_POPUP, popUp);
 }
 
-void PopUpManager::bringToFront(IVisualElement* popUp) {
-    KeepAlive keep(objectOf(popUp));
+void PopUpManager::bringToFront(const ElementRef& popUp) {
     get_impl()->bringToFront(popUp);
     announce(PopUpEvent::BRING_TO_FRONT, popUp);
 }

@@ -14,10 +14,10 @@ public:
     static Ref<Object> _impl;
     static IPopUpManager* get_impl();
 
-    static void addPopUp(IVisualElement* popUp, bool modal = false, bool center = true,
+    static void addPopUp(const ElementRef& popUp, bool modal = false, bool center = true,
                          ISystemManager* systemManager = nullptr);
-    static void removePopUp(IVisualElement* popUp);
-    static void bringToFront(IVisualElement* popUp);
+    static void removePopUp(const ElementRef& popUp);
+    static void bringToFront(const ElementRef& popUp);
     static void centerPopUp(IVisualElement* popUp);
     static Ref<Array> get_popUpList();
     static unsigned get_modalColor();

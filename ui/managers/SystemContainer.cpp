@@ -21,7 +21,7 @@ void SystemContainer::setUpper(int value) { manager()->setField(upperBoundRefere
 
 int SystemContainer::get_numElements() { return upper() - lower(); }
 
-IVisualElement* SystemContainer::getElementAt(int index) { return manager()->raw_getElementAt(lower() + index); }
+ElementRef SystemContainer::getElementAt(int index) { return manager()->raw_getElementAt(lower() + index); }
 
 int SystemContainer::getElementIndex(IVisualElement* element) {
     return manager()->raw_getElementIndex(element) - lower();
@@ -31,16 +31,16 @@ void SystemContainer::setElementIndex(IVisualElement* element, int index) {
     manager()->raw_setElementIndex(element, lower() + index);
 }
 
-IVisualElement* SystemContainer::addElement(IVisualElement* element) {
+ElementRef SystemContainer::addElement(const ElementRef& element) {
     if (!element) throwFault(Fault::NullObjectReference);
     Ref<SystemManager> sm = manager();
-    int present = element->get_parent() == sm.get() ? sm->raw_getElementIndex(element) : -1;
+    int present = element->get_parent() == sm.get() ? sm->raw_getElementIndex(element.get()) : -1;
     if (present >= 0) {
         // Already in the list: it leaves its place first, then the layer's top is known.
         sm->leaveAt(present);
         int index = upper();
         setUpper(index + 1);
-        sm->raw_setElementIndex(element, index);
+        sm->raw_setElementIndex(element.get(), index);
     } else {
         int index = upper();
         setUpper(index + 1);
@@ -50,10 +50,10 @@ IVisualElement* SystemContainer::addElement(IVisualElement* element) {
     return element;
 }
 
-IVisualElement* SystemContainer::addElementAt(IVisualElement* element, int index) {
+ElementRef SystemContainer::addElementAt(const ElementRef& element, int index) {
     if (!element) throwFault(Fault::NullObjectReference);
     Ref<SystemManager> sm = manager();
-    int present = element->get_parent() == sm.get() ? sm->raw_getElementIndex(element) : -1;
+    int present = element->get_parent() == sm.get() ? sm->raw_getElementIndex(element.get()) : -1;
     int lo = lower();
     if (present >= 0) {
         // The layer's first index as it is once the element has left its place.
@@ -61,7 +61,7 @@ IVisualElement* SystemContainer::addElementAt(IVisualElement* element, int index
         sm->checkForRangeError(at);  // before any marker moves
         sm->leaveAt(present);
         setUpper(upper() + 1);
-        sm->raw_setElementIndex(element, at);
+        sm->raw_setElementIndex(element.get(), at);
     } else {
         sm->checkForRangeError(lo + index, true);
         setUpper(upper() + 1);
@@ -71,25 +71,24 @@ IVisualElement* SystemContainer::addElementAt(IVisualElement* element, int index
     return element;
 }
 
-IVisualElement* SystemContainer::removeElement(IVisualElement* element) {
+ElementRef SystemContainer::removeElement(IVisualElement* element) {
     if (!element) throwFault(Fault::NullObjectReference);
     Ref<SystemManager> sm = manager();
-    KeepAlive keep(dynamic_cast<Object*>(element));  // the list may have been its only owner
+    ElementRef held(element);  // the list may have been its only owner
     int j = sm->raw_getElementIndex(element);
     if (lower() <= j && j < upper()) {
         sm->raw_removeElement(element);
         setUpper(upper() - 1);
     }
     element->ownerChanged(nullptr);
-    return element;
+    return held;
 }
 
-IVisualElement* SystemContainer::removeElementAt(int index) {
+ElementRef SystemContainer::removeElementAt(int index) {
     Ref<SystemManager> sm = manager();
     int j = lower() + index;
     if (j < lower() || j >= upper()) return nullptr;
-    Dynamic held(dynamic_cast<Object*>(sm->raw_getElementAt(j)));  // the list may have been its only owner
-    IVisualElement* element = sm->raw_removeElementAt(j);
+    ElementRef element = sm->raw_removeElementAt(j);
     setUpper(upper() - 1);
     if (element) element->ownerChanged(nullptr);
     return element;

@@ -21,14 +21,14 @@ public:
     // ---- IContainer ----
     int get_numElements() override;
     // Past the layer's end this reaches the next layer.
-    IVisualElement* getElementAt(int index) override;
+    ElementRef getElementAt(int index) override;
     // At the top of the layer; an element of another layer moves here.
-    IVisualElement* addElement(IVisualElement* element) override;
-    IVisualElement* addElementAt(IVisualElement* element, int index) override;
+    ElementRef addElement(const ElementRef& element) override;
+    ElementRef addElementAt(const ElementRef& element, int index) override;
     // Only an element inside the layer is removed; its owner is cleared in any case.
-    IVisualElement* removeElement(IVisualElement* element) override;
+    ElementRef removeElement(IVisualElement* element) override;
     // Null when the index lies outside the layer.
-    IVisualElement* removeElementAt(int index) override;
+    ElementRef removeElementAt(int index) override;
     // Negative for an element below the layer, -1 - lower for an absent one.
     int getElementIndex(IVisualElement* element) override;
     void setElementIndex(IVisualElement* element, int index) override;

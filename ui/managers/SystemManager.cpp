@@ -11,8 +11,6 @@
 #include "ui/layouts/BasicLayout.h"
 
 namespace {
-Object* objectOf(IVisualElement* element) { return dynamic_cast<Object*>(element); }
-
 void requireElement(IVisualElement* element) {
     if (!element) throwFault(Fault::NullObjectReference);
 }
@@ -232,18 +230,18 @@ int SystemManager::listedIndex(IVisualElement* element) {
 
 // ---- Element operations ----
 
-IVisualElement* SystemManager::addElement(IVisualElement* element) {
-    requireElement(element);
-    int present = listedIndex(element);
+ElementRef SystemManager::addElement(const ElementRef& element) {
+    requireElement(element.get());
+    int present = listedIndex(element.get());
     // The top of the ordinary layer once the element has left its present place.
     int index = (present >= 0 && present < _noTopMostIndex) ? _noTopMostIndex - 1 : _noTopMostIndex;
     return addElementAt(element, index);
 }
 
-IVisualElement* SystemManager::addElementAt(IVisualElement* element, int index) {
-    if (objectOf(element) == static_cast<Object*>(this)) return element;
-    requireElement(element);
-    int present = listedIndex(element);
+ElementRef SystemManager::addElementAt(const ElementRef& element, int index) {
+    if (element.object() == static_cast<Object*>(this)) return element;
+    requireElement(element.get());
+    int present = listedIndex(element.get());
     // The range check comes before any marker moves.
     checkForRangeError(index, present < 0);
     if (present < 0) {
@@ -255,12 +253,12 @@ IVisualElement* SystemManager::addElementAt(IVisualElement* element, int index) 
     leaveAt(present);
     enterAt(index);
     if (element->get_owner() != static_cast<Object*>(this)) element->ownerChanged(nullptr);
-    Group::setElementIndex(element, index);
+    Group::setElementIndex(element.get(), index);
     return element;
 }
 
-IVisualElement* SystemManager::removeElementAt(int index) {
-    IVisualElement* element = Group::removeElementAt(index);
+ElementRef SystemManager::removeElementAt(int index) {
+    ElementRef element = Group::removeElementAt(index);
     leaveAt(index);
     return element;
 }
@@ -276,7 +274,7 @@ bool SystemManager::containsElement(IVisualElement* element) {
     if (!GroupBase::containsElement(element)) return false;
     if (element->get_parent() == this) return Group::getElementIndex(element) < _noTopMostIndex;
     for (int i = 0; i < _noTopMostIndex; ++i) {
-        auto* container = dynamic_cast<IVisualElementContainer*>(Group::getElementAt(i));
+        auto* container = dynamic_cast<IVisualElementContainer*>(Group::getElementAt(i).get());
         if (container && container->containsElement(element)) return true;
     }
     return false;
@@ -290,34 +288,34 @@ void SystemManager::elementRemoved(IVisualElement* element, int index, bool noti
 // ---- Primitives of the views ----
 
 int SystemManager::get_raw_numElements() { return Group::get_numElements(); }
-IVisualElement* SystemManager::raw_getElementAt(int index) { return Group::getElementAt(index); }
+ElementRef SystemManager::raw_getElementAt(int index) { return Group::getElementAt(index); }
 int SystemManager::raw_getElementIndex(IVisualElement* element) { return Group::getElementIndex(element); }
 bool SystemManager::raw_containsElement(IVisualElement* element) { return GroupBase::containsElement(element); }
 
-IVisualElement* SystemManager::raw_addElement(IVisualElement* element) {
-    requireElement(element);
+ElementRef SystemManager::raw_addElement(const ElementRef& element) {
+    requireElement(element.get());
     int index = Group::get_numElements();
     if (element->get_parent() == this) --index;
     return raw_addElementAt(element, index);
 }
 
-IVisualElement* SystemManager::raw_addElementAt(IVisualElement* element, int index) {
-    if (objectOf(element) == static_cast<Object*>(this)) return element;
-    requireElement(element);
-    int present = listedIndex(element);
+ElementRef SystemManager::raw_addElementAt(const ElementRef& element, int index) {
+    if (element.object() == static_cast<Object*>(this)) return element;
+    requireElement(element.get());
+    int present = listedIndex(element.get());
     if (present < 0) return Group::addElementAt(element, index);
     checkForRangeError(index);
     leaveAt(present);
     if (element->get_owner() != static_cast<Object*>(this)) element->ownerChanged(nullptr);
-    Group::setElementIndex(element, index);
+    Group::setElementIndex(element.get(), index);
     return element;
 }
 
-IVisualElement* SystemManager::raw_removeElement(IVisualElement* element) {
+ElementRef SystemManager::raw_removeElement(IVisualElement* element) {
     return Group::removeElementAt(Group::getElementIndex(element));
 }
 
-IVisualElement* SystemManager::raw_removeElementAt(int index) { return Group::removeElementAt(index); }
+ElementRef SystemManager::raw_removeElementAt(int index) { return Group::removeElementAt(index); }
 
 void SystemManager::raw_removeAllElements() {
     while (Group::get_numElements() > 0) Group::removeElementAt(0);

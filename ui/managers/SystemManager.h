@@ -67,10 +67,10 @@ public:
 
     // ---- Element operations on the whole list, keeping the markers ----
     // At the top of the ordinary layer.
-    IVisualElement* addElement(IVisualElement* element) override;
+    ElementRef addElement(const ElementRef& element) override;
     // index is an index of the whole list; at a marker the element joins the layer below.
-    IVisualElement* addElementAt(IVisualElement* element, int index) override;
-    IVisualElement* removeElementAt(int index) override;
+    ElementRef addElementAt(const ElementRef& element, int index) override;
+    ElementRef removeElementAt(int index) override;
     // The ordinary layer only.
     void removeAllElements() override;
     // Pop-ups, tool tips and cursors, and what lies inside them, are not contained.
@@ -80,12 +80,12 @@ public:
 
     // ---- Primitives of the layer views; the markers are left to the caller ----
     int get_raw_numElements();
-    IVisualElement* raw_getElementAt(int index);
-    IVisualElement* raw_addElement(IVisualElement* element);
+    ElementRef raw_getElementAt(int index);
+    ElementRef raw_addElement(const ElementRef& element);
     // Corrects the markers for an element that leaves its present index first.
-    IVisualElement* raw_addElementAt(IVisualElement* element, int index);
-    IVisualElement* raw_removeElement(IVisualElement* element);
-    IVisualElement* raw_removeElementAt(int index);
+    ElementRef raw_addElementAt(const ElementRef& element, int index);
+    ElementRef raw_removeElement(IVisualElement* element);
+    ElementRef raw_removeElementAt(int index);
     void raw_removeAllElements();
     int raw_getElementIndex(IVisualElement* element);
     void raw_setElementIndex(IVisualElement* element, int index);

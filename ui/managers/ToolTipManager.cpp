@@ -23,7 +23,7 @@ IToolTipManager* ToolTipManager::get_impl() {
     return dynamic_cast<IToolTipManager*>(_impl.get());
 }
 
-Object* ToolTipManager::get_currentTarget() { return get_impl()->get_currentTarget(); }
+Ref<Object> ToolTipManager::get_currentTarget() { return get_impl()->get_currentTarget(); }
 Object* ToolTipManager::set_currentTarget(Object* value) {
     get_impl()->set_currentTarget(value);
     return value;

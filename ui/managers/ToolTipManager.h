@@ -9,7 +9,7 @@ public:
     static Ref<Object> _impl;
     static IToolTipManager* get_impl();
 
-    static Object* get_currentTarget();
+    static Ref<Object> get_currentTarget();
     static Object* set_currentTarget(Object* value);
     static IToolTip* get_currentToolTip();
     static Object* set_currentToolTip(Object* value);

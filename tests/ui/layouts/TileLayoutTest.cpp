@@ -14,7 +14,7 @@ class ListGroup : public GroupBase {
 public:
     std::vector<Ref<UIComponent>> items;
     int get_numElements() override { return int(items.size()); }
-    IVisualElement* getElementAt(int index) override { return items[size_t(index)].get(); }
+    ElementRef getElementAt(int index) override { return items[size_t(index)]; }
 };
 
 struct Grid {

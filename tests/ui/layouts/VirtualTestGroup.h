@@ -29,16 +29,16 @@ public:
 
     int get_numElements() override { return count; }
     // Never creates: only the elements that exist.
-    IVisualElement* getElementAt(int index) override {
+    ElementRef getElementAt(int index) override {
         // Walks over every index (a tile grid counts them) mostly fall outside the range.
         if (index < liveFirst || index > liveLast) return nullptr;
         auto it = live.find(index);
-        return it == live.end() ? nullptr : it->second.get();
+        return it == live.end() ? nullptr : ElementRef(it->second);
     }
-    IVisualElement* getVirtualElementAt(int index) override {
+    ElementRef getVirtualElementAt(int index) override {
         if (index < 0 || index >= count) return nullptr;
         auto it = live.find(index);
-        if (it != live.end()) return it->second.get();
+        if (it != live.end()) return it->second;
         Ref<UIComponent> e;
         if (!parked.empty()) {
             e = parked.back();
@@ -58,7 +58,7 @@ public:
         }
         live[index] = e;
         liveChanged();
-        return e.get();
+        return e;
     }
     void setVirtualElementIndicesInView(int startIndex, int endIndex) override {
         ++rangePasses;

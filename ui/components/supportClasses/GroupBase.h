@@ -32,13 +32,13 @@ public:
 
     // ---- Elements (none in the base) ----
     virtual int get_numElements() { return -1; }
-    virtual IVisualElement* getElementAt(int index) { return nullptr; }
+    virtual ElementRef getElementAt(int index) { return nullptr; }
     virtual int getElementIndex(IVisualElement* element) { return -1; }
     virtual bool containsElement(IVisualElement* element);
     // Indices of the display children in view (all of them without a scroll rectangle).
     virtual Ref<VectorInt> getElementIndicesInView();
     virtual void setVirtualElementIndicesInView(int startIndex, int endIndex) {}
-    virtual IVisualElement* getVirtualElementAt(int index) { return getElementAt(index); }
+    virtual ElementRef getVirtualElementAt(int index) { return getElementAt(index); }
 
     // ---- Content size, reported by the layout ----
     double get_contentWidth() override { return _contentWidth; }

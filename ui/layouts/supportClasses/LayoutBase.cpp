@@ -6,7 +6,7 @@
 #include "ui/core/NavigationUnit.h"
 #include "ui/events/PropertyChangeEvent.h"
 
-GroupBase* LayoutBase::get_target() const { return _target.lock().get(); }
+Ref<GroupBase> LayoutBase::get_target() const { return _target.lock(); }
 Ref<GroupBase> LayoutBase::get__target() const { return _target.lock(); }
 void LayoutBase::set__target(GroupBase* value) { _target.reset(value); }
 

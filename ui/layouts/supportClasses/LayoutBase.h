@@ -5,6 +5,7 @@
 // size. measure, updateDisplayList and the element and cache hooks are filled by the
 // concrete layouts.
 #include "kit/display/Rectangle.h"
+#include "ui/core/IVisualElement.h"
 #include "ui/core/OnDemandEventDispatcher.h"
 
 class GroupBase;
@@ -24,7 +25,8 @@ public:
     Ref<Rectangle> _typicalLayoutRect;
 
     // ---- Target ----
-    GroupBase* get_target() const;
+    // Locked: the link to the target is weak.
+    Ref<GroupBase> get_target() const;
     // A different target clears the virtual-layout cache.
     GroupBase* set_target(GroupBase* value);
 
@@ -91,4 +93,6 @@ protected:
     void invalidateTargetSizeAndDisplayList();
     // The element as a layout element when it takes part in layout, else null.
     static ILayoutElement* inLayout(IVisualElement* element);
+    // The answer stays valid while the container holds the element.
+    static ILayoutElement* inLayout(const ElementRef& element) { return inLayout(element.get()); }
 };

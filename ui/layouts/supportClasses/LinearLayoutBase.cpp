@@ -366,13 +366,13 @@ void LinearLayoutBase::updateDisplayListVirtual(double width, double height) {
     double contentCross = 0;
     bool sizeChanged = false;
     for (int i = startIndex; i <= endIndex; ++i) {
-        IVisualElement* element = t->getVirtualElementAt(i);
+        ElementRef element = t->getVirtualElementAt(i);
         if (!element) continue;
         if (!element->get_includeInLayout()) {
             elementSizeTable.set(i, 0);
             continue;
         }
-        ILayoutElement* e = element;
+        ILayoutElement* e = element.get();
         double crossPos;
         if (crossJustify) {
             crossPos = p.crossStart;
@@ -403,7 +403,7 @@ double LinearLayoutBase::getStartPosition(int index) {
     Ref<GroupBase> t = get__target();
     // An index outside the elements is no element (a group would throw on it).
     if (!t || index < 0 || index >= t->get_numElements()) return p.mainStart;
-    IVisualElement* e = t->getElementAt(index);
+    ElementRef e = t->getElementAt(index);
     if (!e) return p.mainStart;
     return _vertical ? e->get_y() : e->get_x();
 }
@@ -412,7 +412,7 @@ double LinearLayoutBase::getElementSize(int index) {
     if (_useVirtualLayout) return knownSize(index);
     Ref<GroupBase> t = get__target();
     if (!t || index < 0 || index >= t->get_numElements()) return 0;
-    IVisualElement* e = t->getElementAt(index);
+    ElementRef e = t->getElementAt(index);
     if (!e) return 0;
     return _vertical ? e->get_height() : e->get_width();
 }

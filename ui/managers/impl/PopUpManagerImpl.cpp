@@ -59,29 +59,28 @@ unsigned PopUpManagerImpl::set_modalColor(unsigned value) {
 
 // ---- Pop-ups ----
 
-void PopUpManagerImpl::addPopUp(IVisualElement* popUp, bool modal, bool center, ISystemManager* systemManager) {
+void PopUpManagerImpl::addPopUp(const ElementRef& popUp, bool modal, bool center, ISystemManager* systemManager) {
     if (!systemManager) systemManager = dynamic_cast<ISystemManager*>(KivGlobals::get_systemManager());
     if (!systemManager) return;
     if (!popUp) throwFault(Fault::NullObjectReference);
-    KeepAlive keep(objectOf(popUp));
     Ref<Function> listener = bindMethod(this, &PopUpManagerImpl::onRemoved);
     bool wasModal = false;
     ISystemManager* previous = nullptr;
-    if (PopUpData* data = findPopUpData(popUp)) {
+    if (PopUpData* data = findPopUpData(popUp.get())) {
         wasModal = data->modal;
         previous = dynamic_cast<ISystemManager*>(popUp->get_parent());
         data->modal = modal;
         // No removal report while the layer takes the pop-up back.
         popUp->removeEventListener(REMOVE_FROM_SYSTEMMANAGER, listener);
     } else {
-        popUpDataList.push_back(make<PopUpData>(Ref<Object>(objectOf(popUp)), modal));
-        _popUpList->push(Dynamic(objectOf(popUp)));
+        popUpDataList.push_back(make<PopUpData>(popUp.objectRef(), modal));
+        _popUpList->push(Dynamic(popUp.object()));
     }
     IContainer* layer = systemManager->get_popUpContainer();
     if (!layer) throwFault(Fault::NullObjectReference);
     layer->addElement(popUp);
-    if (center) centerPopUp(popUp);
-    if (auto* ui = dynamic_cast<IUIComponent*>(popUp)) ui->set_isPopUp(true);
+    if (center) centerPopUp(popUp.get());
+    if (auto* ui = dynamic_cast<IUIComponent*>(popUp.get())) ui->set_isPopUp(true);
     // A modal pop-up re-added as non-modal must give up its mask too.
     if (modal || wasModal) invalidateModal(systemManager);
     if (wasModal && previous && previous != systemManager) invalidateModal(previous);
@@ -105,14 +104,13 @@ void PopUpManagerImpl::onRemoved(Event* event) {
     }
 }
 
-void PopUpManagerImpl::removePopUp(IVisualElement* popUp) {
+void PopUpManagerImpl::removePopUp(const ElementRef& popUp) {
     if (!popUp) return;
     DisplayObjectContainer* parent = popUp->get_parent();
-    if (!parent || !findPopUpData(popUp)) return;
-    KeepAlive keep(objectOf(popUp));
+    if (!parent || !findPopUpData(popUp.get())) return;
     // Element containers report the removal to onRemoved; the record goes there.
-    if (auto* container = dynamic_cast<IContainer*>(parent)) container->removeElement(popUp);
-    else if (auto* d = dynamic_cast<DisplayObject*>(popUp)) parent->removeChild(d);
+    if (auto* container = dynamic_cast<IContainer*>(parent)) container->removeElement(popUp.get());
+    else if (auto* d = dynamic_cast<DisplayObject*>(popUp.object())) parent->removeChild(d);
 }
 
 void PopUpManagerImpl::centerPopUp(IVisualElement* popUp) {
@@ -130,13 +128,13 @@ void PopUpManagerImpl::centerPopUp(IVisualElement* popUp) {
     popUp->set_y((parent->get_height() - popUp->get_layoutBoundsHeight()) * 0.5);
 }
 
-void PopUpManagerImpl::bringToFront(IVisualElement* popUp) {
-    if (!popUp || !findPopUpData(popUp)) return;
+void PopUpManagerImpl::bringToFront(const ElementRef& popUp) {
+    if (!popUp || !findPopUpData(popUp.get())) return;
     auto* systemManager = dynamic_cast<ISystemManager*>(popUp->get_parent());
     if (!systemManager) return;
     // A managed pop-up always goes to the top of its layer, whatever it holds itself.
     IContainer* layer = systemManager->get_popUpContainer();
-    layer->setElementIndex(popUp, layer->get_numElements() - 1);
+    layer->setElementIndex(popUp.get(), layer->get_numElements() - 1);
     invalidateModal(systemManager);
 }
 
@@ -183,7 +181,7 @@ void PopUpManagerImpl::updateModal(ISystemManager* systemManager) {
     if (!layer) return;
     int top = -1;
     for (int j = layer->get_numElements() - 1; j >= 0; --j) {
-        PopUpData* data = findPopUpData(layer->getElementAt(j));
+        PopUpData* data = findPopUpData(layer->getElementAt(j).get());
         if (data && data->modal) {
             top = j;
             break;

@@ -45,11 +45,11 @@ public:
     double get_modalAlpha() override { return _modalAlpha; }
     unsigned set_modalColor(unsigned value) override;
     unsigned get_modalColor() override { return _modalColor; }
-    void addPopUp(IVisualElement* popUp, bool modal = false, bool center = true,
+    void addPopUp(const ElementRef& popUp, bool modal = false, bool center = true,
                   ISystemManager* systemManager = nullptr) override;
-    void removePopUp(IVisualElement* popUp) override;
+    void removePopUp(const ElementRef& popUp) override;
     void centerPopUp(IVisualElement* popUp) override;
-    void bringToFront(IVisualElement* popUp) override;
+    void bringToFront(const ElementRef& popUp) override;
 
     // ---- Records and the mask ----
     PopUpData* findPopUpData(IVisualElement* popUp);

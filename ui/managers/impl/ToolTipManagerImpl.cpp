@@ -77,7 +77,7 @@ Object* ToolTipManagerImpl::set_currentTarget(Object* value) {
     return value;
 }
 
-Object* ToolTipManagerImpl::get_currentTarget() { return _currentTarget.lock().get(); }
+Ref<Object> ToolTipManagerImpl::get_currentTarget() { return _currentTarget.lock(); }
 
 // ---- Targets ----
 
@@ -188,11 +188,11 @@ void ToolTipManagerImpl::initialize() {
 // ---- The tip ----
 
 IContainer* ToolTipManagerImpl::get_toolTipContainer() {
-    Object* systemManager = nullptr;
+    Ref<Object> systemManager;
     Ref<Object> target = _currentTarget.lock();
     if (auto* component = dynamic_cast<IUIComponent*>(target.get())) systemManager = component->get_systemManager();
     if (!systemManager) systemManager = KivGlobals::get_systemManager();
-    auto* manager = dynamic_cast<ISystemManager*>(systemManager);
+    auto* manager = dynamic_cast<ISystemManager*>(systemManager.get());
     return manager ? manager->get_toolTipContainer() : nullptr;
 }
 
@@ -329,7 +329,6 @@ void ToolTipManagerImpl::reset() {
 void ToolTipManagerImpl::removeTip(DisplayObject* tip) {
     DisplayObjectContainer* parent = tip ? tip->get_parent() : nullptr;
     if (!parent) return;
-    KeepAlive keep(tip);
     auto* container = dynamic_cast<IContainer*>(parent);
     auto* element = dynamic_cast<IVisualElement*>(tip);
     if (container && element) container->removeElement(element);
@@ -373,7 +372,6 @@ void ToolTipManagerImpl::destroyToolTip(IToolTip* toolTip) {
     if (!toolTip) throwFault(Fault::NullObjectReference);
     DisplayObjectContainer* parent = toolTip->get_parent();
     if (!parent) return;
-    KeepAlive keep(dynamic_cast<Object*>(toolTip));
     if (auto* container = dynamic_cast<IContainer*>(parent)) container->removeElement(toolTip);
     else if (auto* display = dynamic_cast<DisplayObject*>(toolTip)) parent->removeChild(display);
 }
@@ -382,7 +380,7 @@ void ToolTipManagerImpl::destroyToolTip(IToolTip* toolTip) {
 
 Object* ToolTipManagerImpl::currentToolTipObject() { return dynamic_cast<Object*>(get_currentToolTip()); }
 Object* ToolTipManagerImpl::toolTipContainerObject() { return dynamic_cast<Object*>(get_toolTipContainer()); }
-Object* ToolTipManagerImpl::previousTargetObject() { return previousTarget.lock().get(); }
+Ref<Object> ToolTipManagerImpl::previousTargetObject() { return previousTarget.lock(); }
 
 RT_REGISTER_CLASS(ToolTipManagerImpl, "org.zavevuzo.kivUI.managers.impl.ToolTipManagerImpl", Object) {
     using C = ToolTipManagerImpl;

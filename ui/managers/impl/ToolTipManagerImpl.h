@@ -50,7 +50,7 @@ public:
     double set_scrubDelay(double value) override { return _scrubDelay = value; }
     double get_scrubDelay() override { return _scrubDelay; }
     Object* set_currentTarget(Object* value) override;
-    Object* get_currentTarget() override;
+    Ref<Object> get_currentTarget() override;
     ClassInfo* set_toolTipClass(ClassInfo* value) override { return _p_toolTipClass = value; }
     ClassInfo* get_toolTipClass() override { return _p_toolTipClass; }
     void registerToolTip(DisplayObject* target, const Dynamic& oldToolTip, const Dynamic& newToolTip) override;
@@ -87,7 +87,7 @@ public:
     // Object views of interface-typed members, for reflection.
     Object* currentToolTipObject();
     Object* toolTipContainerObject();
-    Object* previousTargetObject();
+    Ref<Object> previousTargetObject();
 
 private:
     // Takes a tip out of whatever holds it; a tip without a parent is left alone.
