@@ -17,8 +17,8 @@ Application::Application(const Ref<ApplicationConfig>& config)
     int width = w->width > 0 ? w->width : 550, height = w->height > 0 ? w->height : 400;
     _stage = make<Stage>(width, height, w->background);
     _stage->set_frameRate(_config->fps > 0 ? _config->fps : 60);
-    if (!_config->headless) _window.reset(Window::openNative(*w, width, height));
-    if (!_window) _window.reset(Window::openHeadless());
+    if (!_config->headless) _window = Window::openNative(*w, width, height);
+    if (!_window) _window = Window::openHeadless();
     // Transfers deliver their events through the one main-thread queue.
     TransferEngine::setMainThreadPoster([](TransferEngine::Task t) { MainThreadQueue::post(std::move(t)); });
     g_current = this;

@@ -239,14 +239,11 @@ bool Window::hasDisplay() {
     return (x && *x) || (w && *w);
 }
 
-Window* Window::openHeadless() { return new HeadlessWindow(); }
+std::unique_ptr<Window> Window::openHeadless() { return std::make_unique<HeadlessWindow>(); }
 
-Window* Window::openNative(WindowAttributes& a, int width, int height) {
+std::unique_ptr<Window> Window::openNative(WindowAttributes& a, int width, int height) {
     if (!hasDisplay()) return nullptr;
-    auto* w = new SdlWindow();
-    if (!w->open(a, width, height)) {
-        delete w;
-        return nullptr;
-    }
+    auto w = std::make_unique<SdlWindow>();
+    if (!w->open(a, width, height)) return nullptr;
     return w;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Where a stage is shown and where its native input comes from. The SDL2 window is one
 // kind; headless runs use one that shows nothing and reads nothing.
+#include <memory>
 #include "kit/app/WindowAttributes.h"
 
 class Stage;
@@ -22,8 +23,8 @@ public:
     virtual bool isHeadless() const = 0;
 
     // A real window when a display is there and SDL2 can open one, else null (traced).
-    static Window* openNative(WindowAttributes& attributes, int width, int height);
-    static Window* openHeadless();
+    static std::unique_ptr<Window> openNative(WindowAttributes& attributes, int width, int height);
+    static std::unique_ptr<Window> openHeadless();
     // Whether the environment names a display (X11 or Wayland).
     static bool hasDisplay();
 };

@@ -5,6 +5,13 @@
 EventDispatcher::EventDispatcher(Object* target) : _target(target) {}
 EventDispatcher::~EventDispatcher() = default;
 
+Ref<Object> EventDispatcher::dispatchTarget() const {
+    if (_target.block()) {
+        if (Ref<Object> t = _target.lock()) return t;
+    }
+    return Ref<Object>(const_cast<EventDispatcher*>(this));
+}
+
 void EventDispatcher::addEventListener(const String& type, const Ref<Function>& listener, bool useCapture,
                                        int priority, bool) {
     if (!listener) return;

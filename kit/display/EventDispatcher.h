@@ -33,7 +33,9 @@ public:
     bool hasListenersFor(const String& type, bool capture) const;
 
 protected:
-    Object* dispatchTarget() { return _target ? _target : this; }
+    // The target given at construction, locked; this dispatcher when none was given or it
+    // has died (the target usually owns its dispatcher, so the link is weak).
+    Ref<Object> dispatchTarget() const;
 
 private:
     struct Listener {
@@ -46,6 +48,6 @@ private:
     using ListPtr = std::shared_ptr<const List>;
     void dropDead(const String& type, const Function* fn, bool capture);
 
-    Object* _target;
+    WeakRef<Object> _target;
     std::unique_ptr<std::unordered_map<String, ListPtr>> _listeners;
 };

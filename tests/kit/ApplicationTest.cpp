@@ -9,6 +9,7 @@
 #include "kit/app/Assets.h"
 #include "kit/app/Preloader.h"
 #include "kit/app/System.h"
+#include "kit/app/Window.h"
 #include "kit/display/KitClock.h"
 #include "kit/display/MainThreadQueue.h"
 #include "kit/display/Sprite.h"
@@ -63,6 +64,23 @@ Ref<DynamicObject> updaterConfig() {
                               {"windows", Dynamic(Array::of({Dynamic(window)}))}});
 }
 }  // namespace
+
+// The windows the kit opens are the caller's: dropping the answer closes and frees them.
+TEST(ApplicationKit, OpenedWindowsBelongToTheCaller) {
+    auto headless = Window::openHeadless();
+    ASSERT_TRUE(headless);
+    EXPECT_TRUE(headless->isHeadless());
+    headless = nullptr;
+    // Without a display there is no native window to own.
+    String display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    String wayland = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    auto attributes = make<WindowAttributes>();
+    EXPECT_FALSE(Window::openNative(*attributes, 64, 48));
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+}
 
 TEST(ApplicationKit, ConfigurationFromADynamicObjectAndKitOptions) {
     auto c = ApplicationConfig::fromDynamic(Dynamic(updaterConfig()));

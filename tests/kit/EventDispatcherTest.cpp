@@ -118,3 +118,22 @@ TEST(EventDispatcher, ReflectiveRegistration) {
     Dynamic(d).callMethod("dispatchEvent", {Dynamic(make<Event>("z"))});
     EXPECT_EQ(hits, 1);
 }
+
+// A dispatcher usually belongs to its target, so it only watches it: once the target has
+// died, events report the dispatcher itself instead of a freed object.
+TEST(EventDispatcher, TargetThatDiedFirstIsNotReported) {
+    auto target = make<EventDispatcher>();
+    auto d = make<EventDispatcher>(target.get());
+    Ref<Object> seen;
+    Ref<Function> l = closure([&](const DynArgs& a) {
+        seen = a[0].as<Event>()->target;
+        return Dynamic();
+    });
+    d->addEventListener("x", l);
+    d->dispatchEvent(make<Event>("x"));
+    EXPECT_EQ(seen.get(), target.get());
+    seen = nullptr;
+    target = nullptr;
+    d->dispatchEvent(make<Event>("x"));
+    EXPECT_EQ(seen.get(), d.get());
+}

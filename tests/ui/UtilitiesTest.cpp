@@ -83,19 +83,34 @@ TEST(OnDemandEventDispatcherTest, CreatesInnerDispatcherOnFirstListener) {
     EXPECT_FALSE(d->willTrigger("x"));
     Ref<Function> fn = closure([](const DynArgs&) { return Dynamic(); });
     d->removeEventListener("x", fn);
-    EXPECT_FALSE(d->_dispatcher);
+    EXPECT_TRUE(d->getField("_dispatcher").isNull());
     Object* seenTarget = nullptr;
     Ref<Function> l = closure([&](const DynArgs& a) {
         seenTarget = a[0].as<Event>()->target.get();
         return Dynamic();
     });
     d->addEventListener("x", l);
-    ASSERT_TRUE(d->_dispatcher);
+    ASSERT_FALSE(d->getField("_dispatcher").isNull());
     d->dispatchEvent(make<Event>("x"));
     EXPECT_EQ(seenTarget, d.get());
     d->removeEventListener("x", l);
     EXPECT_FALSE(d->hasEventListener("x"));
-    EXPECT_TRUE(d->_dispatcher);
+    EXPECT_FALSE(d->getField("_dispatcher").isNull());
+}
+
+// The inner dispatcher, reached by name and kept past its owner, reports itself.
+TEST(OnDemandEventDispatcherTest, InnerDispatcherKeptPastItsOwnerReportsItself) {
+    auto d = make<OnDemandEventDispatcher>();
+    Ref<Object> seen;
+    d->addEventListener("x", closure([&](const DynArgs& a) {
+        seen = a[0].as<Event>()->target;
+        return Dynamic();
+    }));
+    Ref<Object> inner(d->getField("_dispatcher").asObject());
+    ASSERT_TRUE(inner);
+    d = nullptr;
+    inner->callMethod("dispatchEvent", {Dynamic(make<Event>("x"))});
+    EXPECT_EQ(seen.get(), inner.get());
 }
 
 TEST(FrameworkConstants, Values) {

@@ -23,8 +23,15 @@ bool OnDemandEventDispatcher::willTrigger(const String& type) {
     return _dispatcher ? _dispatcher->willTrigger(type) : false;
 }
 
+namespace {
+// Opens the protected field to its registration only.
+struct FieldAccess : OnDemandEventDispatcher {
+    using OnDemandEventDispatcher::_dispatcher;
+};
+}  // namespace
+
 RT_REGISTER_CLASS(OnDemandEventDispatcher, "org.zavevuzo.kivUI.utils.OnDemandEventDispatcher", Object) {
-    b.field("_dispatcher", &OnDemandEventDispatcher::_dispatcher);
+    b.field("_dispatcher", &FieldAccess::_dispatcher);
     b.method("addEventListener", &OnDemandEventDispatcher::addEventListener,
              {Dynamic(false), Dynamic(0), Dynamic(false)});
     b.method("dispatchEvent", &OnDemandEventDispatcher::dispatchEvent);

@@ -6,12 +6,14 @@
 class OnDemandEventDispatcher : public Object {
     RT_CLASS(OnDemandEventDispatcher)
 public:
-    Ref<EventDispatcher> _dispatcher;
-
     virtual void addEventListener(const String& type, const Ref<Function>& listener, bool useCapture = false,
                                   int priority = 0, bool useWeakReference = false);
     virtual bool dispatchEvent(const Ref<Event>& event);
     virtual bool hasEventListener(const String& type);
     virtual void removeEventListener(const String& type, const Ref<Function>& listener, bool useCapture = false);
     virtual bool willTrigger(const String& type);
+
+protected:
+    // Kept to this object: handed out, it could outlive the target it reports.
+    Ref<EventDispatcher> _dispatcher;
 };
