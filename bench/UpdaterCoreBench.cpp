@@ -16,6 +16,7 @@
 //
 // The data is generated under --dir and removed at the end unless --keep is given.
 #include <fcntl.h>
+#include <malloc.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -86,6 +87,8 @@ std::string readFile(const fs::path& p) {
 Measure inChild(const std::function<int()>& body, const std::string& cwd, const std::string& logPath = "/dev/null") {
     std::fflush(stdout);
     std::fflush(stderr);
+    // A child starts with the pages of this process: give back what generating the data used.
+    malloc_trim(0);
     auto t0 = Clock::now();
     pid_t pid = fork();
     if (pid == 0) {
