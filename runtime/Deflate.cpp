@@ -70,17 +70,29 @@ Deflate::Status Deflate::inflateAll(const uint8_t* in, size_t size, Format forma
 
 Deflate::Status Deflate::inflateBounded(const uint8_t* in, size_t size, Format format, size_t limit,
                                         std::vector<uint8_t>& out) {
+    // The limit is only a ceiling (often a size recorded by whoever sent the data): the room
+    // starts from the input's size and doubles while the output needs more, so a false claim
+    // costs no memory.
     size_t cap = std::min(limit, size * 1032 + 1024);
-    out.resize(cap);
-    size_t inUsed = 0, outUsed = 0;
+    size_t room = std::min(cap, std::max(size * 4, size_t(64) << 10));
     libdeflate_decompressor* d = threadDecompressor();
-    libdeflate_result r = format == Format::Zlib
-                              ? libdeflate_zlib_decompress_ex(d, in, size, out.data(), cap, &inUsed, &outUsed)
-                              : libdeflate_deflate_decompress_ex(d, in, size, out.data(), cap, &inUsed, &outUsed);
-    if (r == LIBDEFLATE_INSUFFICIENT_SPACE && cap == limit) return Status::TooLarge;
-    if (r != LIBDEFLATE_SUCCESS || inUsed != size) return Status::Corrupt;
-    out.resize(outUsed);
-    return Status::Ok;
+    for (;;) {
+        out.resize(room);
+        size_t inUsed = 0, outUsed = 0;
+        libdeflate_result r =
+            format == Format::Zlib
+                ? libdeflate_zlib_decompress_ex(d, in, size, out.data(), room, &inUsed, &outUsed)
+                : libdeflate_deflate_decompress_ex(d, in, size, out.data(), room, &inUsed, &outUsed);
+        if (r == LIBDEFLATE_INSUFFICIENT_SPACE && room < cap) {
+            std::vector<uint8_t>().swap(out);  // let go before taking the larger room
+            room = std::min(cap, room * 2);
+            continue;
+        }
+        if (r == LIBDEFLATE_INSUFFICIENT_SPACE && cap == limit) return Status::TooLarge;
+        if (r != LIBDEFLATE_SUCCESS || inUsed != size) return Status::Corrupt;
+        out.resize(outUsed);
+        return Status::Ok;
+    }
 }
 
 uint32_t Deflate::crc32(uint32_t crc, const uint8_t* data, size_t size) { return libdeflate_crc32(crc, data, size); }

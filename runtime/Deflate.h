@@ -23,8 +23,8 @@ public:
     // in must be one whole stream with nothing after it; out receives at most limit bytes.
     // The output grows as it fills, so a small limit costs no more than the data.
     static Status inflateAll(const uint8_t* in, size_t size, Format format, size_t limit, std::vector<uint8_t>& out);
-    // As inflateAll, in one pass into room for the whole output: deflate expands at most
-    // 1032:1 (a 258-byte match in two bits), so the room stays bounded even for a huge limit.
+    // As inflateAll, through libdeflate: each pass inflates the whole stream into room that
+    // doubles until the output fits, so memory follows the output, not the limit.
     static Status inflateBounded(const uint8_t* in, size_t size, Format format, size_t limit,
                                  std::vector<uint8_t>& out);
 

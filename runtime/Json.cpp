@@ -103,6 +103,11 @@ void writeNumber(String& out, double v) {
         out += "null";
         return;
     }
+    // "-0" would read back as the integer 0; with a fraction it stays a negative zero.
+    if (v == 0 && std::signbit(v)) {
+        out += "-0.0";
+        return;
+    }
     // Shortest of the two forms that reads back as the same double.
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.15g", v);

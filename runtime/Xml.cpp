@@ -175,8 +175,11 @@ Ref<Xml> Xml::parseBuffer(char* text, size_t size) {
                 }
                 case pugi::node_declaration: {
                     String v = c.name();
-                    for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute())
-                        v += String(" ") + a.name() + "=\"" + a.value() + "\"";
+                    for (pugi::xml_attribute a = c.first_attribute(); a; a = a.next_attribute()) {
+                        v += String(" ") + a.name() + "=\"";
+                        Xml::escapeInto(v, a.value(), true);
+                        v += '"';
+                    }
                     n = createProcessingInstruction(v);
                     break;
                 }

@@ -20,6 +20,7 @@
 #include "runtime/Trace.h"
 #include "runtime/Date.h"
 #include "src/StagedFile.h"
+#include "src/SwapJournal.h"
 #include "zip/FZip.h"
 #include "zip/FZipEvent.h"
 #include "zip/FZipWriter.h"
@@ -368,7 +369,8 @@ bool FolderArchive::unpack(const String& archivePath, const FileHelper::Progress
         if (!name.empty() && name.back() == '/') {
             say(__LINE__, "foldName: " + name);
             event->file->_content->clear();
-        } else if (!FileHelper::isSafeRelativePath(name)) {
+        } else if (!SwapJournal::isSafeTarget(name)) {
+            // Beside the client folder lie the journal and the updater itself.
             say(__LINE__, "[Error] foldDecode refused entry outside the folder: " + name);
             slot->ok = false;
             event->file->_content->clear();

@@ -78,11 +78,12 @@ bool rollBackAll(const std::vector<Entry>& entries, size_t count) {
     return ok;
 }
 
-bool safeTarget(const String& path) {
+}  // namespace
+
+bool SwapJournal::isSafeTarget(const String& path) {
     const String& prefix = PathConst::RUN_ORVANA_PARENT_PATH;
     return path.compare(0, prefix.size(), prefix) == 0 && FileHelper::isSafeRelativePath(path.substr(prefix.size()));
 }
-}  // namespace
 
 const String SwapJournal::JOURNAL_PATH = "OrvanaUpdate.swap";
 
@@ -93,7 +94,7 @@ bool SwapJournal::swap(const std::vector<Item>& items) {
     std::set<String> names;
     for (auto& it : items) {
         String key = FileHelper::normalizeRelative(it.path);
-        if (!safeTarget(it.path) || !names.insert(key).second) {
+        if (!isSafeTarget(it.path) || !names.insert(key).second) {
             say(__LINE__, "[Error] swap refused, bad or repeated path: " + it.path);
             return false;
         }
@@ -181,7 +182,7 @@ bool SwapJournal::recover() {
             e.item.path = it.at("path").get<String>();
             e.item.isDelete = it.at("delete").get<bool>();
             e.hadOriginal = it.at("had").get<bool>();
-            if (!safeTarget(e.item.path)) throw std::runtime_error("bad path " + e.item.path);
+            if (!isSafeTarget(e.item.path)) throw std::runtime_error("bad path " + e.item.path);
             entries.push_back(std::move(e));
         }
         if (state != kSwapping && state != kCommitted) throw std::runtime_error("bad state " + state);

@@ -32,4 +32,6 @@ public:
     // that the next start tries again).
     static bool recover();
     static bool hasJournal();
+    // A path below the client folder that stays there: what a swap or a restore may write.
+    static bool isSafeTarget(const String& path);
 };

@@ -83,6 +83,10 @@ bool UpdateManager::checkEntries() {
             say(__LINE__, "[Error] entry path leaves the client folder: " + u->_desPath);
             return false;
         }
+        if (u->getFileSize() < 0) {
+            say(__LINE__, "[Error] entry size is negative: " + u->_desPath);
+            return false;
+        }
         paths.insert(FileHelper::normalizeRelative(u->_desPath));
     }
     if (int(paths.size()) != updaterCount()) {
@@ -204,7 +208,7 @@ void UpdateManager::onProgress(Event* event) {
         _loadedSum += int64_t(bytes) - _bytesLoadedDic->map.get(key).toInt();
         _bytesLoadedDic->map.set(key, Dynamic(bytes));
     }
-    _totalLoaded = int(std::clamp<int64_t>(_loadedSum, 0, INT32_MAX));
+    _totalLoaded = std::max<int64_t>(_loadedSum, 0);
     if (_callBack) _callBack->call({});
 }
 

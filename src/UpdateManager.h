@@ -19,8 +19,8 @@ public:
     int _finishedCnt = 0;
     int _errorCnt = 0;
     Ref<Function> _callBack;
-    int _totalSize = 0;
-    int _totalLoaded = 0;
+    int64_t _totalSize = 0;  // 64 bits: two files of 1.2 GB pass 32
+    int64_t _totalLoaded = 0;
     Ref<StringMap> _bytesLoadedDic;
     String _domainUrl;
     String _downloadVer;

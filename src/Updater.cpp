@@ -20,10 +20,15 @@ void say(int line, const String& message) { trace(kSource, line, message); }
 
 Ref<Event> newIOError() { return make<IOErrorEvent>(IOErrorEvent::IO_ERROR, true, true, "", 0); }
 
-// A server path must stay inside the client folder and must not name the file list or
-// its staged copies, which the run swaps itself.
+// A server path must stay inside the client folder, must name a file (not "x/" or "x/.",
+// which would be staged as a folder) and must not name the file list or its staged
+// copies, which the run swaps itself.
 bool safeEntryPath(const Dynamic& path) {
     if (!path.isString() || !FileHelper::isSafeRelativePath(path.asString())) return false;
+    const String& p = path.asString();
+    size_t cut = p.find_last_of("/\\");
+    String last = cut == String::npos ? p : p.substr(cut + 1);
+    if (last.empty() || last == ".") return false;
     String key = FileHelper::normalizeRelative(path.asString());
     String list = "assets/" + PathConst::VER_FILE_NAME_STR;
     return !key.empty() && key != list && key != list + Updater::NEW_FILE_ADDITION &&

@@ -190,7 +190,7 @@ void VersionLoader::addUpdateFile(const Ref<FastXML>& newEntry, const Ref<FastXM
     _updateFileList->map.set(Ref<Object>(newEntry.get()), oldEntry ? Dynamic(oldEntry) : Dynamic());
     if (!VersionHelper::isDelete(newEntry.get())) {
         _downCnt += 1;
-        _downSize += VersionHelper::getFileSize(newEntry.get());
+        _downSize += std::max(0, VersionHelper::getFileSize(newEntry.get()));  // a negative size is refused later
     }
     _updateCnt += 1;
 }

@@ -3,6 +3,8 @@
 // stages the server's text unchanged as "Orvana/assets/ver.zpk_temp", and computes the
 // update list: the server entries that are new or whose "ver" text changed, each mapped to
 // the installed entry it replaces (or null). One "complete" or one "ioError" per run.
+#include <algorithm>
+#include <cstdint>
 #include "kit/display/EventDispatcher.h"
 #include "kit/display/URLLoader.h"
 #include "runtime/Containers.h"
@@ -29,7 +31,7 @@ public:
     Ref<URLLoader> _localVersionLoader;
     bool _newVersisonFinished = false;
     bool _localVersionFinished = false;
-    int _downSize = 0;
+    int64_t _downSize = 0;  // 64 bits: two files of 1.2 GB pass 32
     int _downCnt = 0;
     int _updateCnt = 0;
     String _defaultUrl;
@@ -44,7 +46,7 @@ public:
 
     // ---- Results ----
     Ref<ObjectMap> getUpdateList() { return _updateFileList; }
-    int getDownSize() { return _downSize; }
+    int getDownSize() { return int(std::min<int64_t>(_downSize, INT32_MAX)); }
     int getDownCnt() { return _downCnt; }
     int getUpdateCnt() { return _updateCnt; }
     String getDomainUrl() { return _domainUrl; }

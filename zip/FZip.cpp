@@ -1,5 +1,7 @@
 #include "zip/FZip.h"
 
+#include <algorithm>
+
 #include "kit/display/Error.h"
 #include "kit/display/IDataInput.h"
 #include "kit/display/IDataOutput.h"
@@ -186,6 +188,7 @@ bool FZip::parseLocalfile(IDataInput* input) {
         _step = Step::FindDataDescriptor;
         ddBuffer = make<ByteArray>();
         ddSignature = 0;
+        _rescan.clear();
         return true;
     }
     onFileLoaded();
@@ -194,7 +197,23 @@ bool FZip::parseLocalfile(IDataInput* input) {
     return true;
 }
 
+bool FZip::scanDescriptorByte(uint8_t c) {
+    ddSignature = (ddSignature >> 8) | (uint32_t(c) << 24);
+    if (ddSignature == SIG_DATA_DESCRIPTOR) {
+        ddBuffer->set_length(ddBuffer->get_length() - 3);
+        _step = Step::ValidateDataDescriptor;
+        return true;
+    }
+    ddBuffer->writeByte(int(c));
+    return false;
+}
+
 bool FZip::findDataDescriptor(IDataInput* input) {
+    while (!_rescan.empty()) {
+        uint8_t c = _rescan.front();
+        _rescan.erase(_rescan.begin());
+        if (scanDescriptorByte(c)) return true;
+    }
     if (auto* bytes = dynamic_cast<ByteArray*>(input)) {
         // Same search over the array's memory, without a call per byte.
         const uint8_t* p = bytes->data();
@@ -213,26 +232,31 @@ bool FZip::findDataDescriptor(IDataInput* input) {
         bytes->set_position(uint32_t(std::max(start, end)));
         return false;
     }
-    while (input->get_bytesAvailable() > 0) {
-        uint32_t c = input->readUnsignedByte();
-        ddSignature = (ddSignature >> 8) | (c << 24);
-        if (ddSignature == SIG_DATA_DESCRIPTOR) {
-            ddBuffer->set_length(ddBuffer->get_length() - 3);
-            _step = Step::ValidateDataDescriptor;
-            return true;
-        }
-        ddBuffer->writeByte(int(c));
-    }
+    while (input->get_bytesAvailable() > 0)
+        if (scanDescriptorByte(uint8_t(input->readUnsignedByte()))) return true;
     return false;
 }
 
 bool FZip::validateDataDescriptor(IDataInput* input) {
     // A local header with 64-bit sizes is followed by a descriptor with 64-bit sizes.
     bool wide = currentFile->hasZip64Sizes();
-    if (input->get_bytesAvailable() < (wide ? 20u : 12u)) return false;
-    uint32_t crc = input->readUnsignedInt();
-    uint32_t csLow = input->readUnsignedInt(), csHigh = wide ? input->readUnsignedInt() : 0;
-    uint32_t usLow = input->readUnsignedInt(), usHigh = wide ? input->readUnsignedInt() : 0;
+    size_t need = wide ? 20 : 12;
+    if (_rescan.size() + input->get_bytesAvailable() < need) return false;
+    uint8_t raw[20];
+    size_t fromRescan = std::min(need, _rescan.size());
+    std::copy(_rescan.begin(), _rescan.begin() + fromRescan, raw);
+    _rescan.erase(_rescan.begin(), _rescan.begin() + fromRescan);
+    for (size_t i = fromRescan; i < need; ++i) raw[i] = uint8_t(input->readUnsignedByte());
+    size_t at = 0;
+    auto next = [&] {
+        uint32_t v = uint32_t(raw[at]) | uint32_t(raw[at + 1]) << 8 | uint32_t(raw[at + 2]) << 16 |
+                     uint32_t(raw[at + 3]) << 24;
+        at += 4;
+        return v;
+    };
+    uint32_t crc = next();
+    uint32_t csLow = next(), csHigh = wide ? next() : 0;
+    uint32_t usLow = next(), usHigh = wide ? next() : 0;
     if (csHigh == 0 && usHigh == 0 && csLow == ddBuffer->get_length()) {
         ddBuffer->set_position(0);
         currentFile->_crc32 = crc;
@@ -243,15 +267,12 @@ bool FZip::validateDataDescriptor(IDataInput* input) {
         _step = Step::Signature;
         return true;
     }
-    // The signature was part of the data: keep those bytes and search on.
-    ddBuffer->setLittleEndian(true);
-    ddBuffer->writeUnsignedInt(SIG_DATA_DESCRIPTOR);
-    ddBuffer->writeUnsignedInt(crc);
-    ddBuffer->writeUnsignedInt(csLow);
-    if (wide) ddBuffer->writeUnsignedInt(csHigh);
-    ddBuffer->writeUnsignedInt(usLow);
-    if (wide) ddBuffer->writeUnsignedInt(usHigh);
-    ddBuffer->setLittleEndian(false);
+    // The signature was part of the data: keep it, and search again from the byte after it,
+    // since a real signature may start among the bytes just read.
+    static const uint8_t sig[4] = {0x50, 0x4B, 0x07, 0x08};
+    ddBuffer->writeRaw(sig, 4);
+    _rescan.insert(_rescan.begin(), raw, raw + need);
+    ddSignature = 0;
     _step = Step::FindDataDescriptor;
     return true;
 }

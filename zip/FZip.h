@@ -3,6 +3,7 @@
 // local headers up to the first central directory record; writes local records, the
 // central directory and the end record.
 #include <cstdint>
+#include <vector>
 #include "kit/display/ByteArray.h"
 #include "kit/display/EventDispatcher.h"
 #include "runtime/Containers.h"
@@ -91,6 +92,8 @@ private:
     bool parseSignature(IDataInput* input);
     bool parseLocalfile(IDataInput* input);
     bool findDataDescriptor(IDataInput* input);
+    // One byte of the descriptor search; true at a signature.
+    bool scanDescriptorByte(uint8_t c);
     bool validateDataDescriptor(IDataInput* input);
     void onFileLoaded();
     void ensureList();
@@ -102,4 +105,7 @@ private:
 
     Step _step = Step::Idle;
     String _lastError;
+    // Bytes read after a false descriptor signature: searched again before more input, so
+    // that a real signature starting among them is found even in a stream.
+    std::vector<uint8_t> _rescan;
 };

@@ -131,7 +131,11 @@ void FZipFile::compress() {
 }
 
 void FZipFile::uncompress() {
-    if (!isCompressed || _content->get_length() == 0) return;
+    if (!isCompressed) return;
+    if (_content->get_length() == 0) {
+        isCompressed = false;  // nothing stored; the recorded size and CRC-32 still decide
+        return;
+    }
     _content->set_position(0);
     // The recorded size bounds the output, so a small entry cannot inflate into gigabytes.
     try {
@@ -241,7 +245,7 @@ uint32_t FZipFile::serialize(IDataOutput* output, bool includeAdler32, bool cent
 // ---- Reading ----
 
 bool FZipFile::parse(IDataInput* input) {
-    while (input->get_bytesAvailable() > 0) {
+    for (;;) {
         bool more = false;
         uint32_t available = input->get_bytesAvailable();
         switch (_step) {
@@ -264,10 +268,8 @@ bool FZipFile::parse(IDataInput* input) {
         case Step::Content:
             if (_hasDataDescriptor) {
                 _step = Step::Idle;
-            } else if (_sizeCompressed == 0) {
-                _step = Step::Idle;
-                more = true;
             } else if (available >= _sizeCompressed) {
+                // Empty entries too: their method and recorded size and CRC-32 are checked.
                 parseContent(input);
                 _step = Step::Idle;
                 more = true;

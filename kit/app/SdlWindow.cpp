@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include "kit/app/Window.h"
+#include "kit/app/X11WindowTitle.h"
 #include "kit/display/KitClock.h"
 #include "kit/display/Keyboard.h"
 #include "kit/display/MainThreadQueue.h"
@@ -122,6 +123,8 @@ public:
             trace("kit/app/SdlWindow", __LINE__, String("[Error] no renderer: ") + SDL_GetError());
             return false;
         }
+        // After the renderer: making one may recreate the native window, title and all.
+        X11WindowTitle::setLegacyName(_window, a.title.c_str());
         _fullScreen = a.fullscreen;
         SDL_StartTextInput();
         // Elsewhere SDL's event wait polls every millisecond, dearer than stepping at the cap.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "runtime/Deflate.h"
@@ -112,4 +113,31 @@ TEST(Deflate, Checksums) {
     EXPECT_EQ(Deflate::crc32(0, bytes, 9), 0xCBF43926u);
     EXPECT_EQ(Deflate::crc32(Deflate::crc32(0, bytes, 4), bytes + 4, 5), 0xCBF43926u);  // in pieces
     EXPECT_EQ(Deflate::adler32(1, bytes, 9), 0x091E01DEu);
+}
+
+// A recorded size is a claim: 256 KiB of incompressible data that claims 4 GiB must not
+// take room for the claim (once 270 MB, zero-filled), and data that really expands a lot
+// still comes out whole.
+TEST(Deflate, BoundedRoomFollowsTheOutputNotTheLimit) {
+    std::vector<uint8_t> noise(256 << 10);
+    uint32_t x = 7;
+    for (auto& b : noise) {
+        x = x * 1664525u + 1013904223u;
+        b = uint8_t(x >> 24);
+    }
+    std::vector<uint8_t> zeros(8 << 20, 0);
+    struct Case {
+        const char* name;
+        const std::vector<uint8_t>& plain;
+    };
+    for (const Case& c : {Case{"noise", noise}, Case{"zeros", zeros}}) {
+        std::vector<uint8_t> packed = Deflate::compress(c.plain.data(), c.plain.size(), Format::Raw);
+        std::vector<uint8_t> out;
+        ASSERT_EQ(Deflate::inflateBounded(packed.data(), packed.size(), Format::Raw, size_t(0xFFFFFFFFu), out),
+                  Status::Ok)
+            << c.name;
+        EXPECT_EQ(out, c.plain) << c.name;
+        // Bounded by the data (a first guess from the input, then doubling), not by the limit.
+        EXPECT_LE(out.capacity(), std::max(4 * packed.size(), 2 * c.plain.size()) + (64 << 10)) << c.name;
+    }
 }

@@ -74,3 +74,15 @@ TEST(Json, DeepNestingIsRefusedNotCrashed) {
     EXPECT_THROW(Json::stringify(Dynamic(a)), DynamicException);
     a->items.clear();
 }
+
+// Negative zero keeps its sign through a write and a read; other zeros print as before.
+TEST(Json, NegativeZeroReadsBackEqual) {
+    auto arr = Array::of({Dynamic(-0.0), Dynamic(0.0), Dynamic(0)});
+    String s = Json::stringify(Dynamic(arr));
+    EXPECT_EQ(s, "[-0.0,0,0]");
+    Dynamic back = Json::parse(s).as<Array>()->get(0);
+    ASSERT_TRUE(back.isFloat());
+    EXPECT_EQ(back.asFloat(), 0.0);
+    EXPECT_TRUE(std::signbit(back.asFloat()));
+    EXPECT_EQ(Json::stringify(Json::parse(s)), s);
+}

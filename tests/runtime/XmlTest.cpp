@@ -254,3 +254,20 @@ TEST(Xml, NamesValuesAndTheFormerParentLink) {
     EXPECT_EQ(Object::liveCount(), before);  // o came, r went
     EXPECT_EQ(b->parent().get(), other.get());
 }
+
+// The declaration's attributes are printed escaped like any other attribute, so that what
+// is printed parses again to the same document.
+TEST(Xml, DeclarationPrintsEscapedAndParsesAgain) {
+    struct Case { const char* text; const char* printed; };
+    const Case cases[] = {
+        {"<?xml version='1\"0'?><a/>", "<?xml version=\"1&quot;0\"?><a/>"},
+        {"<?xml version=\"1&amp;0\" encoding='a&lt;b'?><a/>", "<?xml version=\"1&amp;0\" encoding=\"a&lt;b\"?><a/>"},
+        {"<?xml version=\"1.0\"?><a/>", "<?xml version=\"1.0\"?><a/>"},
+    };
+    for (const Case& c : cases) {
+        String once = Xml::parse(c.text)->toString();
+        EXPECT_EQ(once, c.printed) << c.text;
+        EXPECT_EQ(errorOf(once), "") << c.text;
+        EXPECT_EQ(Xml::parse(once)->toString(), once) << c.text;
+    }
+}

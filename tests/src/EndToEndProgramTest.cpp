@@ -246,6 +246,17 @@ TEST_F(EndToEndProgram, UpdatesInARealWindowAndStartsTheNewClient) {
     Program program(appDir, x->display());
     std::string win = window();
     ASSERT_FALSE(win.empty()) << diagnose() << program.output();
+    // The legacy title too, not only the one current window managers read; the program
+    // runs in the "C" locale. Set once the window's renderer is made, a moment after the map.
+    for (const char* property : {"WM_NAME", "_NET_WM_NAME"}) {
+        std::string value;
+        for (int i = 0; i < 250; ++i) {
+            value = capture("DISPLAY=" + x->display() + " LC_ALL=C.UTF-8 xprop -id " + win + " " + property + " 2>&1");
+            if (value.find(") = \"Tarvo3D云设计更新程序\"") != std::string::npos) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_NE(value.find(") = \"Tarvo3D云设计更新程序\""), std::string::npos) << property << ": " << value;
+    }
     screenshot("blackbox-progress");
     ASSERT_TRUE(program.waitOutput("---- updateFinished ----")) << program.output();
     EXPECT_TRUE(geometryIs(win, "400x200")) << xdo("getwindowgeometry " + win);

@@ -170,18 +170,18 @@ TEST(FoldDecode, ParallelRestoreWritesWhatOneAfterTheOtherWould) {
     WorkDir dir;
     std::vector<std::pair<std::string, Bytes>> entries;
     for (int i = 0; i < 200; ++i) {
-        entries.push_back({"o/d" + std::to_string(i % 5) + "/f" + std::to_string(i) + ".txt", pattern(size_t(i * 977 % 30000), i)});
+        entries.push_back({"Orvana/d" + std::to_string(i % 5) + "/f" + std::to_string(i) + ".txt", pattern(size_t(i * 977 % 30000), i)});
         // The same file twice, close together and far apart: the later entry wins.
-        if (i == 10 || i == 12) entries.push_back({"o/dup.txt", i == 10 ? "first" : "second"});
-        if (i == 20 || i == 190) entries.push_back({"o/./far.txt", i == 20 ? "early" : "late"});
+        if (i == 10 || i == 12) entries.push_back({"Orvana/dup.txt", i == 10 ? "first" : "second"});
+        if (i == 20 || i == 190) entries.push_back({"Orvana/./far.txt", i == 20 ? "early" : "late"});
     }
-    entries.push_back({"o/dir/", ""});
-    entries.push_back({"o/empty.txt", ""});
-    entries.push_back({"o/run.sh", "#!/bin/sh\necho restored\n"});
+    entries.push_back({"Orvana/dir/", ""});
+    entries.push_back({"Orvana/empty.txt", ""});
+    entries.push_back({"Orvana/run.sh", "#!/bin/sh\necho restored\n"});
     putFile("in.zip", archiveOf(entries));
-    putFile("o/run.sh", "#!/bin/sh\necho old\n");
-    ::chmod("o/run.sh", 0750);
-    putFile("o/d0/f0.txt", "an older version");
+    putFile("Orvana/run.sh", "#!/bin/sh\necho old\n");
+    ::chmod("Orvana/run.sh", 0750);
+    putFile("Orvana/d0/f0.txt", "an older version");
 
     std::vector<double> seen;
     EXPECT_TRUE(FileHelper::foldDecode("in.zip", [&](double v) { seen.push_back(v); }));
@@ -190,13 +190,13 @@ TEST(FoldDecode, ParallelRestoreWritesWhatOneAfterTheOtherWould) {
     for (auto& [name, data] : entries)
         if (name.back() != '/') expected[std::filesystem::path(name).lexically_normal().string()] = data;
     std::map<std::string, Bytes> restored;
-    for (auto& [p, d] : snapshot("o")) restored["o/" + p] = d;
+    for (auto& [p, d] : snapshot("Orvana")) restored["Orvana/" + p] = d;
     EXPECT_EQ(restored.size(), expected.size());
     EXPECT_TRUE(restored == expected);
-    EXPECT_EQ(getFile("o/dup.txt"), "second");
-    EXPECT_EQ(getFile("o/far.txt"), "late");
+    EXPECT_EQ(getFile("Orvana/dup.txt"), "second");
+    EXPECT_EQ(getFile("Orvana/far.txt"), "late");
     struct stat st {};
-    ASSERT_EQ(::stat("o/run.sh", &st), 0);
+    ASSERT_EQ(::stat("Orvana/run.sh", &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0750u);  // a replaced file keeps its permission bits
     EXPECT_FALSE(anyTemporary("."));
 
@@ -209,25 +209,25 @@ TEST(FoldDecode, DamagedOrBlockedEntryFailsAloneOthersWritten) {
     struct Case { const char* name; bool damage; std::function<bool(const String&, const String&)> hook; };
     const Case cases[] = {
         {"checksum mismatch", true, nullptr},
-        {"write refused", false, [](const String& op, const String& path) { return !(op == "write" && path == "o/b.txt"); }},
+        {"write refused", false, [](const String& op, const String& path) { return !(op == "write" && path == "Orvana/b.txt"); }},
         {"entry below a file", false, nullptr},
     };
     for (const auto& c : cases) {
         WorkDir dir;
-        std::vector<std::pair<std::string, Bytes>> entries = {{"o/a.txt", "AAAA"}, {"o/b.txt", "BBBB"}, {"o/c.txt", "CCCC"}};
-        if (std::string(c.name) == "entry below a file") entries[1].first = "o/a.txt/b.txt";
+        std::vector<std::pair<std::string, Bytes>> entries = {{"Orvana/a.txt", "AAAA"}, {"Orvana/b.txt", "BBBB"}, {"Orvana/c.txt", "CCCC"}};
+        if (std::string(c.name) == "entry below a file") entries[1].first = "Orvana/a.txt/b.txt";
         Bytes archive = archiveOf(entries, false);
-        // Stored entries: the second local record starts after 30 + 7 + 4 bytes; its CRC-32 is at 14.
-        if (c.damage) archive[41 + 14] ^= 0x55;
+        // Stored entries: the second local record starts after 30 + 12 + 4 bytes; its CRC-32 is at 14.
+        if (c.damage) archive[46 + 14] ^= 0x55;
         putFile("in.zip", archive);
         FileHelper::setFaultHook(c.hook);
         std::vector<double> seen;
         bool result = FileHelper::foldDecode("in.zip", [&](double v) { seen.push_back(v); });
         FileHelper::setFaultHook(nullptr);
         EXPECT_FALSE(result) << c.name;
-        EXPECT_EQ(getFile("o/a.txt"), "AAAA") << c.name;
-        EXPECT_EQ(getFile("o/c.txt"), "CCCC") << c.name;
-        EXPECT_FALSE(fileExists("o/b.txt")) << c.name;
+        EXPECT_EQ(getFile("Orvana/a.txt"), "AAAA") << c.name;
+        EXPECT_EQ(getFile("Orvana/c.txt"), "CCCC") << c.name;
+        EXPECT_FALSE(fileExists("Orvana/b.txt")) << c.name;
         EXPECT_EQ(seen.size(), 3u) << c.name;
         EXPECT_FALSE(anyTemporary(".")) << c.name;
     }
@@ -235,7 +235,7 @@ TEST(FoldDecode, DamagedOrBlockedEntryFailsAloneOthersWritten) {
 
 TEST(FoldDecode, RefusesWhatIsNotAWholeArchive) {
     WorkDir dir;
-    Bytes archive = zipOf({{"out/a.txt", "AAAA"}, {"out/b.txt", pattern(4000, 3)}});
+    Bytes archive = zipOf({{"Orvana/out/a.txt", "AAAA"}, {"Orvana/out/b.txt", pattern(4000, 3)}});
     struct Case { const char* name; Bytes data; };
     const Case cases[] = {
         {"plain", "just some text"},
@@ -245,7 +245,7 @@ TEST(FoldDecode, RefusesWhatIsNotAWholeArchive) {
     for (const auto& c : cases) {
         putFile("in.zip", c.data);
         EXPECT_FALSE(FileHelper::foldDecode("in.zip", nullptr)) << c.name;
-        EXPECT_FALSE(fileExists("out")) << c.name;
+        EXPECT_FALSE(fileExists("Orvana")) << c.name;
     }
     putFile("empty.zip", "");
     EXPECT_THROW(FileHelper::foldDecode("empty.zip", nullptr), std::exception);
@@ -255,16 +255,39 @@ TEST(FoldDecode, RefusesWhatIsNotAWholeArchive) {
 TEST(FoldDecode, EntryLeavingTheFolderIsRefusedOthersWritten) {
     WorkDir dir;
     std::filesystem::create_directories("inner");
-    putFile("inner/in.zip", zipOf({{"ok/a.txt", "A"}, {"../x.txt", "evil"}, {"ok/dir/", ""}, {"ok/b.txt", "B"}}));
+    putFile("inner/in.zip", zipOf({{"Orvana/ok/a.txt", "A"}, {"../x.txt", "evil"}, {"Orvana/ok/dir/", ""}, {"Orvana/ok/b.txt", "B"}}));
     ASSERT_EQ(::chdir("inner"), 0);
     std::vector<double> seen;
     bool result = FileHelper::foldDecode("in.zip", [&](double v) { seen.push_back(v); });
     ASSERT_EQ(::chdir(".."), 0);
     EXPECT_FALSE(result);
-    EXPECT_EQ(getFile("inner/ok/a.txt"), "A");
-    EXPECT_EQ(getFile("inner/ok/b.txt"), "B");
+    EXPECT_EQ(getFile("inner/Orvana/ok/a.txt"), "A");
+    EXPECT_EQ(getFile("inner/Orvana/ok/b.txt"), "B");
     EXPECT_FALSE(fileExists("x.txt"));
     EXPECT_EQ(seen, (std::vector<double>{25, 50, 75, 100}));
+}
+
+// A backup holds the client folder only: an entry named like the swap journal, the
+// updater or anything else beside the folder is refused, the others are written.
+TEST(FoldDecode, OnlyEntriesBelowTheClientFolderAreWritten) {
+    WorkDir dir;
+    putFile("OrvanaUpdate", "the updater");
+    const std::vector<std::pair<std::string, Bytes>> entries = {
+        {"Orvana/a.txt", "A"},       {"OrvanaUpdate.swap", "journal"}, {"OrvanaUpdate", "not the updater"},
+        {"Orvanax/b.txt", "beside"}, {"Orvana/../c.txt", "up"},         {"Orvana", "the folder's name"},
+        {"Orvana/sub/d.txt", "D"},
+    };
+    putFile("in.zip", archiveOf(entries));
+    std::vector<double> seen;
+    EXPECT_FALSE(FileHelper::foldDecode("in.zip", [&](double v) { seen.push_back(v); }));
+    EXPECT_EQ(getFile("Orvana/a.txt"), "A");
+    EXPECT_EQ(getFile("Orvana/sub/d.txt"), "D");
+    EXPECT_FALSE(fileExists("OrvanaUpdate.swap"));
+    EXPECT_EQ(getFile("OrvanaUpdate"), "the updater");
+    EXPECT_FALSE(fileExists("Orvanax"));
+    EXPECT_FALSE(fileExists("c.txt"));
+    EXPECT_EQ(seen.size(), entries.size());
+    EXPECT_EQ(snapshot(".").size(), 4u);  // the two files, the updater, the archive
 }
 
 TEST(DecodeFile, ByFirstByte) {

@@ -11,6 +11,7 @@
 #include "runtime/Function.h"
 #include "src/UpdateManager.h"
 #include "src/VersionLoader.h"
+#include "zip/ChecksumUtil.h"
 
 namespace {
 
@@ -278,6 +279,81 @@ TEST_F(UpdateFlow, ProgressSumsTheLatestFigurePerFile) {
     EXPECT_EQ(manager->getPercent(), 0);
     ASSERT_TRUE(pumpUntil([&] { return complete == 2; }));
     EXPECT_EQ(server.count("/update/7/x86/big"), 2);
+}
+
+
+// ---- Faults of the list and of archive entries fail the run before anything changes ----
+
+TEST_F(UpdateFlow, BadListEntriesAndEmptyArchiveEntriesFailTheRunAndChangeNothing) {
+    // A ZIP-wrapped body whose only entry stores nothing but claims "hello".
+    Bytes hollow = zipOf({{"x", ""}});
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) hollow[at + size_t(i)] = char(v >> (8 * i));
+    };
+    put32(14, ChecksumUtil::crc32Of(reinterpret_cast<const uint8_t*>("hello"), 5));
+    put32(22, 5);
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<ServerFile>&)> apply;
+        std::string listFrom, listTo;  // a text replaced in the published list
+    };
+    const Case cases[] = {
+        {"path ends in a slash", [](auto& f) { f[7].path = "data/f7.bin/"; }, "", ""},
+        {"path ends in a dot part", [](auto& f) { f[7].path = "data/f7.bin/."; }, "", ""},
+        {"negative size", [](auto&) {}, "size=\"550\"", "size=\"-550\""},
+        {"empty ZIP entry claiming content", [&](auto& f) { f[7].body = hollow; }, "", ""},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all("Orvana");
+        std::vector<ServerFile> files;
+        for (int i = 0; i < 20; ++i) {
+            std::string n = "f" + std::to_string(i) + ".bin";
+            files.push_back({"data/" + n, "2", n, pattern(200 + i * 50, i)});
+            if (i % 2 == 0) putFile("Orvana/data/" + n, "old " + n);
+        }
+        putFile("Orvana/assets/ver.zpk", "<files ver=\"1\"/>");
+        c.apply(files);
+        publish("2", files);
+        if (!c.listFrom.empty()) {
+            size_t at = serverList.find(c.listFrom);
+            ASSERT_NE(at, std::string::npos) << c.name;
+            serverList.replace(at, c.listFrom.size(), c.listTo);
+            server.put("/update/2/x86/assets/ver.zpk", serverList);
+        }
+        Tree before = snapshot(".");
+
+        ASSERT_TRUE(check("2")) << c.name;
+        RunResult r = download();
+        EXPECT_EQ(r.ioError, 1) << c.name;
+        EXPECT_EQ(r.complete, 0) << c.name;
+        Tree after = snapshot(".");
+        after.erase("Orvana/assets/ver.zpk_temp");
+        EXPECT_EQ(after, before) << c.name << ": the client folder or its list changed";
+    }
+}
+
+// Sizes are summed in 64 bits: two files of 1.2 GB make 2.4 GB, not a negative total that
+// shows 0 % for the whole update.
+TEST_F(UpdateFlow, SizesPast32BitsSumWithoutWrapping) {
+    std::vector<ServerFile> files = {{"a.bin", "1", "a", "A"}, {"b.bin", "1", "b", "B"}};
+    for (auto& f : files) f.size = 1200000000;
+    publish("8", files);
+    ASSERT_TRUE(check("8"));
+    EXPECT_EQ(loader->_downSize, 2400000000LL);
+    EXPECT_EQ(loader->getDownSize(), INT32_MAX);  // shown clamped
+
+    manager = make<UpdateManager>(loader->getUpdateList(), nullptr, server.domain(), "8");
+    int settled = 0;
+    manager->addEventListener("ioError", closure([&](const DynArgs&) { ++settled; return Dynamic(); }));
+    manager->addEventListener("complete", closure([&](const DynArgs&) { ++settled; return Dynamic(); }));
+    manager->start();
+    EXPECT_EQ(manager->_totalSize, 2400000000LL);
+    manager->updaterAt(0)->dispatchEvent(make<ProgressEvent>("progress", false, false, 600000000.0, 0));
+    EXPECT_EQ(manager->getPercent(), 25);
+    manager->updaterAt(1)->dispatchEvent(make<ProgressEvent>("progress", false, false, 1200000000.0, 0));
+    EXPECT_EQ(manager->getPercent(), 75);
+    // The bodies are not what the list claims: the run fails, as any size mismatch does.
+    EXPECT_TRUE(pumpUntil([&] { return settled > 0; }));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ZipTestSupport.h"
+#include "kit/app/FileStream.h"
 #include "runtime/Function.h"
 #include "zip/ChecksumUtil.h"
 #include "zip/FZip.h"
@@ -215,6 +216,116 @@ TEST(FZipRead, DataDescriptorSearchSurvivesAFalseMatch) {
     auto zip2 = make<FZip>();
     EXPECT_FALSE(zip2->loadBytes(&bare));
     EXPECT_EQ(zip2->get_lastError(), "EOF");
+}
+
+// Stored data ending in the descriptor signature and 8 more bytes, as a streaming writer
+// may produce: the false match swallows the first 4 bytes of the real descriptor.
+TEST(FZipRead, DataDescriptorRightAfterAFalseMatchIsFound) {
+    std::string data = "body" + std::string("PK\x07\x08", 4) + "12345678";
+    Record r;
+    r.name = "pipe.bin";
+    r.flags = 0x0808;
+    r.data = data;
+    ByteArray whole;
+    putLocal(whole, r);
+    whole.writeUTFBytes(std::string("PK\x07\x08", 4) + le32s(crcOf(data)) + le32s(uint32_t(data.size())) +
+                        le32s(uint32_t(data.size())));
+    putLocal(whole, stored("next.txt", "after"));
+    putEnd(whole);
+    auto check = [&](FZip& zip, const char* how) {
+        ASSERT_EQ(zip.getFileCount(), 2) << how;
+        EXPECT_EQ(zip.getFileAt(0)->get_content()->toString(), data) << how;
+        EXPECT_EQ(zip.getFileAt(1)->getContentAsString(), "after") << how;
+    };
+    {
+        auto zip = make<FZip>();
+        ASSERT_TRUE(zip->loadBytes(&whole)) << zip->get_lastError();
+        check(*zip, "bytes");
+    }
+    {
+        // A stream: bytes cannot be read twice, whatever the input.
+        TempDir dir;
+        writeFile(dir / "pipe.zip", whole.toString());
+        auto in = make<FileStream>();
+        in->open(dir / "pipe.zip", FileStream::READ);
+        auto zip = make<FZip>();
+        ASSERT_TRUE(zip->loadInput(in.get())) << zip->get_lastError();
+        check(*zip, "stream");
+    }
+    {
+        // The bytes arriving one at a time: every split point of the search and the check.
+        auto drip = make<ByteArray>();
+        size_t given = 0;
+        auto give = [&] {
+            uint32_t at = drip->get_position();
+            drip->set_position(drip->get_length());
+            drip->writeByte(whole.bytes()[given++]);
+            drip->set_position(at);
+        };
+        give();
+        auto zip = make<FZip>();
+        bool done = zip->loadBytes(drip.get());
+        while (!done && given < whole.size()) {
+            give();
+            done = zip->parse(drip.get());
+        }
+        ASSERT_TRUE(done);
+        check(*zip, "drip");
+    }
+}
+
+// An entry with no stored bytes is checked like any other: a claim of 5 bytes with the
+// CRC-32 of "hello" is a damaged entry, not an empty file.
+TEST(FZipRead, EmptyEntriesAreCheckedLikeAnyOther) {
+    struct Case {
+        const char* name;
+        int method, flags;
+        uint32_t crc, usize;
+        std::string loadError, contentError;  // empty: no error
+    };
+    const Case cases[] = {
+        {"stored claims hello", 0, 0x0800, crcOf("hello"), 5, "", "Size mismatch in file e: 0 bytes instead of 5."},
+        {"deflated claims hello", 8, 0x0800, crcOf("hello"), 5, "", "Size mismatch in file e: 0 bytes instead of 5."},
+        {"stored wrong crc", 0, 0x0800, crcOf("hello"), 0, "", "CRC-32 mismatch in file e."},
+        {"unknown method", 12, 0x0800, 0, 0, "Compression method 12 is not supported.", ""},
+        {"encrypted", 0, 0x0801, 0, 0, "", "File e is encrypted; encrypted entries are not supported."},
+        {"really empty", 0, 0x0800, 0, 0, "", ""},
+        {"really empty, deflated", 8, 0x0800, 0, 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        Record r;
+        r.name = "e";
+        r.method = c.method;
+        r.flags = c.flags;
+        r.crc = c.crc;
+        r.usize = c.usize;
+        ByteArray in;
+        putLocal(in, r);
+        putEnd(in);
+        auto zip = make<FZip>();
+        EXPECT_EQ(errorMessage([&] { zip->loadBytes(&in); }), c.loadError) << c.name;
+        if (!c.loadError.empty()) continue;
+        ASSERT_EQ(zip->getFileCount(), 1) << c.name;
+        std::string content;
+        EXPECT_EQ(errorMessage([&] { content = zip->getFileAt(0)->get_content()->toString(); }), c.contentError)
+            << c.name;
+        EXPECT_EQ(content, "") << c.name;
+    }
+}
+
+// The recorded size bounds the inflated content but takes no room of its own: an entry of
+// 256 KiB that claims almost 4 GiB fails its size check without having taken 270 MB.
+TEST(FZipRead, RecordedSizeIsACeilingNotAnAllocation) {
+    std::string noise = sampleBinary(256 << 10, 9);
+    auto bytes = writtenArchive({{"claim.bin", noise}});
+    auto& b = bytes->bytes();
+    for (int i = 0; i < 4; ++i) b[22 + size_t(i)] = uint8_t(0xFFFFFFF0u >> (8 * i));
+    auto zip = make<FZip>();
+    ASSERT_TRUE(zip->loadBytes(bytes.get()));
+    Ref<FZipFile> file = zip->getFileAt(0);
+    EXPECT_EQ(errorMessage([&] { file->get_content(); }),
+              "Size mismatch in file claim.bin: 262144 bytes instead of 4294967280.");
+    EXPECT_LE(file->_content->bytes().capacity(), size_t(4) << 20);
 }
 
 TEST(FZipRead, HeaderErrorsCarryTheirTexts) {
