@@ -1,4 +1,5 @@
 #include "ui/effects/animation/Animation.h"
+#include <deque>
 #include "kit/display/Stage.h"
 #include "kit/display/Timer.h"
 #include "kit/display/TimerEvent.h"
@@ -71,7 +72,22 @@ double Animation::clockTime() { return double(getTimer()); }
 void Animation::call(const Ref<Function>& callback) {
     if (!callback) return;
     Ref<Function> f = callback;  // the callback may replace its own field
-    f->call(DynArgs{Dynamic(static_cast<Object*>(this))});
+    // One argument list per nesting depth, reused: a tick calls back thousands of times.
+    // A deque keeps the lists of the outer depths in place while it grows.
+    static std::deque<DynArgs> lists;
+    static size_t depth = 0;
+    if (lists.size() <= depth) lists.emplace_back(1);
+    DynArgs& args = lists[depth];
+    args[0] = Dynamic(static_cast<Object*>(this));
+    ++depth;
+    struct Leave {
+        DynArgs& args;
+        ~Leave() {
+            args[0] = Dynamic();
+            --depth;
+        }
+    } leave{args};
+    f->call(args);
 }
 
 // ---- Control ----

@@ -1,6 +1,7 @@
 #include "ui/effects/supportClasses/Effect.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
+#include "kit/display/DisplayObject.h"
 #include "runtime/Exception.h"
 #include "src/avatar/ObjectOperation.h"
 #include "src/avatar/Utils.h"
@@ -70,14 +71,27 @@ void Effect::reset() {
 
 // ---- Helpers of the property effects ----
 
+namespace {
+// Display objects are the usual targets and are never arrays, vectors, maps or XML, so
+// their fields are reached directly instead of through the bracket access's kind tests.
+DisplayObject* displayTarget(const Dynamic& target) {
+    return target.isObject() ? dynamic_cast<DisplayObject*>(target.asObject()) : nullptr;
+}
+}  // namespace
+
 double Effect::readNumber(const Dynamic& target, const String& name) {
     Object* o = target.asObject();
     // A sealed object without the property reads as 0, as a missing field does.
     if (o && target.isObject() && !o->getClass()->isDynamic() && !o->hasField(name)) return 0;
+    if (DisplayObject* d = displayTarget(target)) return Utils::castToFloat(d->getField(name));
     return Utils::castToFloat(ObjectOperation::getFieldByBracketInDynamic(target, Dynamic(name)));
 }
 
 void Effect::writeValue(const Dynamic& target, const String& name, const Dynamic& value) {
+    if (DisplayObject* d = displayTarget(target)) {
+        d->setField(name, value);
+        return;
+    }
     ObjectOperation::setFieldByBracketInDynamic(target, Dynamic(name), value);
 }
 
