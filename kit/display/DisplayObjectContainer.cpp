@@ -4,6 +4,7 @@
 #include "kit/display/KitState.h"
 #include "kit/display/Stage.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Property.h"
 #include "runtime/Containers.h"
 #include "runtime/Exception.h"
 
@@ -42,8 +43,7 @@ bool DisplayObjectContainer::contains(DisplayObject* child) const {
 }
 
 void DisplayObjectContainer::set_tabChildren(bool v) {
-    if (v == _tabChildren) return;
-    _tabChildren = v;
+    if (!assign(_tabChildren, v)) return;
     dispatchEvent(make<Event>(Event::TAB_CHILDREN_CHANGE, true, false));
 }
 

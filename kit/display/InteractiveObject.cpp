@@ -1,17 +1,16 @@
 #include "kit/display/InteractiveObject.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Property.h"
 
 InteractiveObject::InteractiveObject() = default;
 
 void InteractiveObject::set_tabEnabled(bool v) {
-    if (v == _tabEnabled) return;
-    _tabEnabled = v;
+    if (!assign(_tabEnabled, v)) return;
     dispatchEvent(make<Event>(Event::TAB_ENABLED_CHANGE, true, false));
 }
 
 void InteractiveObject::set_tabIndex(int v) {
-    if (v == _tabIndex) return;
-    _tabIndex = v;
+    if (!assign(_tabIndex, v)) return;
     dispatchEvent(make<Event>(Event::TAB_INDEX_CHANGE, true, false));
 }
 

@@ -5,6 +5,7 @@
 #include "kit/display/Error.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Containers.h"
+#include "runtime/Property.h"
 
 namespace {
 std::vector<MovieClip*>& playingClips() {
@@ -18,8 +19,7 @@ MovieClip::MovieClip() = default;
 MovieClip::~MovieClip() { setPlaying(false); }
 
 void MovieClip::setPlaying(bool v) {
-    if (v == _playing) return;
-    _playing = v;
+    if (!assign(_playing, v)) return;
     auto& l = playingClips();
     if (v) l.push_back(this);
     else l.erase(std::remove(l.begin(), l.end(), this), l.end());

@@ -234,8 +234,7 @@ bool Group::set_hasMouseListeners(bool value) {
 }
 
 bool Group::set_mouseEnabledWhereTransparent(bool value) {
-    if (value == _mouseEnabledWhereTransparent) return value;
-    _mouseEnabledWhereTransparent = value;
+    if (!assign(_mouseEnabledWhereTransparent, value)) return value;
     if (_hasMouseListeners) invalidateDisplayListExceptLayout();
     return value;
 }
@@ -296,53 +295,46 @@ void Group::swapChildrenAt(int, int) { Error::raise("swapChildrenAt()" + errorSt
 RT_REGISTER_CLASS(Group, "org.zavevuzo.kivUI.components.Group", GroupBase) {
     b.implements(IVisualElementContainer::staticClass());
     using C = Group;
-    b.field("_hasMouseListeners", &C::_hasMouseListeners);
-    b.field("mouseEventReferenceCount", &C::mouseEventReferenceCount);
-    b.field("_mouseEnabledWhereTransparent", &C::_mouseEnabledWhereTransparent);
-    b.field("createChildrenCalled", &C::createChildrenCalled);
-    b.field("elementsContentChanged", &C::elementsContentChanged);
-    b.field("_elementsContent", &C::_elementsContent);
+    RT_PROP(hasMouseListeners);
+    RT_FIELD(mouseEventReferenceCount);
+    RT_PROP(mouseEnabledWhereTransparent);
+    RT_FIELD(createChildrenCalled);
+    RT_FIELD(elementsContentChanged);
+    RT_FIELD(_elementsContent);
     b.staticField("errorStr", &Group::errorStr);
-    b.readOnly("numElements", &C::get_numElements);
-    b.property("mouseEnabledWhereTransparent", &C::get_mouseEnabledWhereTransparent,
-               &C::set_mouseEnabledWhereTransparent);
+    RT_GETTER(numElements);
     // Written through their setters; a read gives the stored value.
-    b.property("hasMouseListeners", &C::get_hasMouseListeners, &C::set_hasMouseListeners);
     b.property("elementsContent", &C::getElementsContent, &C::set_elementsContent);
     // New virtual operations, in slot order.
-    b.method("drawBackground", &C::drawBackground);
-    b.method("addElement", &C::addElement);
-    b.method("addElementAt", &C::addElementAt);
-    b.method("removeElement", &C::removeElement);
-    b.method("removeElementAt", &C::removeElementAt);
-    b.method("removeAllElements", &C::removeAllElements);
-    b.method("elementAdded", &C::elementAdded, {Dynamic(true)});
-    b.method("elementRemoved", &C::elementRemoved, {Dynamic(true)});
+    RT_METHOD(drawBackground);
+    RT_METHOD(addElement);
+    RT_METHOD(addElementAt);
+    RT_METHOD(removeElement);
+    RT_METHOD(removeElementAt);
+    RT_METHOD(removeAllElements);
+    RT_METHOD(elementAdded, {Dynamic(true)});
+    RT_METHOD(elementRemoved, {Dynamic(true)});
     // Overrides.
-    b.method("addEventListener", &C::addEventListener, {Dynamic(false), Dynamic(0), Dynamic(false)});
-    b.method("removeEventListener", &C::removeEventListener, {Dynamic(false)});
-    b.method("addChild", &C::addChild);
-    b.method("addChildAt", &C::addChildAt);
-    b.method("removeChild", &C::removeChild);
-    b.method("removeChildAt", &C::removeChildAt);
-    b.method("setChildIndex", &C::setChildIndex);
-    b.method("swapChildren", &C::swapChildren);
-    b.method("swapChildrenAt", &C::swapChildrenAt);
-    b.method("createChildren", &C::createChildren);
-    b.method("updateDisplayList", &C::updateDisplayList);
-    b.method("get_numElements", &C::get_numElements);
-    b.method("getElementAt", &C::getElementAt);
-    b.method("getElementIndex", &C::getElementIndex);
+    RT_METHOD(addEventListener, {Dynamic(false), Dynamic(0), Dynamic(false)});
+    RT_METHOD(removeEventListener, {Dynamic(false)});
+    RT_METHOD(addChild);
+    RT_METHOD(addChildAt);
+    RT_METHOD(removeChild);
+    RT_METHOD(removeChildAt);
+    RT_METHOD(setChildIndex);
+    RT_METHOD(swapChildren);
+    RT_METHOD(swapChildrenAt);
+    RT_METHOD(createChildren);
+    RT_METHOD(updateDisplayList);
+    RT_METHOD(getElementAt);
+    RT_METHOD(getElementIndex);
     // Plain members.
-    b.method("set_hasMouseListeners", &C::set_hasMouseListeners);
-    b.method("get_mouseEnabledWhereTransparent", &C::get_mouseEnabledWhereTransparent);
-    b.method("set_mouseEnabledWhereTransparent", &C::set_mouseEnabledWhereTransparent);
-    b.method("getElementsContent", &C::getElementsContent);
-    b.method("set_elementsContent", &C::set_elementsContent);
-    b.method("setElementsContent", &C::setElementsContent);
-    b.method("checkForRangeError", &C::checkForRangeError, {Dynamic(false)});
-    b.method("setElementIndex", &C::setElementIndex);
-    b.method("swapElements", &C::swapElements);
-    b.method("swapElementsAt", &C::swapElementsAt);
-    b.method("containsElement", &C::containsElement);
+    RT_METHOD(getElementsContent);
+    RT_METHOD(set_elementsContent);
+    RT_METHOD(setElementsContent);
+    RT_METHOD(checkForRangeError, {Dynamic(false)});
+    RT_METHOD(setElementIndex);
+    RT_METHOD(swapElements);
+    RT_METHOD(swapElementsAt);
+    RT_METHOD(containsElement);
 }

@@ -14,10 +14,8 @@ public:
     Group();
 
     // ---- Fields (reflection order) ----
-    bool _hasMouseListeners = false;
     // Counted mouse-listener registrations; may go below 0 (see addEventListener).
     int mouseEventReferenceCount = 0;
-    bool _mouseEnabledWhereTransparent = true;
     bool createChildrenCalled = false;
     // An element list was assigned before createChildren and waits to be applied.
     bool elementsContentChanged = false;
@@ -63,11 +61,10 @@ public:
     virtual void elementRemoved(IVisualElement* element, int index, bool notifyListeners = true);
 
     // ---- Transparent mouse background ----
-    bool set_hasMouseListeners(bool value);
-    // Not a member of the contract (the property is written only); reflection reads it.
-    bool get_hasMouseListeners() const { return _hasMouseListeners; }
-    bool get_mouseEnabledWhereTransparent() const { return _mouseEnabledWhereTransparent; }
-    bool set_mouseEnabledWhereTransparent(bool value);
+    // get_hasMouseListeners is not a member of the contract (the property is written
+    // only); reflection reads it.
+    RT_PROPERTY(bool, hasMouseListeners, false);
+    RT_PROPERTY(bool, mouseEnabledWhereTransparent, true);
     // Fills the group's area (or its visible window) with fully transparent white, in tiles
     // of at most 4096 pixels, while it has mouse listeners.
     virtual void drawBackground();

@@ -14,29 +14,25 @@ void Scroller::invalidateContentGroup() {
 }
 
 String Scroller::set_verticalScrollPolicy(const String& value) {
-    if (value == _verticalScrollPolicy) return value;
-    _verticalScrollPolicy = value;
+    if (!assign(_verticalScrollPolicy, value)) return value;
     invalidateContentGroup();
     return value;
 }
 
 String Scroller::set_horizontalScrollPolicy(const String& value) {
-    if (value == _horizontalScrollPolicy) return value;
-    _horizontalScrollPolicy = value;
+    if (!assign(_horizontalScrollPolicy, value)) return value;
     invalidateContentGroup();
     return value;
 }
 
 double Scroller::set_minViewportInset(double value) {
-    if (value == _minViewportInset) return value;
-    _minViewportInset = value;
+    if (!assign(_minViewportInset, value)) return value;
     invalidateContentGroup();
     return value;
 }
 
 bool Scroller::set_measuredSizeIncludesScrollBars(bool value) {
-    if (value == _measuredSizeIncludesScrollBars) return value;
-    _measuredSizeIncludesScrollBars = value;
+    if (!assign(_measuredSizeIncludesScrollBars, value)) return value;
     invalidateContentGroup();
     return value;
 }
@@ -102,26 +98,19 @@ void Scroller::updateDisplayList(double unscaledWidth, double unscaledHeight) {
 }
 
 RT_REGISTER_CLASS(Scroller, "org.zavevuzo.kivUI.components.Scroller", UIComponent) {
-    using C = Scroller;
-    b.field("_layout", &C::_layout);
-    b.field("contentGroup", &C::contentGroup);
-    b.method("createChildren", &C::createChildren);
-    b.method("measure", &C::measure);
-    b.method("updateDisplayList", &C::updateDisplayList);
-    b.field("_verticalScrollPolicy", &C::_verticalScrollPolicy);
-    b.property("verticalScrollPolicy", &C::get_verticalScrollPolicy, &C::set_verticalScrollPolicy);
-    b.field("_horizontalScrollPolicy", &C::_horizontalScrollPolicy);
-    b.property("horizontalScrollPolicy", &C::get_horizontalScrollPolicy, &C::set_horizontalScrollPolicy);
-    b.field("horizontalScrollBar", &C::horizontalScrollBar);
-    b.field("verticalScrollBar", &C::verticalScrollBar);
-    b.field("_viewport", &C::_viewport);
-    b.property("viewport", &C::get_viewport, &C::set_viewport);
-    b.method("installViewport", &C::installViewport);
-    b.method("uninstallViewport", &C::uninstallViewport);
-    b.field("_minViewportInset", &C::_minViewportInset);
-    b.property("minViewportInset", &C::get_minViewportInset, &C::set_minViewportInset);
-    b.field("_measuredSizeIncludesScrollBars", &C::_measuredSizeIncludesScrollBars);
-    b.property("measuredSizeIncludesScrollBars", &C::get_measuredSizeIncludesScrollBars,
-               &C::set_measuredSizeIncludesScrollBars);
-    b.method("viewport_propertyChangeHandler", &C::viewport_propertyChangeHandler);
+    RT_FIELD(_layout);
+    RT_FIELD(contentGroup);
+    RT_METHOD(createChildren);
+    RT_METHOD(measure);
+    RT_METHOD(updateDisplayList);
+    RT_PROP(verticalScrollPolicy);
+    RT_PROP(horizontalScrollPolicy);
+    RT_FIELD(horizontalScrollBar);
+    RT_FIELD(verticalScrollBar);
+    RT_PROP(viewport);
+    RT_METHOD(installViewport);
+    RT_METHOD(uninstallViewport);
+    RT_PROP(minViewportInset);
+    RT_PROP(measuredSizeIncludesScrollBars);
+    RT_METHOD(viewport_propertyChangeHandler);
 }

@@ -15,28 +15,20 @@ public:
     // Given to the content group; a ScrollerLayout made once when none was set.
     Ref<LayoutBase> _layout;
     Ref<Group> contentGroup;
-    String _verticalScrollPolicy = "auto";
-    String _horizontalScrollPolicy = "auto";
     Ref<UIComponent> horizontalScrollBar;
     Ref<UIComponent> verticalScrollBar;
     // An element that implements IViewport.
     Ref<Object> _viewport;
-    double _minViewportInset = 0;
-    bool _measuredSizeIncludesScrollBars = true;
 
     // ---- Properties ----
     // Any policy text is kept; the layout reads "on", "auto" and takes the rest as off.
-    const String& get_verticalScrollPolicy() const { return _verticalScrollPolicy; }
-    String set_verticalScrollPolicy(const String& value);
-    const String& get_horizontalScrollPolicy() const { return _horizontalScrollPolicy; }
-    String set_horizontalScrollPolicy(const String& value);
+    RT_PROPERTY(String, verticalScrollPolicy, "auto");
+    RT_PROPERTY(String, horizontalScrollPolicy, "auto");
     IViewport* get_viewport() const;
     // The old viewport leaves the content group, the new one enters it; "viewportChanged".
     IViewport* set_viewport(IViewport* value);
-    double get_minViewportInset() const { return _minViewportInset; }
-    double set_minViewportInset(double value);
-    bool get_measuredSizeIncludesScrollBars() const { return _measuredSizeIncludesScrollBars; }
-    bool set_measuredSizeIncludesScrollBars(bool value);
+    RT_PROPERTY(double, minViewportInset, 0);
+    RT_PROPERTY(bool, measuredSizeIncludesScrollBars, true);
 
     // ---- Passes ----
     void createChildren() override;

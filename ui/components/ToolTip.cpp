@@ -71,15 +71,12 @@ void ToolTip::drawBackground() {
 
 RT_REGISTER_CLASS(ToolTip, "org.zavevuzo.kivUI.components.ToolTip", UIComponent) {
     b.implements(IToolTip::staticClass());
-    b.field("_toolTipData", &ToolTip::_toolTipData);
-    b.field("toolTipDataChanged", &ToolTip::toolTipDataChanged);
-    b.method("get_toolTipData", &ToolTip::get_toolTipData);
-    b.method("set_toolTipData", &ToolTip::set_toolTipData);
-    b.property("toolTipData", &ToolTip::get_toolTipData, &ToolTip::set_toolTipData);
-    b.readOnly("textField", &ToolTip::get_textField);
-    b.method("createChildren", &ToolTip::createChildren);
-    b.method("commitProperties", &ToolTip::commitProperties);
-    b.method("measure", &ToolTip::measure);
-    b.method("updateDisplayList", &ToolTip::updateDisplayList);
-    b.method("drawBackground", &ToolTip::drawBackground);
+    RT_PROP(toolTipData);
+    RT_FIELD(toolTipDataChanged);
+    RT_GETTER(textField);
+    RT_METHOD(createChildren);
+    RT_METHOD(commitProperties);
+    RT_METHOD(measure);
+    RT_METHOD(updateDisplayList);
+    RT_METHOD(drawBackground);
 }

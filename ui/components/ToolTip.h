@@ -10,11 +10,9 @@ class ToolTip : public UIComponent, public virtual IToolTip {
 public:
     ToolTip();
 
-    Dynamic _toolTipData;
     bool toolTipDataChanged = false;
-    Dynamic get_toolTipData() override { return _toolTipData; }
     // Always invalidates, even for the same value.
-    Dynamic set_toolTipData(const Dynamic& value) override;
+    RT_PROPERTY(Dynamic, toolTipData);
     // Made in createChildren; the display list owns it.
     UITextField* textField = nullptr;
     UITextField* get_textField() const { return textField; }

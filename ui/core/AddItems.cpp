@@ -74,8 +74,8 @@ RT_REGISTER_CLASS(AddItems, "org.zavevuzo.kivUI.states.AddItems", OverrideBase) 
     b.staticConst("LAST", &AddItems::LAST);
     b.staticConst("BEFORE", &AddItems::BEFORE);
     b.staticConst("AFTER", &AddItems::AFTER);
-    b.field("propertyName", &AddItems::propertyName);
-    b.field("position", &AddItems::position);
-    b.field("relativeTo", &AddItems::relativeTo);
-    b.field("target", &AddItems::target);
+    RT_FIELD(propertyName);
+    RT_FIELD(position);
+    RT_FIELD(relativeTo);
+    RT_FIELD(target);
 }

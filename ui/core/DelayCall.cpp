@@ -80,10 +80,10 @@ Ref<VectorObject> DelayCall::get_methodQueue() const {
 RT_REGISTER_CLASS(DelayCall, "org.zavevuzo.kivUI.utils.DelayCall", Shape) {
     b.staticField("_instance", &DelayCall::_instance);
     b.staticMethod("getInstance", &DelayCall::getInstance);
-    b.readOnly("methodQueue", &DelayCall::get_methodQueue);
-    b.field("listenForEnterFrame", &DelayCall::listenForEnterFrame);
-    b.field("listenForRender", &DelayCall::listenForRender);
-    b.method("callLater", &DelayCall::callLater, {Dynamic(0)});
-    b.method("onCallBack", &DelayCall::onCallBack);
-    b.method("doCallBackFunction", &DelayCall::doCallBackFunction);
+    RT_GETTER(methodQueue);
+    RT_FIELD(listenForEnterFrame);
+    RT_FIELD(listenForRender);
+    RT_METHOD(callLater, {Dynamic(0)});
+    RT_METHOD(onCallBack);
+    RT_METHOD(doCallBackFunction);
 }

@@ -3,8 +3,8 @@
 
 RT_REGISTER_CLASS(MethodQueueElement, "org.zavevuzo.kivUI.utils.MethodQueueElement", Object) {
     b.ctor<Ref<Function>, Ref<Array>, int, bool>({Dynamic(0), Dynamic(true)});
-    b.field("method", &MethodQueueElement::method);
-    b.field("args", &MethodQueueElement::args);
-    b.field("delayFrames", &MethodQueueElement::delayFrames);
-    b.field("onRender", &MethodQueueElement::onRender);
+    RT_FIELD(method);
+    RT_FIELD(args);
+    RT_FIELD(delayFrames);
+    RT_FIELD(onRender);
 }

@@ -34,8 +34,8 @@ RT_REGISTER_CLASS(OnDemandEventDispatcher, "org.zavevuzo.kivUI.utils.OnDemandEve
     b.field("_dispatcher", &FieldAccess::_dispatcher);
     b.method("addEventListener", &OnDemandEventDispatcher::addEventListener,
              {Dynamic(false), Dynamic(0), Dynamic(false)});
-    b.method("dispatchEvent", &OnDemandEventDispatcher::dispatchEvent);
-    b.method("hasEventListener", &OnDemandEventDispatcher::hasEventListener);
-    b.method("removeEventListener", &OnDemandEventDispatcher::removeEventListener, {Dynamic(false)});
-    b.method("willTrigger", &OnDemandEventDispatcher::willTrigger);
+    RT_METHOD(dispatchEvent);
+    RT_METHOD(hasEventListener);
+    RT_METHOD(removeEventListener, {Dynamic(false)});
+    RT_METHOD(willTrigger);
 }

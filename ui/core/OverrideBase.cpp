@@ -13,8 +13,8 @@ OverrideBase* OverrideBase::initializeFromObject(const Dynamic& properties) {
 
 RT_REGISTER_CLASS(OverrideBase, "org.zavevuzo.kivUI.states.OverrideBase", OnDemandEventDispatcher) {
     b.implements(IOverride::staticClass());
-    b.method("initialize", &OverrideBase::initialize);
-    b.method("apply", &OverrideBase::apply);
-    b.method("remove", &OverrideBase::remove);
-    b.method("initializeFromObject", &OverrideBase::initializeFromObject);
+    RT_METHOD(initialize);
+    RT_METHOD(apply);
+    RT_METHOD(remove);
+    RT_METHOD(initializeFromObject);
 }

@@ -44,10 +44,10 @@ bool SetProperty::toBoolean(const Dynamic& value) {
 }
 
 RT_REGISTER_CLASS(SetProperty, "org.zavevuzo.kivUI.states.SetProperty", OverrideBase) {
-    b.field("name", &SetProperty::name);
-    b.field("target", &SetProperty::target);
-    b.field("value", &SetProperty::value);
-    b.field("oldValue", &SetProperty::oldValue);
-    b.method("setPropertyValue", &SetProperty::setPropertyValue);
-    b.method("toBoolean", &SetProperty::toBoolean);
+    RT_FIELD(name);
+    RT_FIELD(target);
+    RT_FIELD(value);
+    RT_FIELD(oldValue);
+    RT_METHOD(setPropertyValue);
+    RT_METHOD(toBoolean);
 }

@@ -32,12 +32,12 @@ void State::dispatchExitState() {
 
 RT_REGISTER_CLASS(State, "org.zavevuzo.kivUI.states.State", EventDispatcher) {
     b.ctor<Dynamic>({Dynamic()});
-    b.field("initialized", &State::initialized);
-    b.field("basedOn", &State::basedOn);
-    b.field("name", &State::name);
-    b.field("overrides", &State::overrides);
-    b.field("stateGroups", &State::stateGroups);
-    b.method("initialize", &State::initialize);
-    b.method("dispatchEnterState", &State::dispatchEnterState);
-    b.method("dispatchExitState", &State::dispatchExitState);
+    RT_FIELD(initialized);
+    RT_FIELD(basedOn);
+    RT_FIELD(name);
+    RT_FIELD(overrides);
+    RT_FIELD(stateGroups);
+    RT_METHOD(initialize);
+    RT_METHOD(dispatchEnterState);
+    RT_METHOD(dispatchExitState);
 }

@@ -38,8 +38,7 @@ StateClientHelper::StateClientHelper(Object* target) { this->target.reset(target
 bool StateClientHelper::isNameList() const { return _states && _states->get(0).isString(); }
 
 Ref<Array> StateClientHelper::set_states(const Ref<Array>& value) {
-    if (value == _states) return value;
-    _states = value;
+    if (!assign(_states, value)) return value;
     _currentStateChanged = true;
     requestedCurrentState = _currentState;
     if (!hasState(_currentState)) requestedCurrentState = getDefaultState();
@@ -201,27 +200,19 @@ void StateClientHelper::commitCurrentState() {
 
 RT_REGISTER_CLASS(StateClientHelper, "org.zavevuzo.kivUI.states.StateClientHelper", Object) {
     b.ctor<Object*>({Dynamic()});
-    b.property("target", &StateClientHelper::get_target, &StateClientHelper::set_target);
-    b.field("_states", &StateClientHelper::_states);
-    b.field("_currentStateChanged", &StateClientHelper::_currentStateChanged);
-    b.field("_currentState", &StateClientHelper::_currentState);
-    b.field("requestedCurrentState", &StateClientHelper::requestedCurrentState);
-    b.field("initialized", &StateClientHelper::initialized);
-    b.method("get_states", &StateClientHelper::get_states);
-    b.method("set_states", &StateClientHelper::set_states);
-    b.property("states", &StateClientHelper::get_states, &StateClientHelper::set_states);
-    b.method("get_currentState", &StateClientHelper::get_currentState);
-    b.method("set_currentState", &StateClientHelper::set_currentState);
-    b.property("currentState", &StateClientHelper::get_currentState, &StateClientHelper::set_currentState);
-    b.method("get_currentStateChanged", &StateClientHelper::get_currentStateChanged);
-    b.readOnly("currentStateChanged", &StateClientHelper::get_currentStateChanged);
-    b.method("hasState", &StateClientHelper::hasState);
-    b.method("getDefaultState", &StateClientHelper::getDefaultState);
-    b.method("getState", &StateClientHelper::getState);
-    b.method("findCommonBaseState", &StateClientHelper::findCommonBaseState);
-    b.method("getBaseStates", &StateClientHelper::getBaseStates);
-    b.method("applyState", &StateClientHelper::applyState);
-    b.method("removeState", &StateClientHelper::removeState);
-    b.method("initializeStates", &StateClientHelper::initializeStates);
-    b.method("commitCurrentState", &StateClientHelper::commitCurrentState);
+    RT_ACCESSORS(target);
+    RT_PROP(states);
+    RT_PROP_READONLY(currentStateChanged);
+    RT_PROP(currentState);
+    RT_FIELD(requestedCurrentState);
+    RT_FIELD(initialized);
+    RT_METHOD(hasState);
+    RT_METHOD(getDefaultState);
+    RT_METHOD(getState);
+    RT_METHOD(findCommonBaseState);
+    RT_METHOD(getBaseStates);
+    RT_METHOD(applyState);
+    RT_METHOD(removeState);
+    RT_METHOD(initializeStates);
+    RT_METHOD(commitCurrentState);
 }

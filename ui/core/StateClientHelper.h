@@ -7,6 +7,7 @@
 // "currentStateChange" after). An empty name stands for no state.
 #include <vector>
 #include "runtime/Containers.h"
+#include "runtime/Property.h"
 #include "ui/core/State.h"
 
 class StateClientHelper : public Object {
@@ -19,14 +20,12 @@ public:
     Ref<Object> get_target() const { return target.lock(); }
     void set_target(Object* value) { target.reset(value); }
     // All names (strings) or all State objects.
-    Ref<Array> _states = make<Array>();
     bool _currentStateChanged = false;
     String _currentState;
     String requestedCurrentState;
     bool initialized = false;
 
-    Ref<Array> get_states() const { return _states; }
-    Ref<Array> set_states(const Ref<Array>& value);
+    RT_PROPERTY(Ref<Array>, states, make<Array>());
     // The pending request, else the committed state, else the default state.
     String get_currentState();
     // Answers the name actually requested (the default state for an empty name).

@@ -17,8 +17,8 @@ Dynamic Theme::getSkinName(const Dynamic& hostComponentKey, const String& partNa
 }
 
 RT_REGISTER_CLASS(Theme, "org.zavevuzo.kivUI.core.Theme", Object) {
-    b.field("skinNameDic", &Theme::skinNameDic);
-    b.method("mapSkin", &Theme::mapSkin, {Dynamic("")});
-    b.method("getKey", &Theme::getKey);
-    b.method("getSkinName", &Theme::getSkinName, {Dynamic("")});
+    RT_FIELD(skinNameDic);
+    RT_METHOD(mapSkin, {Dynamic("")});
+    RT_METHOD(getKey);
+    RT_METHOD(getSkinName, {Dynamic("")});
 }

@@ -60,8 +60,7 @@ ClassInfo* UIComponent::set_toolTipClass(ClassInfo* value) {
 }
 
 bool UIComponent::set_enabled(bool value) {
-    if (value == _enabled) return value;
-    _enabled = value;
+    if (!assign(_enabled, value)) return value;
     dispatchEvent(make<Event>("enabledChanged"));
     return value;
 }
@@ -169,15 +168,13 @@ Ref<DisplayObject> UIComponent::removeFromDisplayListAt(int index) {
 // ---- Life cycle ----
 
 bool UIComponent::set_initialized(bool value) {
-    if (value == _initialized) return value;
-    _initialized = value;
+    if (!assign(_initialized, value)) return value;
     if (value) dispatchEvent(make<UIEvent>(UIEvent::CREATION_COMPLETE));
     return value;
 }
 
 int UIComponent::set_nestLevel(int level) {
-    if (level == _nestLevel) return level;
-    _nestLevel = level;
+    if (!assign(_nestLevel, level)) return level;
     if (level == 0) addEventListener(Event::ADDED_TO_STAGE, selfListener(this, &UIComponent::checkInvalidateFlag));
     else removeEventListener(Event::ADDED_TO_STAGE, selfListener(this, &UIComponent::checkInvalidateFlag));
     for (int i = get_numChildren() - 1; i >= 0; --i) {

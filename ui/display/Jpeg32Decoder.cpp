@@ -117,12 +117,11 @@ Ref<BitmapData> Jpeg32Decoder::writeAlphaToBitmapData(ByteArray* bytes, BitmapDa
 RT_REGISTER_CLASS(Jpeg32Decoder, "org.zavevuzo.kivDisplay.image.Jpeg32Decoder", Object) {
     using C = Jpeg32Decoder;
     b.implements(IBitmapDecoder::staticClass());
-    b.field("onCompDic", &C::onCompDic);
-    b.field("alphaBlockDic", &C::alphaBlockDic);
-    b.readOnly("codecKey", &C::get_codecKey);
-    b.method("get_codecKey", &C::get_codecKey);
-    b.method("decode", &C::decode);
-    b.method("onLoadComp", &C::onLoadComp);
-    b.method("onLoadError", &C::onLoadError);
+    RT_FIELD(onCompDic);
+    RT_FIELD(alphaBlockDic);
+    RT_GETTER(codecKey);
+    RT_METHOD(decode);
+    RT_METHOD(onLoadComp);
+    RT_METHOD(onLoadError);
     b.staticMethod("writeAlphaToBitmapData", &C::writeAlphaToBitmapData);
 }

@@ -116,12 +116,10 @@ void PngDecoder::onLoadError(Event* event) {
 }
 
 RT_REGISTER_CLASS(PngDecoder, "org.zavevuzo.kivDisplay.image.PngDecoder", Object) {
-    using C = PngDecoder;
     b.implements(IBitmapDecoder::staticClass());
-    b.field("onCompDic", &C::onCompDic);
-    b.readOnly("codecKey", &C::get_codecKey);
-    b.method("get_codecKey", &C::get_codecKey);
-    b.method("decode", &C::decode);
-    b.method("onLoadComp", &C::onLoadComp);
-    b.method("onLoadError", &C::onLoadError);
+    RT_FIELD(onCompDic);
+    RT_GETTER(codecKey);
+    RT_METHOD(decode);
+    RT_METHOD(onLoadComp);
+    RT_METHOD(onLoadError);
 }

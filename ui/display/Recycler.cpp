@@ -16,9 +16,8 @@ Dynamic Recycler::get() {
 void Recycler::reset() { cache = make<Dictionary>(true); }
 
 RT_REGISTER_CLASS(Recycler, "org.zavevuzo.kivUtils.Recycler", Object) {
-    using C = Recycler;
-    b.field("cache", &C::cache);
-    b.method("push", &C::push);
-    b.method("get", &C::get);
-    b.method("reset", &C::reset);
+    RT_FIELD(cache);
+    RT_METHOD(push);
+    RT_METHOD(get);
+    RT_METHOD(reset);
 }

@@ -79,31 +79,22 @@ void RepeatBitmap::commitProperties() {
 }
 
 RT_REGISTER_CLASS(RepeatBitmap, "org.zavevuzo.kivDisplay.RepeatBitmap", Shape) {
-    using C = RepeatBitmap;
     b.implements(IInvalidateDisplay::staticClass());
     // An argument of the wrong type counts as null.
     b.ctor<BitmapData*, Graphics*>({Dynamic(), Dynamic()}, CtorNulls::TakeDefault);
-    b.property("bitmapData", &C::get_bitmapData, &C::set_bitmapData);
-    b.field("target", &C::target);
-    b.field("bitmapDataChanged", &C::bitmapDataChanged);
-    b.field("_bitmapData", &C::_bitmapData);
-    b.method("get_bitmapData", &C::get_bitmapData);
-    b.method("set_bitmapData", &C::set_bitmapData);
-    b.field("widthChanged", &C::widthChanged);
-    b.field("widthExplicitSet", &C::widthExplicitSet);
-    b.field("_width", &C::_width);
-    b.property("width", &C::get_width, &C::set_width);
-    b.method("get_width", &C::get_width);
-    b.method("set_width", &C::set_width);
-    b.field("heightChanged", &C::heightChanged);
-    b.field("heightExplicitSet", &C::heightExplicitSet);
-    b.field("_height", &C::_height);
-    b.property("height", &C::get_height, &C::set_height);
-    b.method("get_height", &C::get_height);
-    b.method("set_height", &C::set_height);
-    b.field("invalidateFlag", &C::invalidateFlag);
-    b.method("invalidateProperties", &C::invalidateProperties);
-    b.method("validateProperties", &C::validateProperties);
-    b.method("validateNow", &C::validateNow);
-    b.method("commitProperties", &C::commitProperties);
+    RT_ACCESSORS(bitmapData);
+    RT_FIELD(target);
+    RT_FIELD(bitmapDataChanged);
+    RT_PROP(bitmapData);
+    RT_FIELD(widthChanged);
+    RT_FIELD(widthExplicitSet);
+    RT_PROP(width);
+    RT_FIELD(heightChanged);
+    RT_FIELD(heightExplicitSet);
+    RT_PROP(height);
+    RT_FIELD(invalidateFlag);
+    RT_METHOD(invalidateProperties);
+    RT_METHOD(validateProperties);
+    RT_METHOD(validateNow);
+    RT_METHOD(commitProperties);
 }

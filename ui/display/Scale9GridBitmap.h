@@ -10,6 +10,7 @@
 #include "kit/display/Rectangle.h"
 #include "kit/display/Shape.h"
 #include "runtime/Containers.h"
+#include "runtime/Property.h"
 #include "ui/core/DeferredValidation.h"
 #include "ui/display/IInvalidateDisplay.h"
 
@@ -20,9 +21,7 @@ public:
     explicit Scale9GridBitmap(BitmapData* bitmapData = nullptr, Graphics* target = nullptr, bool smoothing = false);
 
     bool smoothingChanged = false;
-    bool _smoothing = false;
-    bool get_smoothing() { return _smoothing; }
-    bool set_smoothing(bool value);
+    RT_PROPERTY(bool, smoothing, false);
 
     // Where painting goes.
     Ref<Graphics> target;

@@ -84,20 +84,19 @@ void SharedMap::refresh() {
 }
 
 RT_REGISTER_CLASS(SharedMap, "org.zavevuzo.kivUtils.SharedMap", Object) {
-    using C = SharedMap;
     b.ctor<int>({Dynamic(200)});
-    b.field("keyDic", &C::keyDic);
-    b.field("lastValueDic", &C::lastValueDic);
-    b.method("getValueByKey", &C::getValueByKey);
-    b.field("groupSize", &C::groupSize);
-    b.field("totalKeys", &C::totalKeys);
-    b.method("set", &C::set);
-    b.method("get", &C::get);
-    b.method("has", &C::has);
-    b.method("remove", &C::remove);
-    b.method("get_keys", &C::get_keys);
-    b.method("get_values", &C::get_values);
-    b.method("refresh", &C::refresh);
-    b.readOnly("keys", &C::get_keys);
-    b.readOnly("values", &C::get_values);
+    RT_FIELD(keyDic);
+    RT_FIELD(lastValueDic);
+    RT_METHOD(getValueByKey);
+    RT_FIELD(groupSize);
+    RT_FIELD(totalKeys);
+    RT_METHOD(set);
+    RT_METHOD(get);
+    RT_METHOD(has);
+    RT_METHOD(remove);
+    RT_METHOD(get_keys);
+    RT_METHOD(get_values);
+    RT_METHOD(refresh);
+    RT_GETTER(keys);
+    RT_GETTER(values);
 }

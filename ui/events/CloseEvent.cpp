@@ -15,7 +15,7 @@ Ref<Event> CloseEvent::clone() {
 
 RT_REGISTER_CLASS(CloseEvent, "org.zavevuzo.kivUI.events.CloseEvent", Event) {
     b.ctor<String, bool, bool, Dynamic>({Dynamic(false), Dynamic(false), Dynamic()}, CtorNulls::TakeDefault);
-    b.field("detail", &CloseEvent::detail);
-    b.method("clone", &CloseEvent::clone);
+    RT_FIELD(detail);
+    RT_METHOD(clone);
     b.staticConst("CLOSE", &CloseEvent::CLOSE);
 }

@@ -23,12 +23,12 @@ String CollectionEvent::toString() {
 
 RT_REGISTER_CLASS(CollectionEvent, "org.zavevuzo.kivUI.events.CollectionEvent", Event) {
     b.ctor<String, bool, bool, std::optional<String>, int, int, Ref<Array>, Ref<Array>>({Dynamic(false), Dynamic(false), Dynamic(), Dynamic(-1), Dynamic(-1), Dynamic(), Dynamic()}, CtorNulls::TakeDefault);
-    b.field("kind", &CollectionEvent::kind);
-    b.field("items", &CollectionEvent::items);
-    b.field("oldItems", &CollectionEvent::oldItems);
-    b.field("location", &CollectionEvent::location);
-    b.field("oldLocation", &CollectionEvent::oldLocation);
-    b.method("clone", &CollectionEvent::clone);
-    b.method("toString", &CollectionEvent::toString);
+    RT_FIELD(kind);
+    RT_FIELD(items);
+    RT_FIELD(oldItems);
+    RT_FIELD(location);
+    RT_FIELD(oldLocation);
+    RT_METHOD(clone);
+    RT_METHOD(toString);
     b.staticConst("COLLECTION_CHANGE", &CollectionEvent::COLLECTION_CHANGE);
 }

@@ -26,9 +26,9 @@ Ref<Event> DragEvent::clone() {
 
 RT_REGISTER_CLASS(DragEvent, "org.zavevuzo.kivUI.events.DragEvent", MouseEvent) {
     b.ctor<String, bool, bool, Ref<Object>, Ref<Object>, bool, bool, bool>({Dynamic(false), Dynamic(true), Dynamic(), Dynamic(), Dynamic(false), Dynamic(false), Dynamic(false)}, CtorNulls::TakeDefault);
-    b.field("dragInitiator", &DragEvent::dragInitiator);
-    b.field("dragSource", &DragEvent::dragSource);
-    b.method("clone", &DragEvent::clone);
+    RT_FIELD(dragInitiator);
+    RT_FIELD(dragSource);
+    RT_METHOD(clone);
     const std::pair<const char*, const String*> consts[] = {
         {"DRAG_START", &DragEvent::DRAG_START}, {"DRAG_COMPLETE", &DragEvent::DRAG_COMPLETE},
         {"DRAG_DROP", &DragEvent::DRAG_DROP},   {"DRAG_ENTER", &DragEvent::DRAG_ENTER},

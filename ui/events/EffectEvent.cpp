@@ -18,7 +18,7 @@ Ref<Event> EffectEvent::clone() {
 
 RT_REGISTER_CLASS(EffectEvent, "org.zavevuzo.kivUI.events.EffectEvent", Event) {
     b.ctor<String, bool, bool>({Dynamic(false), Dynamic(false)}, CtorNulls::TakeDefault);
-    b.method("clone", &EffectEvent::clone);
+    RT_METHOD(clone);
     b.staticConst("EFFECT_END", &EffectEvent::EFFECT_END);
     b.staticConst("EFFECT_STOP", &EffectEvent::EFFECT_STOP);
     b.staticConst("EFFECT_START", &EffectEvent::EFFECT_START);

@@ -17,9 +17,9 @@ Ref<Event> ElementExistenceEvent::clone() {
 
 RT_REGISTER_CLASS(ElementExistenceEvent, "org.zavevuzo.kivUI.events.ElementExistenceEvent", Event) {
     b.ctor<String, bool, bool, Ref<Object>, int>({Dynamic(false), Dynamic(false), Dynamic(), Dynamic(-1)}, CtorNulls::TakeDefault);
-    b.field("index", &ElementExistenceEvent::index);
-    b.field("element", &ElementExistenceEvent::element);
-    b.method("clone", &ElementExistenceEvent::clone);
+    RT_FIELD(index);
+    RT_FIELD(element);
+    RT_METHOD(clone);
     b.staticConst("ELEMENT_ADD", &ElementExistenceEvent::ELEMENT_ADD);
     b.staticConst("ELEMENT_REMOVE", &ElementExistenceEvent::ELEMENT_REMOVE);
 }

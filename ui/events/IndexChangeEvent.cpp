@@ -17,9 +17,9 @@ Ref<Event> IndexChangeEvent::clone() {
 
 RT_REGISTER_CLASS(IndexChangeEvent, "org.zavevuzo.kivUI.events.IndexChangeEvent", Event) {
     b.ctor<String, bool, bool, int, int>({Dynamic(false), Dynamic(false), Dynamic(-1), Dynamic(-1)}, CtorNulls::TakeDefault);
-    b.field("newIndex", &IndexChangeEvent::newIndex);
-    b.field("oldIndex", &IndexChangeEvent::oldIndex);
-    b.method("clone", &IndexChangeEvent::clone);
+    RT_FIELD(newIndex);
+    RT_FIELD(oldIndex);
+    RT_METHOD(clone);
     b.staticConst("CHANGE", &IndexChangeEvent::CHANGE);
     b.staticConst("CHANGING", &IndexChangeEvent::CHANGING);
 }

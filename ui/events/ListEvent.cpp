@@ -21,10 +21,10 @@ Ref<Event> ListEvent::clone() {
 
 RT_REGISTER_CLASS(ListEvent, "org.zavevuzo.kivUI.events.ListEvent", MouseEvent) {
     b.ctor<String, bool, bool, double, double, Ref<InteractiveObject>, bool, bool, bool, bool, int, int, Dynamic, Ref<Object>>({Dynamic(false), Dynamic(false), Dynamic(NAN), Dynamic(NAN), Dynamic(), Dynamic(false), Dynamic(false), Dynamic(false), Dynamic(false), Dynamic(0), Dynamic(-1), Dynamic(), Dynamic()}, CtorNulls::TakeDefault);
-    b.field("item", &ListEvent::item);
-    b.field("itemRenderer", &ListEvent::itemRenderer);
-    b.field("itemIndex", &ListEvent::itemIndex);
-    b.method("clone", &ListEvent::clone);
+    RT_FIELD(item);
+    RT_FIELD(itemRenderer);
+    RT_FIELD(itemIndex);
+    RT_METHOD(clone);
     b.staticConst("ITEM_ROLL_OUT", &ListEvent::ITEM_ROLL_OUT);
     b.staticConst("ITEM_ROLL_OVER", &ListEvent::ITEM_ROLL_OVER);
     b.staticConst("ITEM_CLICK", &ListEvent::ITEM_CLICK);

@@ -16,8 +16,8 @@ Ref<Event> MoveEvent::clone() {
 
 RT_REGISTER_CLASS(MoveEvent, "org.zavevuzo.kivUI.events.MoveEvent", Event) {
     b.ctor<String, double, double, bool, bool>({Dynamic(NAN), Dynamic(NAN), Dynamic(false), Dynamic(false)}, CtorNulls::TakeDefault);
-    b.field("oldX", &MoveEvent::oldX);
-    b.field("oldY", &MoveEvent::oldY);
-    b.method("clone", &MoveEvent::clone);
+    RT_FIELD(oldX);
+    RT_FIELD(oldY);
+    RT_METHOD(clone);
     b.staticConst("MOVE", &MoveEvent::MOVE);
 }

@@ -14,8 +14,8 @@ const String PopUpEvent::BRING_TO_FRONT = "bringToFront";
 
 RT_REGISTER_CLASS(PopUpEvent, "org.zavevuzo.kivUI.events.PopUpEvent", Event) {
     b.ctor<String, bool, bool, Ref<Object>, bool>({Dynamic(false), Dynamic(false), Dynamic(), Dynamic(false)}, CtorNulls::TakeDefault);
-    b.field("popUp", &PopUpEvent::popUp);
-    b.field("modal", &PopUpEvent::modal);
+    RT_FIELD(popUp);
+    RT_FIELD(modal);
     b.staticConst("ADD_POPUP", &PopUpEvent::ADD_POPUP);
     b.staticConst("REMOVE_POPUP", &PopUpEvent::REMOVE_POPUP);
     b.staticConst("BRING_TO_FRONT", &PopUpEvent::BRING_TO_FRONT);

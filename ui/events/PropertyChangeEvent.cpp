@@ -24,12 +24,12 @@ Ref<PropertyChangeEvent> PropertyChangeEvent::createUpdateEvent(const Ref<Object
 
 RT_REGISTER_CLASS(PropertyChangeEvent, "org.zavevuzo.kivUI.events.PropertyChangeEvent", Event) {
     b.ctor<String, bool, bool, std::optional<String>, Dynamic, Dynamic, Dynamic, Ref<Object>>({Dynamic(false), Dynamic(false), Dynamic(), Dynamic(), Dynamic(), Dynamic(), Dynamic()}, CtorNulls::TakeDefault);
-    b.field("kind", &PropertyChangeEvent::kind);
-    b.field("newValue", &PropertyChangeEvent::newValue);
-    b.field("oldValue", &PropertyChangeEvent::oldValue);
-    b.field("property", &PropertyChangeEvent::property);
-    b.field("source", &PropertyChangeEvent::source);
-    b.method("clone", &PropertyChangeEvent::clone);
+    RT_FIELD(kind);
+    RT_FIELD(newValue);
+    RT_FIELD(oldValue);
+    RT_FIELD(property);
+    RT_FIELD(source);
+    RT_METHOD(clone);
     b.staticConst("PROPERTY_CHANGE", &PropertyChangeEvent::PROPERTY_CHANGE);
     b.staticMethod("createUpdateEvent", &PropertyChangeEvent::createUpdateEvent);
 }

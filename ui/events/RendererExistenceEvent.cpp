@@ -18,10 +18,10 @@ Ref<Event> RendererExistenceEvent::clone() {
 
 RT_REGISTER_CLASS(RendererExistenceEvent, "org.zavevuzo.kivUI.events.RendererExistenceEvent", Event) {
     b.ctor<String, bool, bool, Ref<Object>, int, Dynamic>({Dynamic(false), Dynamic(false), Dynamic(), Dynamic(-1), Dynamic()}, CtorNulls::TakeDefault);
-    b.field("data", &RendererExistenceEvent::data);
-    b.field("index", &RendererExistenceEvent::index);
-    b.field("renderer", &RendererExistenceEvent::renderer);
-    b.method("clone", &RendererExistenceEvent::clone);
+    RT_FIELD(data);
+    RT_FIELD(index);
+    RT_FIELD(renderer);
+    RT_METHOD(clone);
     b.staticConst("RENDERER_ADD", &RendererExistenceEvent::RENDERER_ADD);
     b.staticConst("RENDERER_REMOVE", &RendererExistenceEvent::RENDERER_REMOVE);
 }

@@ -16,8 +16,8 @@ Ref<Event> ResizeEvent::clone() {
 
 RT_REGISTER_CLASS(ResizeEvent, "org.zavevuzo.kivUI.events.ResizeEvent", Event) {
     b.ctor<String, double, double, bool, bool>({Dynamic(NAN), Dynamic(NAN), Dynamic(false), Dynamic(false)}, CtorNulls::TakeDefault);
-    b.field("oldHeight", &ResizeEvent::oldHeight);
-    b.field("oldWidth", &ResizeEvent::oldWidth);
-    b.method("clone", &ResizeEvent::clone);
+    RT_FIELD(oldHeight);
+    RT_FIELD(oldWidth);
+    RT_METHOD(clone);
     b.staticConst("RESIZE", &ResizeEvent::RESIZE);
 }

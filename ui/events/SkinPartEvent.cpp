@@ -17,9 +17,9 @@ Ref<Event> SkinPartEvent::clone() {
 
 RT_REGISTER_CLASS(SkinPartEvent, "org.zavevuzo.kivUI.events.SkinPartEvent", Event) {
     b.ctor<String, bool, bool, std::optional<String>, Ref<Object>>({Dynamic(false), Dynamic(false), Dynamic(), Dynamic()}, CtorNulls::TakeDefault);
-    b.field("instance", &SkinPartEvent::instance);
-    b.field("partName", &SkinPartEvent::partName);
-    b.method("clone", &SkinPartEvent::clone);
+    RT_FIELD(instance);
+    RT_FIELD(partName);
+    RT_METHOD(clone);
     b.staticConst("PART_ADDED", &SkinPartEvent::PART_ADDED);
     b.staticConst("PART_REMOVED", &SkinPartEvent::PART_REMOVED);
 }

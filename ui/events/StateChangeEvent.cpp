@@ -17,9 +17,9 @@ Ref<Event> StateChangeEvent::clone() {
 
 RT_REGISTER_CLASS(StateChangeEvent, "org.zavevuzo.kivUI.events.StateChangeEvent", Event) {
     b.ctor<String, bool, bool, std::optional<String>, std::optional<String>>({Dynamic(false), Dynamic(false), Dynamic(), Dynamic()}, CtorNulls::TakeDefault);
-    b.field("newState", &StateChangeEvent::newState);
-    b.field("oldState", &StateChangeEvent::oldState);
-    b.method("clone", &StateChangeEvent::clone);
+    RT_FIELD(newState);
+    RT_FIELD(oldState);
+    RT_METHOD(clone);
     b.staticConst("CURRENT_STATE_CHANGE", &StateChangeEvent::CURRENT_STATE_CHANGE);
     b.staticConst("CURRENT_STATE_CHANGING", &StateChangeEvent::CURRENT_STATE_CHANGING);
 }

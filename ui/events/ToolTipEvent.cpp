@@ -16,8 +16,8 @@ Ref<Event> ToolTipEvent::clone() {
 
 RT_REGISTER_CLASS(ToolTipEvent, "org.zavevuzo.kivUI.events.ToolTipEvent", Event) {
     b.ctor<String, bool, bool, Ref<Object>>({Dynamic(false), Dynamic(false), Dynamic()}, CtorNulls::TakeDefault);
-    b.field("toolTip", &ToolTipEvent::toolTip);
-    b.method("clone", &ToolTipEvent::clone);
+    RT_FIELD(toolTip);
+    RT_METHOD(clone);
     b.staticConst("TOOL_TIP_HIDE", &ToolTipEvent::TOOL_TIP_HIDE);
     b.staticConst("TOOL_TIP_SHOW", &ToolTipEvent::TOOL_TIP_SHOW);
 }

@@ -16,7 +16,7 @@ Ref<Event> TrackBaseEvent::clone() {
 
 RT_REGISTER_CLASS(TrackBaseEvent, "org.zavevuzo.kivUI.events.TrackBaseEvent", Event) {
     b.ctor<String, bool, bool>({Dynamic(false), Dynamic(false)}, CtorNulls::TakeDefault);
-    b.method("clone", &TrackBaseEvent::clone);
+    RT_METHOD(clone);
     b.staticConst("THUMB_DRAG", &TrackBaseEvent::THUMB_DRAG);
     b.staticConst("THUMB_PRESS", &TrackBaseEvent::THUMB_PRESS);
     b.staticConst("THUMB_RELEASE", &TrackBaseEvent::THUMB_RELEASE);

@@ -22,11 +22,11 @@ Ref<Event> TreeEvent::clone() {
 
 RT_REGISTER_CLASS(TreeEvent, "org.zavevuzo.kivUI.events.TreeEvent", Event) {
     b.ctor<String, bool, bool, int, Dynamic, Ref<Object>>({Dynamic(false), Dynamic(true), Dynamic(-1), Dynamic(), Dynamic()}, CtorNulls::TakeDefault);
-    b.field("item", &TreeEvent::item);
-    b.field("itemRenderer", &TreeEvent::itemRenderer);
-    b.field("itemIndex", &TreeEvent::itemIndex);
-    b.field("opening", &TreeEvent::opening);
-    b.method("clone", &TreeEvent::clone);
+    RT_FIELD(item);
+    RT_FIELD(itemRenderer);
+    RT_FIELD(itemIndex);
+    RT_FIELD(opening);
+    RT_METHOD(clone);
     b.staticConst("ITEM_CLOSE", &TreeEvent::ITEM_CLOSE);
     b.staticConst("ITEM_OPEN", &TreeEvent::ITEM_OPEN);
     b.staticConst("ITEM_OPENING", &TreeEvent::ITEM_OPENING);

@@ -108,16 +108,12 @@ void BasicLayout::updateDisplayList(double unscaledWidth, double unscaledHeight)
 }
 
 RT_REGISTER_CLASS(BasicLayout, "org.zavevuzo.kivUI.layouts.BasicLayout", LayoutBase) {
-    using C = BasicLayout;
-    b.field("_mouseWheelSpeed", &C::_mouseWheelSpeed);
-    b.property("mouseWheelSpeed", &C::get_mouseWheelSpeed, &C::set_mouseWheelSpeed);
-    b.method("set_useVirtualLayout", &C::set_useVirtualLayout);
-    b.method("getElementBoundsLeftOfScrollRect", &C::getElementBoundsLeftOfScrollRect);
-    b.method("getElementBoundsRightOfScrollRect", &C::getElementBoundsRightOfScrollRect);
-    b.method("getElementBoundsAboveScrollRect", &C::getElementBoundsAboveScrollRect);
-    b.method("getElementBoundsBelowScrollRect", &C::getElementBoundsBelowScrollRect);
-    b.method("measure", &C::measure);
-    b.method("updateDisplayList", &C::updateDisplayList);
-    b.method("get_mouseWheelSpeed", &C::get_mouseWheelSpeed);
-    b.method("set_mouseWheelSpeed", &C::set_mouseWheelSpeed);
+    RT_PROP(mouseWheelSpeed);
+    RT_METHOD(set_useVirtualLayout);
+    RT_METHOD(getElementBoundsLeftOfScrollRect);
+    RT_METHOD(getElementBoundsRightOfScrollRect);
+    RT_METHOD(getElementBoundsAboveScrollRect);
+    RT_METHOD(getElementBoundsBelowScrollRect);
+    RT_METHOD(measure);
+    RT_METHOD(updateDisplayList);
 }

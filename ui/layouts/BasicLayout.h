@@ -7,11 +7,8 @@
 class BasicLayout : public LayoutBase {
     RT_CLASS(BasicLayout)
 public:
-    unsigned _mouseWheelSpeed = 20;
-
-    unsigned get_mouseWheelSpeed() const { return _mouseWheelSpeed; }
     // 0 is stored as 1.
-    unsigned set_mouseWheelSpeed(unsigned value);
+    RT_PROPERTY(unsigned, mouseWheelSpeed, 20);
 
     // Never virtual: the value is ignored.
     bool set_useVirtualLayout(bool value) override { return value; }

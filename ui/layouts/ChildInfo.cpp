@@ -6,10 +6,9 @@ Object* ChildInfo::get_layoutElement() const { return dynamic_cast<Object*>(layo
 void ChildInfo::set_layoutElement(Object* value) { layoutElement = dynamic_cast<ILayoutElement*>(value); }
 
 RT_REGISTER_CLASS(ChildInfo, "org.zavevuzo.kivUI.layouts.ChildInfo", Object) {
-    using C = ChildInfo;
-    b.property("layoutElement", &C::get_layoutElement, &C::set_layoutElement);
-    b.field("size", &C::size);
-    b.field("percent", &C::percent);
-    b.field("min", &C::min);
-    b.field("max", &C::max);
+    RT_ACCESSORS(layoutElement);
+    RT_FIELD(size);
+    RT_FIELD(percent);
+    RT_FIELD(min);
+    RT_FIELD(max);
 }

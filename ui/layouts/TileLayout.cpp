@@ -6,7 +6,6 @@
 #include "ui/components/supportClasses/GroupBase.h"
 
 namespace {
-bool differs(double a, double b) { return !(a == b); }
 // Products of counts stay inside the int range before clamping to the element indices.
 int clampIndex(long long v, int last) { return int(std::min<long long>(last, std::max<long long>(0, v))); }
 }  // namespace
@@ -19,82 +18,47 @@ Ref<GroupBase> TileLayout::requireTarget() {
 
 // ---- Properties ----
 
-void TileLayout::setIfChanged(double& field, double value) {
-    if (!differs(value, field)) return;
-    field = value;
-    invalidateTargetSizeAndDisplayList();
-}
-
-void TileLayout::setIfChanged(String& field, const String& value) {
-    if (value == field) return;
-    field = value;
-    invalidateTargetSizeAndDisplayList();
-}
-
 double TileLayout::set_horizontalGap(double value) {
-    if (!differs(value, _horizontalGap)) return value;
+    if (!assign(_horizontalGap, value, Invalidate::Size | Invalidate::DisplayList)) return value;
     explicitHorizontalGap = value;
-    _horizontalGap = value;
-    invalidateTargetSizeAndDisplayList();
     if (hasEventListener("gapChanged")) dispatchEvent(make<Event>("gapChanged"));
     return value;
 }
 
 double TileLayout::set_verticalGap(double value) {
-    if (!differs(value, _verticalGap)) return value;
+    if (!assign(_verticalGap, value, Invalidate::Size | Invalidate::DisplayList)) return value;
     explicitVerticalGap = value;
-    _verticalGap = value;
-    invalidateTargetSizeAndDisplayList();
     if (hasEventListener("gapChanged")) dispatchEvent(make<Event>("gapChanged"));
     return value;
 }
 
 int TileLayout::set_requestedColumnCount(int value) {
-    if (value == _requestedColumnCount) return value;
-    _requestedColumnCount = value;
+    if (!assign(_requestedColumnCount, value, Invalidate::Size | Invalidate::DisplayList)) return value;
     _columnCount = value;
-    invalidateTargetSizeAndDisplayList();
     return value;
 }
 
 int TileLayout::set_requestedRowCount(int value) {
-    if (value == _requestedRowCount) return value;
-    _requestedRowCount = value;
+    if (!assign(_requestedRowCount, value, Invalidate::Size | Invalidate::DisplayList)) return value;
     _rowCount = value;
-    invalidateTargetSizeAndDisplayList();
     return value;
 }
 
 double TileLayout::set_columnWidth(double value) {
-    if (!differs(value, _columnWidth)) return value;
+    if (!assign(_columnWidth, value, Invalidate::Size | Invalidate::DisplayList)) return value;
     explicitColumnWidth = value;
-    _columnWidth = value;
-    invalidateTargetSizeAndDisplayList();
     return value;
 }
 
 double TileLayout::set_rowHeight(double value) {
-    if (!differs(value, _rowHeight)) return value;
+    if (!assign(_rowHeight, value, Invalidate::Size | Invalidate::DisplayList)) return value;
     explicitRowHeight = value;
-    _rowHeight = value;
-    invalidateTargetSizeAndDisplayList();
     return value;
 }
 
-double TileLayout::set_padding(double value) { setIfChanged(_padding, value); return value; }
-double TileLayout::set_paddingLeft(double value) { setIfChanged(_paddingLeft, value); return value; }
-double TileLayout::set_paddingRight(double value) { setIfChanged(_paddingRight, value); return value; }
-double TileLayout::set_paddingTop(double value) { setIfChanged(_paddingTop, value); return value; }
-double TileLayout::set_paddingBottom(double value) { setIfChanged(_paddingBottom, value); return value; }
-String TileLayout::set_horizontalAlign(const String& value) { setIfChanged(_horizontalAlign, value); return value; }
-String TileLayout::set_verticalAlign(const String& value) { setIfChanged(_verticalAlign, value); return value; }
-String TileLayout::set_columnAlign(const String& value) { setIfChanged(_columnAlign, value); return value; }
-String TileLayout::set_rowAlign(const String& value) { setIfChanged(_rowAlign, value); return value; }
 
 String TileLayout::set_orientation(const String& value) {
-    if (value == _orientation) return value;
-    _orientation = value;
-    invalidateTargetSizeAndDisplayList();
+    if (!assign(_orientation, value, Invalidate::Size | Invalidate::DisplayList)) return value;
     if (hasEventListener("orientationChanged")) dispatchEvent(make<Event>("orientationChanged"));
     return value;
 }
@@ -439,61 +403,43 @@ Ref<Rectangle> TileLayout::getElementBoundsRightOfScrollRect(Rectangle* scrollRe
 
 RT_REGISTER_CLASS(TileLayout, "org.zavevuzo.kivUI.layouts.TileLayout", LayoutBase) {
     using C = TileLayout;
-    b.field("explicitHorizontalGap", &C::explicitHorizontalGap);
-    b.field("_horizontalGap", &C::_horizontalGap);
-    b.field("explicitVerticalGap", &C::explicitVerticalGap);
-    b.field("_verticalGap", &C::_verticalGap);
-    b.property("horizontalGap", &C::get_horizontalGap, &C::set_horizontalGap);
-    b.property("verticalGap", &C::get_verticalGap, &C::set_verticalGap);
-    b.field("_columnCount", &C::_columnCount);
-    b.field("_requestedColumnCount", &C::_requestedColumnCount);
-    b.field("_rowCount", &C::_rowCount);
-    b.field("_requestedRowCount", &C::_requestedRowCount);
-    b.readOnly("columnCount", &C::get_columnCount);
-    b.property("requestedColumnCount", &C::get_requestedColumnCount, &C::set_requestedColumnCount);
-    b.readOnly("rowCount", &C::get_rowCount);
-    b.property("requestedRowCount", &C::get_requestedRowCount, &C::set_requestedRowCount);
-    b.field("explicitColumnWidth", &C::explicitColumnWidth);
-    b.field("_columnWidth", &C::_columnWidth);
-    b.field("explicitRowHeight", &C::explicitRowHeight);
-    b.field("_rowHeight", &C::_rowHeight);
-    b.property("columnWidth", &C::get_columnWidth, &C::set_columnWidth);
-    b.property("rowHeight", &C::get_rowHeight, &C::set_rowHeight);
-    b.field("_padding", &C::_padding);
-    b.field("_paddingLeft", &C::_paddingLeft);
-    b.field("_paddingRight", &C::_paddingRight);
-    b.field("_paddingTop", &C::_paddingTop);
-    b.field("_paddingBottom", &C::_paddingBottom);
-    b.property("padding", &C::get_padding, &C::set_padding);
-    b.property("paddingLeft", &C::get_paddingLeft, &C::set_paddingLeft);
-    b.property("paddingRight", &C::get_paddingRight, &C::set_paddingRight);
-    b.property("paddingTop", &C::get_paddingTop, &C::set_paddingTop);
-    b.property("paddingBottom", &C::get_paddingBottom, &C::set_paddingBottom);
-    b.field("_horizontalAlign", &C::_horizontalAlign);
-    b.field("_verticalAlign", &C::_verticalAlign);
-    b.field("_columnAlign", &C::_columnAlign);
-    b.field("_rowAlign", &C::_rowAlign);
-    b.property("horizontalAlign", &C::get_horizontalAlign, &C::set_horizontalAlign);
-    b.property("verticalAlign", &C::get_verticalAlign, &C::set_verticalAlign);
-    b.property("columnAlign", &C::get_columnAlign, &C::set_columnAlign);
-    b.property("rowAlign", &C::get_rowAlign, &C::set_rowAlign);
-    b.field("_orientation", &C::_orientation);
-    b.property("orientation", &C::get_orientation, &C::set_orientation);
-    b.method("invalidateTargetSizeAndDisplayList", &C::invalidateTargetSizeAndDisplayList);
-    b.method("measure", &C::measure);
-    b.method("calculateRowAndColumn", &C::calculateRowAndColumn);
-    b.field("maxElementWidth", &C::maxElementWidth);
-    b.field("maxElementHeight", &C::maxElementHeight);
-    b.method("updateMaxElementSize", &C::updateMaxElementSize);
-    b.method("updateMaxElementSizeVirtual", &C::updateMaxElementSizeVirtual);
-    b.method("updateMaxElementSizeReal", &C::updateMaxElementSizeReal);
-    b.method("clearVirtualLayoutCache", &C::clearVirtualLayoutCache);
-    b.field("startIndex", &C::startIndex);
-    b.field("endIndex", &C::endIndex);
-    b.field("indexInViewCalculated", &C::indexInViewCalculated);
-    b.method("scrollPositionChanged", &C::scrollPositionChanged);
-    b.method("getIndexInView", &C::getIndexInView);
-    b.method("updateDisplayList", &C::updateDisplayList);
+    RT_FIELD(explicitHorizontalGap);
+    RT_PROP(horizontalGap);
+    RT_FIELD(explicitVerticalGap);
+    RT_PROP(verticalGap);
+    RT_PROP_READONLY(columnCount);
+    RT_PROP(requestedColumnCount);
+    RT_PROP_READONLY(rowCount);
+    RT_PROP(requestedRowCount);
+    RT_FIELD(explicitColumnWidth);
+    RT_PROP(columnWidth);
+    RT_FIELD(explicitRowHeight);
+    RT_PROP(rowHeight);
+    RT_PROP(padding);
+    RT_PROP(paddingLeft);
+    RT_PROP(paddingRight);
+    RT_PROP(paddingTop);
+    RT_PROP(paddingBottom);
+    RT_PROP(horizontalAlign);
+    RT_PROP(verticalAlign);
+    RT_PROP(columnAlign);
+    RT_PROP(rowAlign);
+    RT_PROP(orientation);
+    RT_METHOD(invalidateTargetSizeAndDisplayList);
+    RT_METHOD(measure);
+    RT_METHOD(calculateRowAndColumn);
+    RT_FIELD(maxElementWidth);
+    RT_FIELD(maxElementHeight);
+    RT_METHOD(updateMaxElementSize);
+    RT_METHOD(updateMaxElementSizeVirtual);
+    RT_METHOD(updateMaxElementSizeReal);
+    RT_METHOD(clearVirtualLayoutCache);
+    RT_FIELD(startIndex);
+    RT_FIELD(endIndex);
+    RT_FIELD(indexInViewCalculated);
+    RT_METHOD(scrollPositionChanged);
+    RT_METHOD(getIndexInView);
+    RT_METHOD(updateDisplayList);
     b.methodRaw("sizeAndPositionElement", [](C* self, const DynArgs& a) {
         auto arg = [&](size_t i) { return i < a.size() ? a[i] : Dynamic(); };
         auto* element = arg(0).as<ILayoutElement>();
@@ -501,13 +447,13 @@ RT_REGISTER_CLASS(TileLayout, "org.zavevuzo.kivUI.layouts.TileLayout", LayoutBas
         self->sizeAndPositionElement(element, arg(1).toInt(), arg(2).toInt(), arg(3).toInt(), arg(4).toInt());
         return Dynamic();
     });
-    b.method("adjustForJustify", &C::adjustForJustify);
-    b.method("getElementBoundsLeftOfScrollRect", &C::getElementBoundsLeftOfScrollRect);
-    b.method("getElementBoundsRightOfScrollRect", &C::getElementBoundsRightOfScrollRect);
-    b.method("getElementBoundsAboveScrollRect", &C::getElementBoundsAboveScrollRect);
-    b.method("getElementBoundsBelowScrollRect", &C::getElementBoundsBelowScrollRect);
-    b.method("leftEdge", &C::leftEdge);
-    b.method("rightEdge", &C::rightEdge);
-    b.method("topEdge", &C::topEdge);
-    b.method("bottomEdge", &C::bottomEdge);
+    RT_METHOD(adjustForJustify);
+    RT_METHOD(getElementBoundsLeftOfScrollRect);
+    RT_METHOD(getElementBoundsRightOfScrollRect);
+    RT_METHOD(getElementBoundsAboveScrollRect);
+    RT_METHOD(getElementBoundsBelowScrollRect);
+    RT_METHOD(leftEdge);
+    RT_METHOD(rightEdge);
+    RT_METHOD(topEdge);
+    RT_METHOD(bottomEdge);
 }

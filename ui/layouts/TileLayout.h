@@ -12,27 +12,11 @@ class TileLayout : public LayoutBase {
 public:
     // ---- Fields (reflection order) ----
     double explicitHorizontalGap = NAN;  // as last set; NaN: never set
-    double _horizontalGap = 6;           // in use; a justifying pass may replace it
     double explicitVerticalGap = NAN;
-    double _verticalGap = 6;
     int _columnCount = -1;  // of the last computation
-    int _requestedColumnCount = 0;
     int _rowCount = -1;
-    int _requestedRowCount = 0;
     double explicitColumnWidth = NAN;  // NaN: from the elements
-    double _columnWidth = NAN;         // in use
     double explicitRowHeight = NAN;
-    double _rowHeight = NAN;
-    double _padding = 0;
-    double _paddingLeft = NAN;
-    double _paddingRight = NAN;
-    double _paddingTop = NAN;
-    double _paddingBottom = NAN;
-    String _horizontalAlign = "justify";
-    String _verticalAlign = "justify";
-    String _columnAlign = "left";
-    String _rowAlign = "top";
-    String _orientation = "rows";
     // Largest preferred sizes seen since the cache was last cleared; they never shrink before.
     double maxElementWidth = 0;
     double maxElementHeight = 0;
@@ -42,41 +26,27 @@ public:
 
     // ---- Properties ----
     // A changed value invalidates the target's size and display list.
-    double get_horizontalGap() const { return _horizontalGap; }
-    double set_horizontalGap(double value);
-    double get_verticalGap() const { return _verticalGap; }
-    double set_verticalGap(double value);
+    // in use; a justifying pass may replace it
+    RT_PROPERTY(double, horizontalGap, 6);
+    RT_PROPERTY(double, verticalGap, 6);
     int get_columnCount() const { return _columnCount; }
-    int get_requestedColumnCount() const { return _requestedColumnCount; }
-    int set_requestedColumnCount(int value);
+    RT_PROPERTY(int, requestedColumnCount, 0);
     int get_rowCount() const { return _rowCount; }
-    int get_requestedRowCount() const { return _requestedRowCount; }
-    int set_requestedRowCount(int value);
-    double get_columnWidth() const { return _columnWidth; }
-    double set_columnWidth(double value);
-    double get_rowHeight() const { return _rowHeight; }
-    double set_rowHeight(double value);
-    double get_padding() const { return _padding; }
-    double set_padding(double value);
-    double get_paddingLeft() const { return _paddingLeft; }
-    double set_paddingLeft(double value);
-    double get_paddingRight() const { return _paddingRight; }
-    double set_paddingRight(double value);
-    double get_paddingTop() const { return _paddingTop; }
-    double set_paddingTop(double value);
-    double get_paddingBottom() const { return _paddingBottom; }
-    double set_paddingBottom(double value);
-    const String& get_horizontalAlign() const { return _horizontalAlign; }
-    String set_horizontalAlign(const String& value);
-    const String& get_verticalAlign() const { return _verticalAlign; }
-    String set_verticalAlign(const String& value);
-    const String& get_columnAlign() const { return _columnAlign; }
-    String set_columnAlign(const String& value);
-    const String& get_rowAlign() const { return _rowAlign; }
-    String set_rowAlign(const String& value);
-    const String& get_orientation() const { return _orientation; }
+    RT_PROPERTY(int, requestedRowCount, 0);
+    // in use
+    RT_PROPERTY(double, columnWidth, NAN);
+    RT_PROPERTY(double, rowHeight, NAN);
+    UI_PROPERTY(double, padding, 0, Invalidate::Size | Invalidate::DisplayList);
+    UI_PROPERTY(double, paddingLeft, NAN, Invalidate::Size | Invalidate::DisplayList);
+    UI_PROPERTY(double, paddingRight, NAN, Invalidate::Size | Invalidate::DisplayList);
+    UI_PROPERTY(double, paddingTop, NAN, Invalidate::Size | Invalidate::DisplayList);
+    UI_PROPERTY(double, paddingBottom, NAN, Invalidate::Size | Invalidate::DisplayList);
+    UI_PROPERTY(String, horizontalAlign, "justify", Invalidate::Size | Invalidate::DisplayList);
+    UI_PROPERTY(String, verticalAlign, "justify", Invalidate::Size | Invalidate::DisplayList);
+    UI_PROPERTY(String, columnAlign, "left", Invalidate::Size | Invalidate::DisplayList);
+    UI_PROPERTY(String, rowAlign, "top", Invalidate::Size | Invalidate::DisplayList);
     // "orientationChanged" follows only when somebody listens.
-    String set_orientation(const String& value);
+    RT_PROPERTY(String, orientation, "rows");
 
     // ---- Passes ----
     using LayoutBase::invalidateTargetSizeAndDisplayList;
@@ -114,8 +84,6 @@ private:
     double padTop() const { return sidePadding(_paddingTop, _padding); }
     double padBottom() const { return sidePadding(_paddingBottom, _padding); }
     bool byColumns() const { return _orientation == "columns"; }
-    void setIfChanged(double& field, double value);
-    void setIfChanged(String& field, const String& value);
     // The target, or the null-object fault for callers that come without one.
     Ref<GroupBase> requireTarget();
 };

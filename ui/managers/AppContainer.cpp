@@ -18,5 +18,5 @@ void AppContainer::startDebugger(Event*) {
 }
 
 RT_REGISTER_CLASS(AppContainer, "AppContainer", SystemManager) {
-    b.method("startDebugger", &AppContainer::startDebugger);
+    RT_METHOD(startDebugger);
 }

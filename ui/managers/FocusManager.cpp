@@ -71,14 +71,14 @@ void FocusManager::mouseFocusChangeHandler(Event* event) {
 
 RT_REGISTER_CLASS(FocusManager, "org.zavevuzo.kivUI.managers.FocusManager", Object) {
     b.implements(IFocusManager::staticClass());
-    b.field("_stage", &FocusManager::_stage);
-    b.method("get_stage_", &FocusManager::get_stage_);
-    b.method("set_stage_", &FocusManager::set_stage_);
-    b.property("stage_", &FocusManager::get_stage_, &FocusManager::set_stage_);
-    b.method("mouseFocusChangeHandler", &FocusManager::mouseFocusChangeHandler);
-    b.property("currentFocus", &FocusManager::get_currentFocus, &FocusManager::set_currentFocus);
-    b.method("onMouseDown", &FocusManager::onMouseDown);
-    b.method("focusInHandler", &FocusManager::focusInHandler);
-    b.method("getTopLevelFocusTarget", &FocusManager::getTopLevelFocusTarget);
-    b.method("activateHandler", &FocusManager::activateHandler);
+    RT_FIELD(_stage);
+    RT_METHOD(get_stage_);
+    RT_METHOD(set_stage_);
+    RT_ACCESSORS(stage_);
+    RT_METHOD(mouseFocusChangeHandler);
+    RT_ACCESSORS(currentFocus);
+    RT_METHOD(onMouseDown);
+    RT_METHOD(focusInHandler);
+    RT_METHOD(getTopLevelFocusTarget);
+    RT_METHOD(activateHandler);
 }

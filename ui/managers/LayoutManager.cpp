@@ -250,17 +250,17 @@ static ILayoutManagerClient* clientArg(const DynArgs& a, size_t i) {
 }
 
 RT_REGISTER_CLASS(LayoutManager, "org.zavevuzo.kivUI.managers.LayoutManager", EventDispatcher) {
-    b.field("targetLevel", &LayoutManager::targetLevel);
-    b.field("updateCompleteQueue", &LayoutManager::updateCompleteQueue);
-    b.field("invalidatePropertiesFlag", &LayoutManager::invalidatePropertiesFlag);
-    b.field("invalidateClientPropertiesFlag", &LayoutManager::invalidateClientPropertiesFlag);
-    b.field("invalidatePropertiesQueue", &LayoutManager::invalidatePropertiesQueue);
-    b.field("invalidateSizeFlag", &LayoutManager::invalidateSizeFlag);
-    b.field("invalidateClientSizeFlag", &LayoutManager::invalidateClientSizeFlag);
-    b.field("invalidateSizeQueue", &LayoutManager::invalidateSizeQueue);
-    b.field("invalidateDisplayListFlag", &LayoutManager::invalidateDisplayListFlag);
-    b.field("invalidateDisplayListQueue", &LayoutManager::invalidateDisplayListQueue);
-    b.field("listenersAttached", &LayoutManager::listenersAttached);
+    RT_FIELD(targetLevel);
+    RT_FIELD(updateCompleteQueue);
+    RT_FIELD(invalidatePropertiesFlag);
+    RT_FIELD(invalidateClientPropertiesFlag);
+    RT_FIELD(invalidatePropertiesQueue);
+    RT_FIELD(invalidateSizeFlag);
+    RT_FIELD(invalidateClientSizeFlag);
+    RT_FIELD(invalidateSizeQueue);
+    RT_FIELD(invalidateDisplayListFlag);
+    RT_FIELD(invalidateDisplayListQueue);
+    RT_FIELD(listenersAttached);
     b.methodRaw("invalidateProperties", [](LayoutManager* m, const DynArgs& a) {
         m->invalidateProperties(clientArg(a, 0));
         return Dynamic();
@@ -277,11 +277,11 @@ RT_REGISTER_CLASS(LayoutManager, "org.zavevuzo.kivUI.managers.LayoutManager", Ev
         m->validateClient(clientArg(a, 0), a.size() > 1 && a[1].toBool());
         return Dynamic();
     });
-    b.method("validateNow", &LayoutManager::validateNow);
-    b.method("validateProperties", &LayoutManager::validateProperties);
-    b.method("validateSize", &LayoutManager::validateSize);
-    b.method("validateDisplayList", &LayoutManager::validateDisplayList);
-    b.method("attachListeners", &LayoutManager::attachListeners);
-    b.method("doPhasedInstantiationCallBack", &LayoutManager::doPhasedInstantiationCallBack);
-    b.method("doPhasedInstantiation", &LayoutManager::doPhasedInstantiation);
+    RT_METHOD(validateNow);
+    RT_METHOD(validateProperties);
+    RT_METHOD(validateSize);
+    RT_METHOD(validateDisplayList);
+    RT_METHOD(attachListeners);
+    RT_METHOD(doPhasedInstantiationCallBack);
+    RT_METHOD(doPhasedInstantiation);
 }

@@ -97,16 +97,15 @@ ElementRef SystemContainer::removeElementAt(int index) {
 RT_REGISTER_CLASS(SystemContainer, "org.zavevuzo.kivUI.managers.SystemContainer", Object) {
     b.implements(IContainer::staticClass());
     b.ctor<Object*, String, String>({Dynamic(), Dynamic(""), Dynamic("")});
-    using C = SystemContainer;
-    b.property("owner", &C::get_owner, &C::set_owner);
-    b.field("lowerBoundReference", &C::lowerBoundReference);
-    b.field("upperBoundReference", &C::upperBoundReference);
-    b.method("get_numElements", &C::get_numElements);
-    b.method("getElementAt", &C::getElementAt);
-    b.method("addElement", &C::addElement);
-    b.method("addElementAt", &C::addElementAt);
-    b.method("removeElement", &C::removeElement);
-    b.method("removeElementAt", &C::removeElementAt);
-    b.method("getElementIndex", &C::getElementIndex);
-    b.method("setElementIndex", &C::setElementIndex);
+    RT_ACCESSORS(owner);
+    RT_FIELD(lowerBoundReference);
+    RT_FIELD(upperBoundReference);
+    RT_METHOD(get_numElements);
+    RT_METHOD(getElementAt);
+    RT_METHOD(addElement);
+    RT_METHOD(addElementAt);
+    RT_METHOD(removeElement);
+    RT_METHOD(removeElementAt);
+    RT_METHOD(getElementIndex);
+    RT_METHOD(setElementIndex);
 }

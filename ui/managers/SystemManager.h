@@ -27,9 +27,7 @@ public:
     void keyDownHandler(Event* event);
 
     // ---- Size and position ----
-    bool _autoResize = true;
-    bool get_autoResize() const { return _autoResize; }
-    bool set_autoResize(bool value);
+    RT_PROPERTY(bool, autoResize, true);
     // While autoResize is on these change nothing (y is not guarded).
     void set_x(double value) override;
     void set_width(double value) override;
@@ -52,18 +50,10 @@ public:
     Stage* get_stage() const override { return DisplayObject::get_stage(); }
 
     // ---- Markers; each setter moves the higher markers by the same amount ----
-    int _noTopMostIndex = 0;
-    int get_noTopMostIndex() const { return _noTopMostIndex; }
-    int set_noTopMostIndex(int value);
-    int _topMostIndex = 0;
-    int get_topMostIndex() const { return _topMostIndex; }
-    int set_topMostIndex(int value);
-    int _toolTipIndex = 0;
-    int get_toolTipIndex() const { return _toolTipIndex; }
-    int set_toolTipIndex(int value);
-    int _cursorIndex = 0;
-    int get_cursorIndex() const { return _cursorIndex; }
-    int set_cursorIndex(int value);
+    RT_PROPERTY(int, noTopMostIndex, 0);
+    RT_PROPERTY(int, topMostIndex, 0);
+    RT_PROPERTY(int, toolTipIndex, 0);
+    RT_PROPERTY(int, cursorIndex, 0);
 
     // ---- Element operations on the whole list, keeping the markers ----
     // At the top of the ordinary layer.

@@ -23,8 +23,7 @@ void TextBase::styleChanged(bool withLayout) {
 // ---- White space and enabled ----
 
 bool TextBase::set_condenseWhite(bool value) {
-    if (value == _condenseWhite) return value;
-    _condenseWhite = value;
+    if (!assign(_condenseWhite, value)) return value;
     condenseWhiteChanged = true;
     if (get_isHTML()) htmlTextChanged = true;
     invalidateProperties();
@@ -57,50 +56,43 @@ bool TextBase::set_enabled(bool value) {
 // ---- Default format ----
 
 String TextBase::set_fontFamily(const String& value) {
-    if (value == _fontFamily) return value;
-    _fontFamily = value;
+    if (!assign(_fontFamily, value)) return value;
     styleChanged(true);
     return value;
 }
 
 unsigned TextBase::set_size(unsigned value) {
-    if (value == _size) return value;
-    _size = value;
+    if (!assign(_size, value)) return value;
     styleChanged(true);
     return value;
 }
 
 bool TextBase::set_bold(bool value) {
-    if (value == _bold) return value;
-    _bold = value;
+    if (!assign(_bold, value)) return value;
     styleChanged(true);
     return value;
 }
 
 bool TextBase::set_italic(bool value) {
-    if (value == _italic) return value;
-    _italic = value;
+    if (!assign(_italic, value)) return value;
     styleChanged(true);
     return value;
 }
 
 bool TextBase::set_underline(bool value) {
-    if (value == _underline) return value;
-    _underline = value;
+    if (!assign(_underline, value)) return value;
     styleChanged(false);
     return value;
 }
 
 String TextBase::set_textAlign(const String& value) {
-    if (value == _textAlign) return value;
-    _textAlign = value;
+    if (!assign(_textAlign, value)) return value;
     styleChanged(true);
     return value;
 }
 
 int TextBase::set_leading(int value) {
-    if (value == _leading) return value;
-    _leading = value;
+    if (!assign(_leading, value)) return value;
     if (textField) textField->leading = get_realLeading();
     styleChanged(true);
     return value;
@@ -119,8 +111,7 @@ unsigned TextBase::set_textColor(unsigned value) {
 }
 
 unsigned TextBase::set_disabledColor(unsigned value) {
-    if (value == _disabledColor) return value;
-    _disabledColor = value;
+    if (!assign(_disabledColor, value)) return value;
     if (!get_enabled()) {
         _textColor = value;
         styleChanged(false);
@@ -129,8 +120,7 @@ unsigned TextBase::set_disabledColor(unsigned value) {
 }
 
 double TextBase::set_letterSpacing(double value) {
-    if (value == _letterSpacing) return value;  // NaN never equals: always a change
-    _letterSpacing = value;
+    if (!assign(_letterSpacing, value)) return value;  // NaN never equals: always a change
     styleChanged(true);
     return value;
 }
@@ -352,103 +342,54 @@ void TextBase::textField_textFormatChangeHandler(Event*) {
 RT_REGISTER_CLASS(TextBase, "org.zavevuzo.kivUI.components.supportClasses.TextBase", UIComponent) {
     using C = TextBase;
     b.implements(IDisplayText::staticClass());
-    b.field("textField", &C::textField);
-    b.field("_condenseWhite", &C::_condenseWhite);
-    b.field("condenseWhiteChanged", &C::condenseWhiteChanged);
-    b.property("condenseWhite", &C::get_condenseWhite, &C::set_condenseWhite);
-    b.method("get_condenseWhite", &C::get_condenseWhite);
-    b.method("set_condenseWhite", &C::set_condenseWhite);
-    b.method("set_enabled", &C::set_enabled);
-    b.field("defaultStyleChanged", &C::defaultStyleChanged);
-    b.field("embedFonts", &C::embedFonts);
-    b.field("_fontFamily", &C::_fontFamily);
-    b.property("fontFamily", &C::get_fontFamily, &C::set_fontFamily);
-    b.method("get_fontFamily", &C::get_fontFamily);
-    b.method("set_fontFamily", &C::set_fontFamily);
-    b.field("_size", &C::_size);
-    b.property("size", &C::get_size, &C::set_size);
-    b.method("get_size", &C::get_size);
-    b.method("set_size", &C::set_size);
-    b.field("_bold", &C::_bold);
-    b.property("bold", &C::get_bold, &C::set_bold);
-    b.method("get_bold", &C::get_bold);
-    b.method("set_bold", &C::set_bold);
-    b.field("_italic", &C::_italic);
-    b.property("italic", &C::get_italic, &C::set_italic);
-    b.method("get_italic", &C::get_italic);
-    b.method("set_italic", &C::set_italic);
-    b.field("_underline", &C::_underline);
-    b.property("underline", &C::get_underline, &C::set_underline);
-    b.method("get_underline", &C::get_underline);
-    b.method("set_underline", &C::set_underline);
-    b.field("_textAlign", &C::_textAlign);
-    b.property("textAlign", &C::get_textAlign, &C::set_textAlign);
-    b.method("get_textAlign", &C::get_textAlign);
-    b.method("set_textAlign", &C::set_textAlign);
-    b.field("_leading", &C::_leading);
-    b.property("leading", &C::get_leading, &C::set_leading);
-    b.method("get_leading", &C::get_leading);
-    b.method("set_leading", &C::set_leading);
-    b.readOnly("realLeading", &C::get_realLeading);
-    b.method("get_realLeading", &C::get_realLeading);
-    b.field("pendingColor", &C::pendingColor);
-    b.field("_textColor", &C::_textColor);
-    b.property("textColor", &C::get_textColor, &C::set_textColor);
-    b.method("get_textColor", &C::get_textColor);
-    b.method("set_textColor", &C::set_textColor);
-    b.field("_disabledColor", &C::_disabledColor);
-    b.property("disabledColor", &C::get_disabledColor, &C::set_disabledColor);
-    b.method("get_disabledColor", &C::get_disabledColor);
-    b.method("set_disabledColor", &C::set_disabledColor);
-    b.field("_letterSpacing", &C::_letterSpacing);
-    b.property("letterSpacing", &C::get_letterSpacing, &C::set_letterSpacing);
-    b.method("get_letterSpacing", &C::get_letterSpacing);
-    b.method("set_letterSpacing", &C::set_letterSpacing);
-    b.field("_textFormat", &C::_textFormat);
-    b.readOnly("defaultTextFormat", &C::get_defaultTextFormat);
-    b.method("get_defaultTextFormat", &C::get_defaultTextFormat);
-    b.method("applyTextFormatNow", &C::applyTextFormatNow);
-    b.method("copyDefaultFormatFrom", &C::copyDefaultFormatFrom);
-    b.method("getDefaultTextFormat", &C::getDefaultTextFormat);
-    b.field("_htmlText", &C::_htmlText);
-    b.field("htmlTextChanged", &C::htmlTextChanged);
-    b.field("explicitHTMLText", &C::explicitHTMLText);
-    b.property("htmlText", &C::get_htmlText, &C::set_htmlText);
-    b.method("get_htmlText", &C::get_htmlText);
-    b.method("set_htmlText", &C::set_htmlText);
-    b.readOnly("isHTML", &C::get_isHTML);
-    b.method("get_isHTML", &C::get_isHTML);
-    b.field("pendingSelectable", &C::pendingSelectable);
-    b.field("_selectable", &C::_selectable);
-    b.field("selectableChanged", &C::selectableChanged);
-    b.property("selectable", &C::get_selectable, &C::set_selectable);
-    b.method("get_selectable", &C::get_selectable);
-    b.method("set_selectable", &C::set_selectable);
-    b.field("_text", &C::_text);
-    b.field("textChanged", &C::textChanged);
-    b.property("text", &C::get_text, &C::set_text);
-    b.method("get_text", &C::get_text);
-    b.method("set_text", &C::set_text);
-    b.field("_textHeight", &C::_textHeight);
-    b.readOnly("textHeight", &C::get_textHeight);
-    b.method("get_textHeight", &C::get_textHeight);
-    b.field("_textWidth", &C::_textWidth);
-    b.readOnly("textWidth", &C::get_textWidth);
-    b.method("get_textWidth", &C::get_textWidth);
-    b.method("validateNowIfNeed", &C::validateNowIfNeed);
-    b.method("createChildren", &C::createChildren);
-    b.method("commitProperties", &C::commitProperties);
-    b.method("setFocus", &C::setFocus);
-    b.method("checkTextField", &C::checkTextField);
-    b.method("createTextField", &C::createTextField);
-    b.method("measure", &C::measure);
-    b.method("DOLLAR_updateDisplayList", &C::DOLLAR_updateDisplayList);
-    b.method("updateDisplayList", &C::updateDisplayList);
-    b.method("getLineMetrics", &C::getLineMetrics);
-    b.method("textFieldChanged", &C::textFieldChanged);
-    b.method("textField_textModifiedHandler", &C::textField_textModifiedHandler);
-    b.method("textField_textFieldSizeChangeHandler", &C::textField_textFieldSizeChangeHandler);
-    b.method("textField_textFormatChangeHandler", &C::textField_textFormatChangeHandler);
+    RT_FIELD(textField);
+    RT_PROP(condenseWhite);
+    RT_FIELD(condenseWhiteChanged);
+    RT_METHOD(set_enabled);
+    RT_FIELD(defaultStyleChanged);
+    RT_FIELD(embedFonts);
+    RT_PROP(fontFamily);
+    RT_PROP(size);
+    RT_PROP(bold);
+    RT_PROP(italic);
+    RT_PROP(underline);
+    RT_PROP(textAlign);
+    RT_PROP(leading);
+    RT_GETTER(realLeading);
+    RT_FIELD(pendingColor);
+    RT_PROP(textColor);
+    RT_PROP(disabledColor);
+    RT_PROP(letterSpacing);
+    RT_FIELD(_textFormat);
+    RT_GETTER(defaultTextFormat);
+    RT_METHOD(applyTextFormatNow);
+    RT_METHOD(copyDefaultFormatFrom);
+    RT_METHOD(getDefaultTextFormat);
+    RT_PROP(htmlText);
+    RT_FIELD(htmlTextChanged);
+    RT_FIELD(explicitHTMLText);
+    RT_GETTER(isHTML);
+    RT_FIELD(pendingSelectable);
+    RT_PROP(selectable);
+    RT_FIELD(selectableChanged);
+    RT_PROP(text);
+    RT_FIELD(textChanged);
+    RT_PROP_READONLY(textHeight);
+    RT_PROP_READONLY(textWidth);
+    RT_METHOD(validateNowIfNeed);
+    RT_METHOD(createChildren);
+    RT_METHOD(commitProperties);
+    RT_METHOD(setFocus);
+    RT_METHOD(checkTextField);
+    RT_METHOD(createTextField);
+    RT_METHOD(measure);
+    RT_METHOD(DOLLAR_updateDisplayList);
+    RT_METHOD(updateDisplayList);
+    RT_METHOD(getLineMetrics);
+    RT_METHOD(textFieldChanged);
+    RT_METHOD(textField_textModifiedHandler);
+    RT_METHOD(textField_textFieldSizeChangeHandler);
+    RT_METHOD(textField_textFormatChangeHandler);
     b.staticConst("DEFAULT_MEASURED_WIDTH", &C::DEFAULT_MEASURED_WIDTH);
     b.staticConst("DEFAULT_MEASURED_HEIGHT", &C::DEFAULT_MEASURED_HEIGHT);
 }

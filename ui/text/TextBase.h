@@ -25,38 +25,22 @@ public:
     Ref<UITextField> textField;
 
     // ---- White space ----
-    bool _condenseWhite = false;
     bool condenseWhiteChanged = false;
-    bool get_condenseWhite() { return _condenseWhite; }
     // Dispatches "condenseWhiteChanged" on a change.
-    bool set_condenseWhite(bool value);
+    RT_PROPERTY(bool, condenseWhite, false);
 
     bool set_enabled(bool value) override;
 
     // ---- Default format ----
     bool defaultStyleChanged = true;
     bool embedFonts = false;
-    String _fontFamily = "宋体";
-    String get_fontFamily() { return _fontFamily; }
-    virtual String set_fontFamily(const String& value);
-    unsigned _size = 12;
-    unsigned get_size() { return _size; }
-    virtual unsigned set_size(unsigned value);
-    bool _bold = false;
-    bool get_bold() { return _bold; }
-    bool set_bold(bool value);
-    bool _italic = false;
-    bool get_italic() { return _italic; }
-    bool set_italic(bool value);
-    bool _underline = false;
-    bool get_underline() { return _underline; }
-    bool set_underline(bool value);
-    String _textAlign = "left";
-    String get_textAlign() { return _textAlign; }
-    virtual String set_textAlign(const String& value);
-    int _leading = 2;
-    int get_leading() { return _leading; }
-    virtual int set_leading(int value);
+    RT_VIRTUAL_PROPERTY(String, fontFamily, "宋体");
+    RT_VIRTUAL_PROPERTY(unsigned, size, 12);
+    RT_PROPERTY(bool, bold, false);
+    RT_PROPERTY(bool, italic, false);
+    RT_PROPERTY(bool, underline, false);
+    RT_VIRTUAL_PROPERTY(String, textAlign, "left");
+    RT_VIRTUAL_PROPERTY(int, leading, 2);
     // The leading the field keeps out of its heights.
     virtual int get_realLeading() { return _leading; }
     unsigned pendingColor = 0;
@@ -64,12 +48,8 @@ public:
     // The user's colour, also while disabled.
     unsigned get_textColor() { return _enabled ? _textColor : pendingColor; }
     unsigned set_textColor(unsigned value);
-    unsigned _disabledColor = 0xAAB3B3;
-    unsigned get_disabledColor() { return _disabledColor; }
-    unsigned set_disabledColor(unsigned value);
-    double _letterSpacing = NAN;
-    double get_letterSpacing() { return _letterSpacing; }
-    double set_letterSpacing(double value);
+    RT_PROPERTY(unsigned, disabledColor, 0xAAB3B3);
+    RT_PROPERTY(double, letterSpacing, NAN);
     Ref<TextFormat> _textFormat;
     // Rebuilt when a style changed since the last read.
     virtual Ref<TextFormat> get_defaultTextFormat();

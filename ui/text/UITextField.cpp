@@ -201,32 +201,32 @@ static Dynamic writeOnly(UITextField*) { return Dynamic(); }
 
 RT_REGISTER_CLASS(UITextField, "org.zavevuzo.kivUI.core.UITextField", TextField) {
     using C = UITextField;
-    b.field("_doubleFlag", &C::_doubleFlag);
-    b.method("resetCountingDoubleFlag", &C::resetCountingDoubleFlag);
-    b.method("onMouseDoubleClick", &C::onMouseDoubleClick);
-    b.method("setSelectionAll", &C::setSelectionAll);
-    b.method("set_width", &C::set_width);
-    b.method("get_height", &C::get_height);
-    b.method("set_height", &C::set_height);
-    b.method("setTextFormat", &C::setTextFormat, {Dynamic(-1), Dynamic(-1)});
-    b.method("set_text", &C::set_text);
-    b.method("set_htmlText", &C::set_htmlText);
-    b.method("insertXMLText", &C::insertXMLText, {Dynamic(false)});
-    b.method("appendText", &C::appendText);
-    b.method("replaceSelectedText", &C::replaceSelectedText);
-    b.method("replaceText", &C::replaceText);
-    b.field("leading", &C::leading);
-    b.method("get_textHeight", &C::get_textHeight);
-    b.method("get_textWidth", &C::get_textWidth);
-    b.method("set_DOLLAR_width", &C::set_DOLLAR_width);
-    b.method("set_DOLLAR_height", &C::set_DOLLAR_height);
-    b.method("set_DOLLAR_htmlText", &C::set_DOLLAR_htmlText);
-    b.method("set_DOLLAR_text", &C::set_DOLLAR_text);
-    b.method("DOLLAR_setTextFormat", &C::DOLLAR_setTextFormat, {Dynamic(-1), Dynamic(-1)});
-    b.method("DOLLAR_insertXMLText", &C::DOLLAR_insertXMLText, {Dynamic(false)});
-    b.method("DOLLAR_replaceText", &C::DOLLAR_replaceText);
-    b.method("DOLLAR_appendText", &C::DOLLAR_appendText);
-    b.method("DOLLAR_replaceSelectedText", &C::DOLLAR_replaceSelectedText);
+    RT_FIELD(_doubleFlag);
+    RT_METHOD(resetCountingDoubleFlag);
+    RT_METHOD(onMouseDoubleClick);
+    RT_METHOD(setSelectionAll);
+    RT_METHOD(set_width);
+    RT_METHOD(get_height);
+    RT_METHOD(set_height);
+    RT_METHOD(setTextFormat, {Dynamic(-1), Dynamic(-1)});
+    RT_METHOD(set_text);
+    RT_METHOD(set_htmlText);
+    RT_METHOD(insertXMLText, {Dynamic(false)});
+    RT_METHOD(appendText);
+    RT_METHOD(replaceSelectedText);
+    RT_METHOD(replaceText);
+    RT_FIELD(leading);
+    RT_METHOD(get_textHeight);
+    RT_METHOD(get_textWidth);
+    RT_METHOD(set_DOLLAR_width);
+    RT_METHOD(set_DOLLAR_height);
+    RT_METHOD(set_DOLLAR_htmlText);
+    RT_METHOD(set_DOLLAR_text);
+    RT_METHOD(DOLLAR_setTextFormat, {Dynamic(-1), Dynamic(-1)});
+    RT_METHOD(DOLLAR_insertXMLText, {Dynamic(false)});
+    RT_METHOD(DOLLAR_replaceText);
+    RT_METHOD(DOLLAR_appendText);
+    RT_METHOD(DOLLAR_replaceSelectedText);
     // Write-only properties; the width, height and text properties of the kit field
     // resolve to the overrides above through its own registration.
     auto writeOnlyProperty = [&](const char* name, auto setter) {

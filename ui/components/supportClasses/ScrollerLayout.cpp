@@ -16,12 +16,6 @@ double numberOf(Object* o, const char* name) { return o->getField(name).toNumber
 String textOf(Object* o, const char* name) { return o->getField(name).toString(); }
 }  // namespace
 
-bool ScrollerLayout::set_useMinimalContentSize(bool value) {
-    if (value == _useMinimalContentSize) return value;
-    _useMinimalContentSize = value;
-    if (Ref<GroupBase> t = get__target()) t->invalidateDisplayList();
-    return value;
-}
 
 // ---- The scroller and its bars ----
 
@@ -287,25 +281,18 @@ void ScrollerLayout::updateDisplayList(double w, double h) {
 RT_REGISTER_CLASS(ScrollerLayout, "org.zavevuzo.kivUI.components.supportClasses.ScrollerLayout", LayoutBase) {
     using C = ScrollerLayout;
     b.staticConst("SDT", &C::SDT);
-    b.field("_useMinimalContentSize", &C::_useMinimalContentSize);
-    b.field("invalidationCount", &C::invalidationCount);
-    b.property("useMinimalContentSize", &C::get_useMinimalContentSize, &C::set_useMinimalContentSize);
-    b.property("hsbVisible", &C::get_hsbVisible, &C::set_hsbVisible);
-    b.property("vsbVisible", &C::get_vsbVisible, &C::set_vsbVisible);
-    b.method("measure", &C::measure);
-    b.method("updateDisplayList", &C::updateDisplayList);
+    RT_PROP(useMinimalContentSize);
+    RT_FIELD(invalidationCount);
+    RT_ACCESSORS(hsbVisible);
+    RT_ACCESSORS(vsbVisible);
+    RT_METHOD(measure);
+    RT_METHOD(updateDisplayList);
     // New virtual operations, after the base's.
-    b.method("hsbRequiredHeight", &C::hsbRequiredHeight);
-    b.method("vsbRequiredWidth", &C::vsbRequiredWidth);
-    b.method("getScroller", &C::getScroller);
-    b.method("get_hsbVisible", &C::get_hsbVisible);
-    b.method("set_hsbVisible", &C::set_hsbVisible);
-    b.method("get_vsbVisible", &C::get_vsbVisible);
-    b.method("set_vsbVisible", &C::set_vsbVisible);
-    b.method("hsbFits", &C::hsbFits, {Dynamic(true)});
-    b.method("vsbFits", &C::vsbFits, {Dynamic(true)});
-    b.method("getLayoutContentSize", &C::getLayoutContentSize);
-    b.method("measureContentSize", &C::measureContentSize);
-    b.method("get_useMinimalContentSize", &C::get_useMinimalContentSize);
-    b.method("set_useMinimalContentSize", &C::set_useMinimalContentSize);
+    RT_METHOD(hsbRequiredHeight);
+    RT_METHOD(vsbRequiredWidth);
+    RT_METHOD(getScroller);
+    RT_METHOD(hsbFits, {Dynamic(true)});
+    RT_METHOD(vsbFits, {Dynamic(true)});
+    RT_METHOD(getLayoutContentSize);
+    RT_METHOD(measureContentSize);
 }

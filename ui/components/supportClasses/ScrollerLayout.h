@@ -17,12 +17,10 @@ public:
     static const double SDT;
 
     // ---- Fields (reflection order) ----
-    bool _useMinimalContentSize = false;
     // Display-list passes in a row that asked for a new size pass.
     int invalidationCount = 0;
 
-    bool get_useMinimalContentSize() const { return _useMinimalContentSize; }
-    bool set_useMinimalContentSize(bool value);
+    UI_PROPERTY(bool, useMinimalContentSize, false, Invalidate::DisplayList);
 
     // ---- The scroller and its bars ----
     // The target's parent when it is a scroller, else null. Needs a target.

@@ -35,12 +35,11 @@ void Debugger::mouseEventHandler(Event* event) {
 }
 
 RT_REGISTER_CLASS(Debugger, "org.zavevuzo.kivUtils.Debugger", Group) {
-    using C = Debugger;
-    b.property("appStage", &C::get_appStage, &C::set_appStage);
+    RT_ACCESSORS(appStage);
     b.staticField("_instance", &Debugger::_instance);
     b.staticMethod("get_instance", &Debugger::get_instance);
     b.staticProperty("instance", &Debugger::get_instance, nullptr);
-    b.method("initDebugger", &C::initDebugger);
-    b.method("onKeyDown", &C::onKeyDown);
-    b.method("mouseEventHandler", &C::mouseEventHandler);
+    RT_METHOD(initDebugger);
+    RT_METHOD(onKeyDown);
+    RT_METHOD(mouseEventHandler);
 }

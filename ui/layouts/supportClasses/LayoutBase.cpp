@@ -38,8 +38,7 @@ double LayoutBase::set_verticalScrollPosition(double value) {
 }
 
 bool LayoutBase::set_clipAndEnableScrolling(bool value) {
-    if (value == _clipAndEnableScrolling) return value;
-    _clipAndEnableScrolling = value;
+    if (!assign(_clipAndEnableScrolling, value)) return value;
     if (Ref<GroupBase> t = _target.lock()) updateScrollRect(t->get_width(), t->get_height());
     return value;
 }
@@ -96,11 +95,13 @@ int LayoutBase::truncInt(double x) {
     if (x <= -2147483648.0) return -2147483647 - 1;
     return int(x);
 }
-void LayoutBase::invalidateTargetSizeAndDisplayList() {
+void LayoutBase::invalidateTargetSizeAndDisplayList() { invalidate(Invalidate::Size | Invalidate::DisplayList); }
+
+void LayoutBase::invalidate(unsigned what) {
     Ref<GroupBase> t = _target.lock();
     if (!t) return;
-    t->invalidateSize();
-    t->invalidateDisplayList();
+    if (what & Invalidate::Size) t->invalidateSize();
+    if (what & Invalidate::DisplayList) t->invalidateDisplayList();
 }
 
 ILayoutElement* LayoutBase::inLayout(IVisualElement* element) {
@@ -215,44 +216,26 @@ Ref<Rectangle> LayoutBase::getElementBoundsBelowScrollRect(Rectangle* scrollRect
 }
 
 RT_REGISTER_CLASS(LayoutBase, "org.zavevuzo.kivUI.layouts.supportClasses.LayoutBase", OnDemandEventDispatcher) {
-    using C = LayoutBase;
-    b.property("_target", &C::get__target, &C::set__target);
-    b.field("_horizontalScrollPosition", &C::_horizontalScrollPosition);
-    b.field("_verticalScrollPosition", &C::_verticalScrollPosition);
-    b.field("_clipAndEnableScrolling", &C::_clipAndEnableScrolling);
-    b.field("_useVirtualLayout", &C::_useVirtualLayout);
-    b.field("_typicalLayoutRect", &C::_typicalLayoutRect);
-    b.property("target", &C::get_target, &C::set_target);
-    b.property("horizontalScrollPosition", &C::get_horizontalScrollPosition, &C::set_horizontalScrollPosition);
-    b.property("verticalScrollPosition", &C::get_verticalScrollPosition, &C::set_verticalScrollPosition);
-    b.property("clipAndEnableScrolling", &C::get_clipAndEnableScrolling, &C::set_clipAndEnableScrolling);
-    b.property("useVirtualLayout", &C::get_useVirtualLayout, &C::set_useVirtualLayout);
-    b.property("typicalLayoutRect", &C::get_typicalLayoutRect, &C::set_typicalLayoutRect);
+    RT_ACCESSORS(_target);
+    RT_PROP(horizontalScrollPosition);
+    RT_PROP(verticalScrollPosition);
+    RT_PROP(clipAndEnableScrolling);
+    RT_PROP(useVirtualLayout);
+    RT_PROP(typicalLayoutRect);
+    RT_ACCESSORS(target);
     // Virtual operations, in slot order.
-    b.method("getElementBoundsLeftOfScrollRect", &C::getElementBoundsLeftOfScrollRect);
-    b.method("getElementBoundsRightOfScrollRect", &C::getElementBoundsRightOfScrollRect);
-    b.method("getElementBoundsAboveScrollRect", &C::getElementBoundsAboveScrollRect);
-    b.method("getElementBoundsBelowScrollRect", &C::getElementBoundsBelowScrollRect);
-    b.method("scrollPositionChanged", &C::scrollPositionChanged);
-    b.method("set_useVirtualLayout", &C::set_useVirtualLayout);
-    b.method("clearVirtualLayoutCache", &C::clearVirtualLayoutCache);
-    b.method("elementAdded", &C::elementAdded);
-    b.method("elementRemoved", &C::elementRemoved);
-    b.method("measure", &C::measure);
-    b.method("updateDisplayList", &C::updateDisplayList);
-    b.method("get_target", &C::get_target);
-    b.method("set_target", &C::set_target);
-    b.method("get_horizontalScrollPosition", &C::get_horizontalScrollPosition);
-    b.method("set_horizontalScrollPosition", &C::set_horizontalScrollPosition);
-    b.method("get_verticalScrollPosition", &C::get_verticalScrollPosition);
-    b.method("set_verticalScrollPosition", &C::set_verticalScrollPosition);
-    b.method("get_clipAndEnableScrolling", &C::get_clipAndEnableScrolling);
-    b.method("set_clipAndEnableScrolling", &C::set_clipAndEnableScrolling);
-    b.method("get_useVirtualLayout", &C::get_useVirtualLayout);
-    b.method("get_typicalLayoutRect", &C::get_typicalLayoutRect);
-    b.method("set_typicalLayoutRect", &C::set_typicalLayoutRect);
-    b.method("getHorizontalScrollPositionDelta", &C::getHorizontalScrollPositionDelta);
-    b.method("getVerticalScrollPositionDelta", &C::getVerticalScrollPositionDelta);
-    b.method("getScrollRect", &C::getScrollRect);
-    b.method("updateScrollRect", &C::updateScrollRect);
+    RT_METHOD(getElementBoundsLeftOfScrollRect);
+    RT_METHOD(getElementBoundsRightOfScrollRect);
+    RT_METHOD(getElementBoundsAboveScrollRect);
+    RT_METHOD(getElementBoundsBelowScrollRect);
+    RT_METHOD(scrollPositionChanged);
+    RT_METHOD(clearVirtualLayoutCache);
+    RT_METHOD(elementAdded);
+    RT_METHOD(elementRemoved);
+    RT_METHOD(measure);
+    RT_METHOD(updateDisplayList);
+    RT_METHOD(getHorizontalScrollPositionDelta);
+    RT_METHOD(getVerticalScrollPositionDelta);
+    RT_METHOD(getScrollRect);
+    RT_METHOD(updateScrollRect);
 }

@@ -6,6 +6,7 @@
 // concrete layouts.
 #include "kit/display/Rectangle.h"
 #include "ui/core/IVisualElement.h"
+#include "ui/core/Invalidate.h"
 #include "ui/core/OnDemandEventDispatcher.h"
 
 class GroupBase;
@@ -17,10 +18,6 @@ class LayoutBase : public OnDemandEventDispatcher {
 public:
     // ---- Fields (reflection order) ----
     WeakRef<GroupBase> _target;  // a back link: the container owns its layout
-    double _horizontalScrollPosition = 0;
-    double _verticalScrollPosition = 0;
-    bool _clipAndEnableScrolling = false;
-    bool _useVirtualLayout = false;
     // Size of a typical element: virtual layouts estimate unseen elements with it.
     Ref<Rectangle> _typicalLayoutRect;
 
@@ -31,14 +28,11 @@ public:
     GroupBase* set_target(GroupBase* value);
 
     // ---- Scrolling ----
-    double get_horizontalScrollPosition() const { return _horizontalScrollPosition; }
     // A change (NaN always counts as one) updates the target's scroll rectangle, then
     // dispatches "propertyChange" on the layout.
-    double set_horizontalScrollPosition(double value);
-    double get_verticalScrollPosition() const { return _verticalScrollPosition; }
-    double set_verticalScrollPosition(double value);
-    bool get_clipAndEnableScrolling() const { return _clipAndEnableScrolling; }
-    bool set_clipAndEnableScrolling(bool value);
+    RT_PROPERTY(double, horizontalScrollPosition, 0);
+    RT_PROPERTY(double, verticalScrollPosition, 0);
+    RT_PROPERTY(bool, clipAndEnableScrolling, false);
     // The visible window in content coordinates; null without a target or without clipping.
     Ref<Rectangle> getScrollRect();
     // Clipping on: the target's scroll rectangle becomes the window; off: none.
@@ -47,10 +41,9 @@ public:
     double getVerticalScrollPositionDelta(int navigationUnit);
 
     // ---- Virtual layout ----
-    bool get_useVirtualLayout() const { return _useVirtualLayout; }
     // A change sends "useVirtualLayoutChanged", clears the cache when switched off, then
     // invalidates the target's display list.
-    virtual bool set_useVirtualLayout(bool value);
+    RT_VIRTUAL_PROPERTY(bool, useVirtualLayout, false);
     Rectangle* get_typicalLayoutRect() const { return _typicalLayoutRect.get(); }
     // Another object (even with the same numbers) invalidates the target's size.
     Rectangle* set_typicalLayoutRect(Rectangle* value);
@@ -91,6 +84,14 @@ protected:
     static double sidePadding(double side, double padding) { return side != side ? orZero(padding) : side; }
     // The target's size and display list, when there is a target.
     void invalidateTargetSizeAndDisplayList();
+    // Stores a changed value and invalidates `what` (Size, DisplayList) on the target.
+    template <class T, class V>
+    bool assign(T& field, const V& value, unsigned what = Invalidate::None) {
+        if (!::assign(field, value)) return false;
+        invalidate(what);
+        return true;
+    }
+    void invalidate(unsigned what);
     // The element as a layout element when it takes part in layout, else null.
     static ILayoutElement* inLayout(IVisualElement* element);
     // The answer stays valid while the container holds the element.

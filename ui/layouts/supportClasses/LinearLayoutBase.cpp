@@ -49,7 +49,6 @@ struct Axis {
     const char* crossEnd() const { return v ? "right" : "bottom"; }
 };
 
-bool differs(double a, double b) { return !(a == b); }
 }  // namespace
 
 struct LinearLayoutBase::Padding {
@@ -80,41 +79,14 @@ double LinearLayoutBase::knownSize(int index) const {
 
 // ---- Properties ----
 
-String LinearLayoutBase::set_horizontalAlign(const String& value) {
-    if (value == _horizontalAlign) return value;
-    _horizontalAlign = value;
-    if (Ref<GroupBase> t = get__target()) t->invalidateDisplayList();
-    return value;
-}
 
-String LinearLayoutBase::set_verticalAlign(const String& value) {
-    if (value == _verticalAlign) return value;
-    _verticalAlign = value;
-    if (Ref<GroupBase> t = get__target()) t->invalidateDisplayList();
-    return value;
-}
 
 double LinearLayoutBase::set_gap(double value) {
-    if (!differs(value, _gap)) return value;
-    _gap = value;
-    invalidateTargetSizeAndDisplayList();
+    if (!assign(_gap, value, Invalidate::Size | Invalidate::DisplayList)) return value;
     if (hasEventListener("gapChanged")) dispatchEvent(make<Event>("gapChanged"));
     return value;
 }
 
-#define LINEAR_PADDING_SETTER(name, field)                  \
-    double LinearLayoutBase::name(double value) {           \
-        if (!differs(value, field)) return value;           \
-        field = value;                                      \
-        invalidateTargetSizeAndDisplayList();               \
-        return value;                                       \
-    }
-LINEAR_PADDING_SETTER(set_padding, _padding)
-LINEAR_PADDING_SETTER(set_paddingLeft, _paddingLeft)
-LINEAR_PADDING_SETTER(set_paddingRight, _paddingRight)
-LINEAR_PADDING_SETTER(set_paddingTop, _paddingTop)
-LINEAR_PADDING_SETTER(set_paddingBottom, _paddingBottom)
-#undef LINEAR_PADDING_SETTER
 
 // ---- Measuring ----
 
@@ -568,43 +540,35 @@ void LinearLayoutBase::describeMembers(ClassInfo* info, const char* maxCrossName
                                        const char* boundsAfter) {
     using C = LinearLayoutBase;
     ClassBuilder<C> b(info);
-    b.field("_horizontalAlign", &C::_horizontalAlign);
-    b.property("horizontalAlign", &C::get_horizontalAlign, &C::set_horizontalAlign);
-    b.field("_verticalAlign", &C::_verticalAlign);
-    b.property("verticalAlign", &C::get_verticalAlign, &C::set_verticalAlign);
-    b.field("_gap", &C::_gap);
-    b.property("gap", &C::get_gap, &C::set_gap);
-    b.field("_padding", &C::_padding);
-    b.property("padding", &C::get_padding, &C::set_padding);
-    b.field("_paddingLeft", &C::_paddingLeft);
-    b.property("paddingLeft", &C::get_paddingLeft, &C::set_paddingLeft);
-    b.field("_paddingRight", &C::_paddingRight);
-    b.property("paddingRight", &C::get_paddingRight, &C::set_paddingRight);
-    b.field("_paddingTop", &C::_paddingTop);
-    b.property("paddingTop", &C::get_paddingTop, &C::set_paddingTop);
-    b.field("_paddingBottom", &C::_paddingBottom);
-    b.property("paddingBottom", &C::get_paddingBottom, &C::set_paddingBottom);
-    b.method("invalidateTargetSizeAndDisplayList", &C::invalidateTargetSizeAndDisplayList);
-    b.method("measure", &C::measure);
-    b.method("measureVirtual", &C::measureVirtual);
-    b.method("measureReal", &C::measureReal);
-    b.method("updateDisplayList", &C::updateDisplayList);
+    RT_PROP(horizontalAlign);
+    RT_PROP(verticalAlign);
+    RT_PROP(gap);
+    RT_PROP(padding);
+    RT_PROP(paddingLeft);
+    RT_PROP(paddingRight);
+    RT_PROP(paddingTop);
+    RT_PROP(paddingBottom);
+    RT_METHOD(invalidateTargetSizeAndDisplayList);
+    RT_METHOD(measure);
+    RT_METHOD(measureVirtual);
+    RT_METHOD(measureReal);
+    RT_METHOD(updateDisplayList);
     b.property("elementSizeTable", &C::elementSizeTableCopy, &C::replaceElementSizeTable);
-    b.method("getStartPosition", &C::getStartPosition);
-    b.method("getElementSize", &C::getElementSize);
-    b.method("getElementTotalSize", &C::getElementTotalSize);
-    b.method("elementAdded", &C::elementAdded);
-    b.method("elementRemoved", &C::elementRemoved);
-    b.method("clearVirtualLayoutCache", &C::clearVirtualLayoutCache);
-    b.method("findIndexAt", &C::findIndexAt);
-    b.field("startIndex", &C::startIndex);
-    b.field("endIndex", &C::endIndex);
-    b.field("indexInViewCalculated", &C::indexInViewCalculated);
-    b.method("scrollPositionChanged", &C::scrollPositionChanged);
-    b.method("getIndexInView", &C::getIndexInView);
+    RT_METHOD(getStartPosition);
+    RT_METHOD(getElementSize);
+    RT_METHOD(getElementTotalSize);
+    RT_METHOD(elementAdded);
+    RT_METHOD(elementRemoved);
+    RT_METHOD(clearVirtualLayoutCache);
+    RT_METHOD(findIndexAt);
+    RT_FIELD(startIndex);
+    RT_FIELD(endIndex);
+    RT_FIELD(indexInViewCalculated);
+    RT_METHOD(scrollPositionChanged);
+    RT_METHOD(getIndexInView);
     b.field(maxCrossName, &C::_maxElementCrossSize);
-    b.method("updateDisplayListVirtual", &C::updateDisplayListVirtual);
-    b.method("updateDisplayListReal", &C::updateDisplayListReal);
+    RT_METHOD(updateDisplayListVirtual);
+    RT_METHOD(updateDisplayListReal);
     b.method(boundsBefore, &C::elementBoundsBefore);
     b.method(boundsAfter, &C::elementBoundsAfter);
     b.staticMethodRaw("flexChildrenProportionally", [](const DynArgs& a) {

@@ -17,14 +17,6 @@ class ClassInfo;
 class LinearLayoutBase : public LayoutBase {
 public:
     // ---- Fields (reflection order) ----
-    String _horizontalAlign = "left";
-    String _verticalAlign = "top";
-    double _gap = 6;
-    double _padding = 0;
-    double _paddingLeft = NAN;
-    double _paddingRight = NAN;
-    double _paddingTop = NAN;
-    double _paddingBottom = NAN;
     // Virtual layout: main-axis length of each element as last laid out.
     ElementSizeTable elementSizeTable;
     int startIndex = -1;
@@ -33,24 +25,16 @@ public:
     bool indexInViewCalculated = false;
 
     // ---- Properties ----
-    const String& get_horizontalAlign() const { return _horizontalAlign; }
     // Alignment changes redraw; they never change the measured size.
-    String set_horizontalAlign(const String& value);
-    const String& get_verticalAlign() const { return _verticalAlign; }
-    String set_verticalAlign(const String& value);
-    double get_gap() const { return _gap; }
+    UI_PROPERTY(String, horizontalAlign, "left", Invalidate::DisplayList);
+    UI_PROPERTY(String, verticalAlign, "top", Invalidate::DisplayList);
     // "gapChanged" follows only when somebody listens.
-    double set_gap(double value);
-    double get_padding() const { return _padding; }
-    double set_padding(double value);
-    double get_paddingLeft() const { return _paddingLeft; }
-    double set_paddingLeft(double value);
-    double get_paddingRight() const { return _paddingRight; }
-    double set_paddingRight(double value);
-    double get_paddingTop() const { return _paddingTop; }
-    double set_paddingTop(double value);
-    double get_paddingBottom() const { return _paddingBottom; }
-    double set_paddingBottom(double value);
+    RT_PROPERTY(double, gap, 6);
+    UI_PROPERTY(double, padding, 0, Invalidate::Size | Invalidate::DisplayList);
+    UI_PROPERTY(double, paddingLeft, NAN, Invalidate::Size | Invalidate::DisplayList);
+    UI_PROPERTY(double, paddingRight, NAN, Invalidate::Size | Invalidate::DisplayList);
+    UI_PROPERTY(double, paddingTop, NAN, Invalidate::Size | Invalidate::DisplayList);
+    UI_PROPERTY(double, paddingBottom, NAN, Invalidate::Size | Invalidate::DisplayList);
 
     // ---- Passes ----
     using LayoutBase::invalidateTargetSizeAndDisplayList;

@@ -56,12 +56,10 @@ void DragManagerImpl::endDrag() {
 
 RT_REGISTER_CLASS(DragManagerImpl, "org.zavevuzo.kivUI.managers.impl.DragManagerImpl", Object) {
     b.implements(IDragManager::staticClass());
-    b.field("dragInitiator", &DragManagerImpl::dragInitiator);
-    b.field("dragProxy", &DragManagerImpl::dragProxy);
-    b.field("_isDragging", &DragManagerImpl::_isDragging);
-    b.method("get_isDragging", &DragManagerImpl::get_isDragging);
-    b.readOnly("isDragging", &DragManagerImpl::get_isDragging);
-    b.method("doDrag", &DragManagerImpl::doDrag);
-    b.method("acceptDragDrop", &DragManagerImpl::acceptDragDrop);
-    b.method("endDrag", &DragManagerImpl::endDrag);
+    RT_FIELD(dragInitiator);
+    RT_FIELD(dragProxy);
+    RT_PROP_READONLY(isDragging);
+    RT_METHOD(doDrag);
+    RT_METHOD(acceptDragDrop);
+    RT_METHOD(endDrag);
 }

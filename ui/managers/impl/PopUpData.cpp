@@ -6,6 +6,6 @@ IVisualElement* PopUpData::element() const { return dynamic_cast<IVisualElement*
 
 RT_REGISTER_CLASS(PopUpData, "org.zavevuzo.kivUI.managers.impl.PopUpData", Object) {
     b.ctor<Ref<Object>, bool>({Dynamic(), Dynamic(false)});
-    b.field("popUp", &PopUpData::popUp);
-    b.field("modal", &PopUpData::modal);
+    RT_FIELD(popUp);
+    RT_FIELD(modal);
 }

@@ -229,21 +229,13 @@ RT_REGISTER_CLASS(PopUpManagerImpl, "org.zavevuzo.kivUI.managers.impl.PopUpManag
     using C = PopUpManagerImpl;
     b.implements(IPopUpManager::staticClass());
     b.staticConst("REMOVE_FROM_SYSTEMMANAGER", &C::REMOVE_FROM_SYSTEMMANAGER);
-    b.field("_popUpList", &C::_popUpList);
+    RT_PROP_READONLY(popUpList);
     b.readOnly("popUpDataList", &C::popUpDataVector);
-    b.field("_modalColor", &C::_modalColor);
-    b.field("_modalAlpha", &C::_modalAlpha);
+    RT_PROP(modalColor);
+    RT_PROP(modalAlpha);
     b.readOnly("invalidateModalList", &C::invalidateModalVector);
-    b.field("invalidateModalFlag", &C::invalidateModalFlag);
-    b.field("modalMaskDic", &C::modalMaskDic);
-    b.readOnly("popUpList", &C::get_popUpList);
-    b.property("modalColor", &C::get_modalColor, &C::set_modalColor);
-    b.property("modalAlpha", &C::get_modalAlpha, &C::set_modalAlpha);
-    b.method("get_popUpList", &C::get_popUpList);
-    b.method("set_modalAlpha", &C::set_modalAlpha);
-    b.method("get_modalAlpha", &C::get_modalAlpha);
-    b.method("set_modalColor", &C::set_modalColor);
-    b.method("get_modalColor", &C::get_modalColor);
+    RT_FIELD(invalidateModalFlag);
+    RT_FIELD(modalMaskDic);
     b.methodRaw("addPopUp", [](C* m, const DynArgs& a) {
         m->addPopUp(interfaceArg<IVisualElement>(a, 0), a.size() > 1 && a[1].toBool(),
                     a.size() <= 2 || a[2].isNull() || a[2].toBool(), interfaceArg<ISystemManager>(a, 3));
@@ -264,12 +256,12 @@ RT_REGISTER_CLASS(PopUpManagerImpl, "org.zavevuzo.kivUI.managers.impl.PopUpManag
     b.methodRaw("findPopUpData", [](C* m, const DynArgs& a) {
         return Dynamic(static_cast<Object*>(m->findPopUpData(interfaceArg<IVisualElement>(a, 0))));
     });
-    b.method("onRemoved", &C::onRemoved);
+    RT_METHOD(onRemoved);
     b.methodRaw("invalidateModal", [](C* m, const DynArgs& a) {
         m->invalidateModal(interfaceArg<ISystemManager>(a, 0));
         return Dynamic();
     });
-    b.method("validateModal", &C::validateModal);
+    RT_METHOD(validateModal);
     b.methodRaw("updateModal", [](C* m, const DynArgs& a) {
         m->updateModal(interfaceArg<ISystemManager>(a, 0));
         return Dynamic();

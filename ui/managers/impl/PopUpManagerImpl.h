@@ -5,6 +5,7 @@
 #include <vector>
 #include "kit/display/Dictionary.h"
 #include "kit/display/EventDispatcher.h"
+#include "runtime/Property.h"
 #include "ui/managers/IPopUpManager.h"
 #include "ui/managers/impl/PopUpData.h"
 #include "ui/core/DeferredValidation.h"
@@ -22,8 +23,6 @@ public:
     // The managed pop-ups, first added first; the record at index i describes the i-th.
     Ref<Array> _popUpList;
     std::vector<Ref<PopUpData>> popUpDataList;
-    unsigned _modalColor = 0;
-    double _modalAlpha = 0.5;
     // System managers whose mask waits for recomputation (ISystemManager objects).
     std::vector<Ref<Object>> invalidateModalList;
     bool invalidateModalFlag = false;
@@ -41,10 +40,8 @@ public:
 
     // ---- IPopUpManager ----
     Ref<Array> get_popUpList() override;
-    double set_modalAlpha(double value) override;
-    double get_modalAlpha() override { return _modalAlpha; }
-    unsigned set_modalColor(unsigned value) override;
-    unsigned get_modalColor() override { return _modalColor; }
+    RT_PROPERTY(double, modalAlpha, 0.5);
+    RT_PROPERTY(unsigned, modalColor, 0);
     void addPopUp(const ElementRef& popUp, bool modal = false, bool center = true,
                   ISystemManager* systemManager = nullptr) override;
     void removePopUp(const ElementRef& popUp) override;

@@ -54,8 +54,7 @@ bool ToolTipManagerImpl::isToolTip(const Dynamic& value) {
 // ---- Properties ----
 
 bool ToolTipManagerImpl::set_enabled(bool value) {
-    if (value == _enabled) return value;
-    _enabled = value;
+    if (!assign(_enabled, value)) return value;
     if (!value && _currentTarget.lock()) {
         KeepAlive keep(this);
         _currentTarget.reset(nullptr);
@@ -385,44 +384,28 @@ Ref<Object> ToolTipManagerImpl::previousTargetObject() { return previousTarget.l
 RT_REGISTER_CLASS(ToolTipManagerImpl, "org.zavevuzo.kivUI.managers.impl.ToolTipManagerImpl", Object) {
     using C = ToolTipManagerImpl;
     b.implements(IToolTipManager::staticClass());
-    b.field("initialized", &C::initialized);
-    b.field("showTimer", &C::showTimer);
-    b.field("hideTimer", &C::hideTimer);
-    b.field("scrubTimer", &C::scrubTimer);
-    b.field("currentTipData", &C::currentTipData);
+    RT_FIELD(initialized);
+    RT_FIELD(showTimer);
+    RT_FIELD(hideTimer);
+    RT_FIELD(scrubTimer);
+    RT_FIELD(currentTipData);
     b.readOnly("previousTarget", &C::previousTargetObject);
     b.readOnly("_currentTarget", &C::get_currentTarget);
-    b.field("_currentToolTip", &C::_currentToolTip);
-    b.field("_enabled", &C::_enabled);
-    b.field("_hideDelay", &C::_hideDelay);
-    b.field("_scrubDelay", &C::_scrubDelay);
-    b.field("_showDelay", &C::_showDelay);
-    b.field("_p_toolTipClass", &C::_p_toolTipClass);
-    b.field("showImmediatelyFlag", &C::showImmediatelyFlag);
-    b.field("toolTipCacheMap", &C::toolTipCacheMap);
-    b.property("hideDelay", &C::get_hideDelay, &C::set_hideDelay);
-    b.property("enabled", &C::get_enabled, &C::set_enabled);
+    RT_FIELD(_currentToolTip);
+    RT_PROP(enabled);
+    RT_PROP(hideDelay);
+    RT_PROP(scrubDelay);
+    RT_PROP(showDelay);
+    RT_FIELD(_p_toolTipClass);
+    RT_FIELD(showImmediatelyFlag);
+    RT_FIELD(toolTipCacheMap);
     b.property("currentToolTip", &C::currentToolTipObject, &C::set_currentToolTip);
-    b.property("showDelay", &C::get_showDelay, &C::set_showDelay);
-    b.property("scrubDelay", &C::get_scrubDelay, &C::set_scrubDelay);
-    b.property("currentTarget", &C::get_currentTarget, &C::set_currentTarget);
-    b.property("toolTipClass", &C::get_toolTipClass, &C::set_toolTipClass);
+    RT_ACCESSORS(currentTarget);
+    RT_ACCESSORS(toolTipClass);
     b.readOnly("toolTipContainer", &C::toolTipContainerObject);
-    b.method("set_hideDelay", &C::set_hideDelay);
-    b.method("get_hideDelay", &C::get_hideDelay);
-    b.method("set_enabled", &C::set_enabled);
-    b.method("get_enabled", &C::get_enabled);
-    b.method("set_currentToolTip", &C::set_currentToolTip);
+    RT_METHOD(set_currentToolTip);
     b.method("get_currentToolTip", &C::currentToolTipObject);
-    b.method("set_showDelay", &C::set_showDelay);
-    b.method("get_showDelay", &C::get_showDelay);
-    b.method("set_scrubDelay", &C::set_scrubDelay);
-    b.method("get_scrubDelay", &C::get_scrubDelay);
-    b.method("set_currentTarget", &C::set_currentTarget);
-    b.method("get_currentTarget", &C::get_currentTarget);
-    b.method("set_toolTipClass", &C::set_toolTipClass);
-    b.method("get_toolTipClass", &C::get_toolTipClass);
-    b.method("registerToolTip", &C::registerToolTip);
+    RT_METHOD(registerToolTip);
     b.methodRaw("createToolTip", [](C* m, const DynArgs& a) {
         IToolTip* tip = m->createToolTip(a.size() > 0 ? a[0].toString() : String(), a.size() > 1 ? a[1].toNumber() : 0,
                                          a.size() > 2 ? a[2].toNumber() : 0);
@@ -435,24 +418,24 @@ RT_REGISTER_CLASS(ToolTipManagerImpl, "org.zavevuzo.kivUI.managers.impl.ToolTipM
         m->destroyToolTip(tip);
         return Dynamic();
     });
-    b.method("initialize", &C::initialize);
-    b.method("mouseIsOver", &C::mouseIsOver);
-    b.method("showImmediately", &C::showImmediately);
-    b.method("hideImmediately", &C::hideImmediately);
-    b.method("checkIfTargetChanged", &C::checkIfTargetChanged);
-    b.method("findTarget", &C::findTarget);
-    b.method("targetChanged", &C::targetChanged);
-    b.method("createTip", &C::createTip);
+    RT_METHOD(initialize);
+    RT_METHOD(mouseIsOver);
+    RT_METHOD(showImmediately);
+    RT_METHOD(hideImmediately);
+    RT_METHOD(checkIfTargetChanged);
+    RT_METHOD(findTarget);
+    RT_METHOD(targetChanged);
+    RT_METHOD(createTip);
     b.method("get_toolTipContainer", &C::toolTipContainerObject);
-    b.method("initializeTip", &C::initializeTip);
-    b.method("positionTip", &C::positionTip);
-    b.method("showTip", &C::showTip);
-    b.method("hideTip", &C::hideTip);
-    b.method("reset", &C::reset);
-    b.method("toolTipMouseOverHandler", &C::toolTipMouseOverHandler);
-    b.method("toolTipMouseOutHandler", &C::toolTipMouseOutHandler);
-    b.method("showTimer_timerHandler", &C::showTimer_timerHandler);
-    b.method("hideTimer_timerHandler", &C::hideTimer_timerHandler);
-    b.method("stage_mouseDownHandler", &C::stage_mouseDownHandler);
+    RT_METHOD(initializeTip);
+    RT_METHOD(positionTip);
+    RT_METHOD(showTip);
+    RT_METHOD(hideTip);
+    RT_METHOD(reset);
+    RT_METHOD(toolTipMouseOverHandler);
+    RT_METHOD(toolTipMouseOutHandler);
+    RT_METHOD(showTimer_timerHandler);
+    RT_METHOD(hideTimer_timerHandler);
+    RT_METHOD(stage_mouseDownHandler);
     b.staticMethod("isToolTip", &C::isToolTip);
 }

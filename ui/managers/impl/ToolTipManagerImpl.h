@@ -7,6 +7,7 @@
 #include <cmath>
 #include "kit/display/DisplayObject.h"
 #include "kit/display/Timer.h"
+#include "runtime/Property.h"
 #include "ui/display/SharedMap.h"
 #include "ui/managers/IToolTipManager.h"
 
@@ -28,7 +29,6 @@ public:
     WeakRef<Object> previousTarget;
     WeakRef<Object> _currentTarget;
     Ref<DisplayObject> _currentToolTip;
-    bool _enabled = true;
     double _hideDelay = 10000;
     double _scrubDelay = 100;
     double _showDelay = 200;
@@ -41,8 +41,7 @@ public:
     double set_hideDelay(double value) override { return _hideDelay = value; }
     double get_hideDelay() override { return _hideDelay; }
     // Turning it off takes a shown tip down.
-    bool set_enabled(bool value) override;
-    bool get_enabled() override { return _enabled; }
+    RT_PROPERTY(bool, enabled, true);
     Object* set_currentToolTip(Object* value) override;
     IToolTip* get_currentToolTip() override;
     double set_showDelay(double value) override { return _showDelay = value; }

@@ -28,6 +28,6 @@ Ref<ObjectMap> DepthBin::get_items() const {
 }
 
 RT_REGISTER_CLASS(DepthBin, "org.zavevuzo.kivUI.managers.layoutClass.DepthBin", Object) {
-    b.field("length", &DepthBin::length);
-    b.readOnly("items", &DepthBin::get_items);
+    RT_FIELD(length);
+    RT_GETTER(items);
 }

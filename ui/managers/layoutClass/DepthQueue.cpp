@@ -147,15 +147,15 @@ Ref<Array> DepthQueue::get_depthBins() const {
 }
 
 RT_REGISTER_CLASS(DepthQueue, "org.zavevuzo.kivUI.managers.layoutClass.DepthQueue", Object) {
-    b.readOnly("depthBins", &DepthQueue::get_depthBins);
-    b.field("minDepth", &DepthQueue::minDepth);
-    b.field("maxDepth", &DepthQueue::maxDepth);
-    b.method("insert", &DepthQueue::insert);
-    b.method("pop", &DepthQueue::pop);
-    b.method("shift", &DepthQueue::shift);
-    b.method("removeLargestChild", &DepthQueue::removeLargestChild);
-    b.method("removeSmallestChild", &DepthQueue::removeSmallestChild);
-    b.method("remove", &DepthQueue::remove, {Dynamic(-1)});
-    b.method("removeAll", &DepthQueue::removeAll);
-    b.method("isEmpty", &DepthQueue::isEmpty);
+    RT_GETTER(depthBins);
+    RT_FIELD(minDepth);
+    RT_FIELD(maxDepth);
+    RT_METHOD(insert);
+    RT_METHOD(pop);
+    RT_METHOD(shift);
+    RT_METHOD(removeLargestChild);
+    RT_METHOD(removeSmallestChild);
+    RT_METHOD(remove, {Dynamic(-1)});
+    RT_METHOD(removeAll);
+    RT_METHOD(isEmpty);
 }

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+#include <cmath>
+#include "runtime/ClassBuilder.h"
+#include "runtime/Exception.h"
+#include "runtime/Property.h"
+
+// The one-line property declaration and registration, the constructor dialect where null
+// takes the default, and interface tables listed once.
+namespace {
+class Gauge : public Object {
+    RT_CLASS(Gauge)
+public:
+    explicit Gauge(double level = NAN, Gauge* parent = nullptr, bool on = true)
+        : _level(level), parent(parent), on(on) {}
+    RT_PROPERTY(double, level, NAN);
+    RT_PROPERTY(String, unit, "mm");
+    RT_PROPERTY(int, readings, 0);
+    int changes = 0;
+    Ref<Gauge> parent;
+    bool on;
+};
+
+double Gauge::set_level(double value) {
+    if (assign(_level, value)) ++changes;
+    return value;
+}
+String Gauge::set_unit(const String& value) {
+    if (assign(_unit, value)) ++changes;
+    return value + "!";  // what the setter answers is what set_unit answers by name
+}
+int Gauge::set_readings(int value) { return _readings = value; }
+
+#define TEST_DIAL_MEMBERS(X) X(int, get_turns, ()) X(void, turn, (int times = 1))
+#define TEST_KNOB_MEMBERS(X) X(bool, get_pressed, ())
+class IDial {
+    RT_INTERFACE_MEMBERS(TEST_DIAL_MEMBERS)
+    virtual ~IDial() = default;
+};
+class IKnob : public virtual IDial {
+    RT_INTERFACE_MEMBERS(TEST_KNOB_MEMBERS)
+};
+class Knob : public Object, public virtual IKnob {
+    RT_CLASS(Knob)
+public:
+    int turns = 0;
+    int get_turns() override { return turns; }
+    void turn(int times) override { turns += times; }
+    bool get_pressed() override { return turns > 2; }
+};
+}  // namespace
+
+RT_REGISTER_CLASS(Gauge, "test.props.Gauge", Object) {
+    b.ctor<double, Gauge*, bool>({Dynamic(NAN), Dynamic(), Dynamic(true)}, CtorNulls::TakeDefault);
+    RT_PROP(level);
+    RT_PROP(unit);
+    RT_PROP_READONLY(readings);
+    RT_FIELD(changes);
+}
+RT_REGISTER_INTERFACE_MEMBERS(IDial, "test.props.IDial", TEST_DIAL_MEMBERS);
+RT_REGISTER_INTERFACE_MEMBERS(IKnob, "test.props.IKnob", TEST_KNOB_MEMBERS, IDial::staticClass());
+RT_REGISTER_CLASS(Knob, "test.props.Knob", Object) {
+    b.implements(IKnob::staticClass());
+    RT_GETTER(turns);
+    RT_METHOD(turn, {Dynamic(1)});
+    RT_GETTER(pressed);
+}
+
+TEST(PropertyRegistration, OneCallGivesFieldPropertyAndBothAccessors) {
+    Ref<Object> g = ClassRegistry::find("test.props.Gauge")->create({});
+    EXPECT_EQ(g->fieldNames(), (std::vector<String>{"_level", "level", "_unit", "unit", "_readings", "readings",
+                                                    "changes"}));
+    g->setField("level", Dynamic(2.5));
+    EXPECT_EQ(g->getField("_level").toNumber(), 2.5);
+    EXPECT_EQ(g->callMethod("get_level", {}).toNumber(), 2.5);
+    EXPECT_EQ(g->callMethod("set_level", {Dynamic(4)}).toNumber(), 4);
+    EXPECT_EQ(g->getField("level").toNumber(), 4);
+    EXPECT_EQ(g->callMethod("set_unit", {Dynamic("cm")}).toString(), "cm!");
+    EXPECT_EQ(g->callMethod("get_unit", {}).toString(), "cm");
+    // Every setter above changed its value once; the field is written through the setter.
+    EXPECT_EQ(g->getField("changes").toInt(), 3);
+    dynamic_cast<Gauge*>(g.get())->set_readings(5);
+    EXPECT_EQ(g->callMethod("get_readings", {}).toInt(), 5);
+    EXPECT_ANY_THROW(g->setField("readings", Dynamic(6)));
+    EXPECT_ANY_THROW(g->callMethod("set_readings", {Dynamic(6)}));
+}
+
+TEST(PropertyRegistration, AssignReportsAChangeAndNaNAlwaysChanges) {
+    auto g = make<Gauge>(1.0);
+    struct Case { double value; int changes; } cases[] = {{1.0, 0}, {2.0, 1}, {2.0, 1}, {NAN, 2}, {NAN, 3}};
+    for (const Case& c : cases) {
+        g->set_level(c.value);
+        EXPECT_EQ(g->changes, c.changes) << c.value;
+    }
+}
+
+TEST(PropertyRegistration, NullArgumentsTakeTheDefaults) {
+    ClassInfo* c = ClassRegistry::find("test.props.Gauge");
+    auto parent = make<Gauge>(9.0);
+    struct Case {
+        const char* name;
+        DynArgs args;
+        bool levelIsNaN;
+        bool hasParent;
+        bool on;
+    } cases[] = {
+        {"none", {}, true, false, true},
+        {"nulls", {Dynamic(), Dynamic(), Dynamic()}, true, false, true},
+        {"given", {Dynamic(3), Dynamic(parent), Dynamic(false)}, false, true, false},
+        {"wrong class", {Dynamic(3), Dynamic("not a gauge"), Dynamic(0)}, false, false, false},
+    };
+    for (const Case& k : cases) {
+        Ref<Object> o = c->create(k.args);
+        auto* g = dynamic_cast<Gauge*>(o.get());
+        ASSERT_NE(g, nullptr) << k.name;
+        EXPECT_EQ(std::isnan(g->get_level()), k.levelIsNaN) << k.name;
+        EXPECT_EQ(g->parent.get() != nullptr, k.hasParent) << k.name;
+        EXPECT_EQ(g->on, k.on) << k.name;
+    }
+}
+
+TEST(PropertyRegistration, InterfaceTablesListBasesFirstAndCallByName) {
+    std::vector<String> names;
+    for (const MemberInfo& m : IKnob::staticClass()->ownMembers()) names.push_back(m.name);
+    EXPECT_EQ(names, (std::vector<String>{"get_turns", "turn", "get_pressed"}));
+    EXPECT_TRUE(IKnob::staticClass()->isInterface());
+    auto k = make<Knob>();
+    Dynamic d(k);
+    EXPECT_TRUE(d.isOf(IDial::staticClass()));
+    EXPECT_TRUE(d.isOf(IKnob::staticClass()));
+    const MemberInfo* turn = IKnob::staticClass()->findMember("turn");
+    ASSERT_NE(turn, nullptr);
+    turn->method(k.get(), {Dynamic(2)});
+    turn->method(k.get(), {});
+    EXPECT_EQ(k->turns, 3);
+    EXPECT_TRUE(IKnob::staticClass()->findMember("get_pressed")->method(k.get(), {}).toBool());
+}
