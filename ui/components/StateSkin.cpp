@@ -33,7 +33,7 @@ UIComponent* StateSkin::set_hostComponent(UIComponent* value) {
     if (old.get() == value) return value;
     KeepAlive self(this);
     if (old)
-        for (int i = get_numElements() - 1; i >= 0; --i) elementRemoved(elementAtUnchecked(i), i);
+        for (int i = get_numElements() - 1; i >= 0; --i) elementRemoved(elementAtUnchecked(i).get(), i);
     _hostComponent.reset(value);
     initialized = true;
     if (!value) return value;
@@ -53,7 +53,7 @@ Ref<Array> StateSkin::set_elementsContent(const Ref<Array>& value) {
         _elementsContent = make<Array>(list->items);
         return value;
     }
-    for (int i = get_numElements() - 1; i >= 0; --i) elementRemoved(elementAtUnchecked(i), i);
+    for (int i = get_numElements() - 1; i >= 0; --i) elementRemoved(elementAtUnchecked(i).get(), i);
     _elementsContent = make<Array>(list->items);
     Ref<Array> held = _elementsContent;
     for (int i = 0; i < held->length(); ++i) {
@@ -61,21 +61,21 @@ Ref<Array> StateSkin::set_elementsContent(const Ref<Array>& value) {
         IVisualElement* element = keep.as<IVisualElement>();
         if (!element) continue;
         Object* parent = dynamic_cast<Object*>(element->get_parent());
-        Object* owner = element->get_owner();
+        Ref<Object> owner = element->get_owner();
         if (auto* container = dynamic_cast<IVisualElementContainer*>(parent))
             container->removeElement(element);
-        else if (auto* c = dynamic_cast<IContainer*>(owner); c && c != static_cast<IContainer*>(this))
+        else if (auto* c = dynamic_cast<IContainer*>(owner.get()); c && c != static_cast<IContainer*>(this))
             c->removeElement(element);
         elementAdded(element, i);
     }
     return value;
 }
 
-IVisualElement* StateSkin::elementAtUnchecked(int index) const {
-    return _elementsContent->items[size_t(index)].as<IVisualElement>();
+ElementRef StateSkin::elementAtUnchecked(int index) const {
+    return ElementRef(_elementsContent->items[size_t(index)].as<IVisualElement>());
 }
 
-IVisualElement* StateSkin::getElementAt(int index) {
+ElementRef StateSkin::getElementAt(int index) {
     checkForRangeError(index);
     return elementAtUnchecked(index);
 }
@@ -97,42 +97,41 @@ int StateSkin::getElementIndex(IVisualElement* element) {
 
 // Membership, not only the owner, decides a move: a detached host leaves the elements
 // listed but ownerless, and adding one again must not list it twice.
-IVisualElement* StateSkin::addElement(IVisualElement* element) {
-    requireElement(element);
+ElementRef StateSkin::addElement(const ElementRef& element) {
+    requireElement(element.get());
     int index = get_numElements();
-    if (element->get_owner() == static_cast<Object*>(this) || getElementIndex(element) != -1) --index;
+    if (element->get_owner() == static_cast<Object*>(this) || getElementIndex(element.get()) != -1) --index;
     return addElementAt(element, index);
 }
 
-IVisualElement* StateSkin::addElementAt(IVisualElement* element, int index) {
+// The handle holds the element while its old container lets it go.
+ElementRef StateSkin::addElementAt(const ElementRef& element, int index) {
     checkForRangeError(index, true);
-    requireElement(element);
-    KeepAlive keep(objectOf(element));  // its old container may have been its only owner
-    Object* owner = element->get_owner();
-    if (owner == static_cast<Object*>(this) || getElementIndex(element) != -1) {
-        setElementIndex(element, std::min(index, get_numElements() - 1));
+    requireElement(element.get());
+    Ref<Object> owner = element->get_owner();
+    if (owner == static_cast<Object*>(this) || getElementIndex(element.get()) != -1) {
+        setElementIndex(element.get(), std::min(index, get_numElements() - 1));
         return element;
     }
-    if (auto* container = dynamic_cast<IContainer*>(owner)) container->removeElement(element);
+    if (auto* container = dynamic_cast<IContainer*>(owner.get())) container->removeElement(element.get());
     auto& items = _elementsContent->items;
     size_t at = std::min(size_t(index), items.size());
-    items.insert(items.begin() + ptrdiff_t(at), Dynamic(objectOf(element)));
-    if (_hostComponent.lock()) elementAdded(element, int(at));
+    items.insert(items.begin() + ptrdiff_t(at), Dynamic(element.object()));
+    if (_hostComponent.lock()) elementAdded(element.get(), int(at));
     else element->ownerChanged(this);
     return element;
 }
 
-IVisualElement* StateSkin::removeElement(IVisualElement* element) { return removeElementAt(getElementIndex(element)); }
+ElementRef StateSkin::removeElement(IVisualElement* element) { return removeElementAt(getElementIndex(element)); }
 
-IVisualElement* StateSkin::removeElementAt(int index) {
+ElementRef StateSkin::removeElementAt(int index) {
     checkForRangeError(index);
-    Dynamic held = _elementsContent->items[size_t(index)];  // keeps it alive through the hooks
-    IVisualElement* element = held.as<IVisualElement>();
-    if (_hostComponent.lock()) elementRemoved(element, index);
+    ElementRef element = elementAtUnchecked(index);  // the caller's once the list lets it go
+    if (_hostComponent.lock()) elementRemoved(element.get(), index);
     else if (element) element->ownerChanged(nullptr);
     auto& items = _elementsContent->items;
     // A listener may have changed the list; take out this element wherever it now is.
-    int now = getElementIndex(element);
+    int now = getElementIndex(element.get());
     if (now >= 0) items.erase(items.begin() + now);
     return element;
 }

@@ -7,9 +7,8 @@
 #include "ui/core/IContainer.h"
 #include "ui/core/ISkin.h"
 #include "ui/core/IStateClient.h"
+#include "ui/core/IVisualElement.h"
 #include "ui/core/StateClientHelper.h"
-
-class IVisualElement;
 
 class StateSkin : public EventDispatcher, public virtual IContainer, public virtual IStateClient,
                   public virtual ISkin {
@@ -53,15 +52,15 @@ public:
     Ref<Array> set_elementsContent(const Ref<Array>& value);
 
     int get_numElements() override { return _elementsContent->length(); }
-    IVisualElement* getElementAt(int index) override;
+    ElementRef getElementAt(int index) override;
     // RangeError "索引:"<index>"超出可视元素索引范围" outside 0 .. length - 1 (length when adding).
     void checkForRangeError(int index, bool addingElement = false);
-    IVisualElement* addElement(IVisualElement* element) override;
+    ElementRef addElement(const ElementRef& element) override;
     // An element already here only moves; one owned by another container leaves it first.
-    IVisualElement* addElementAt(IVisualElement* element, int index) override;
-    // The answer stays valid only while somebody else holds the element.
-    IVisualElement* removeElement(IVisualElement* element) override;
-    IVisualElement* removeElementAt(int index) override;
+    ElementRef addElementAt(const ElementRef& element, int index) override;
+    // The removed element, held for the caller: the skin may have been its only owner.
+    ElementRef removeElement(IVisualElement* element) override;
+    ElementRef removeElementAt(int index) override;
     int getElementIndex(IVisualElement* element) override;
     // A move: no "elementRemove"/"elementAdd" events.
     void setElementIndex(IVisualElement* element, int index) override;
@@ -74,5 +73,5 @@ public:
     void set__hostComponent(UIComponent* value) { _hostComponent.reset(value); }
 
 private:
-    IVisualElement* elementAtUnchecked(int index) const;
+    ElementRef elementAtUnchecked(int index) const;
 };

@@ -162,7 +162,7 @@ protected:
 
 TEST_F(StateSkinTest, ElementsEnterTheHostInOrderAndLeaveLastFirst) {
     EXPECT_EQ(host->get_numChildren(), 0);
-    EXPECT_EQ(elements[1]->get_owner(), static_cast<Object*>(skin.get()));
+    EXPECT_EQ(elements[1]->get_owner().get(), static_cast<Object*>(skin.get()));
     skin->set_hostComponent(host.get());
     settleLayout();
     EXPECT_EQ(log, (Log{"+0", "+1", "+2"}));
@@ -181,12 +181,12 @@ TEST_F(StateSkinTest, ElementsEnterTheHostInOrderAndLeaveLastFirst) {
     skin->set_hostComponent(nullptr);
     EXPECT_EQ(log, (Log{"-2", "-1", "-0"}));
     EXPECT_EQ(host->get_numChildren(), 0);
-    EXPECT_EQ(elements[0]->get_owner(), nullptr);
+    EXPECT_EQ(elements[0]->get_owner().get(), nullptr);
     EXPECT_EQ(skin->get_numElements(), 3);
     // Adding a listed element again only moves it: the list never holds it twice.
     skin->addElement(elements[0].get());
     EXPECT_EQ(skin->get_numElements(), 3);
-    EXPECT_EQ(dynamic_cast<Object*>(skin->getElementAt(2)), elements[0].get());
+    EXPECT_EQ(skin->getElementAt(2).object(), elements[0].get());
 }
 
 TEST_F(StateSkinTest, AMoveIsSilentAndAnotherContainerGivesItsElementUp) {
@@ -209,9 +209,16 @@ TEST_F(StateSkinTest, BadIndicesThrowTheRangeErrorAndChangeNothing) {
     EXPECT_EQ(thrownMessage([&] { skin->addElementAt(e.get(), 4); }), "RangeError: 索引:\"4\"超出可视元素索引范围");
     EXPECT_EQ(thrownMessage([&] { skin->removeElement(e.get()); }), "RangeError: 索引:\"-1\"超出可视元素索引范围");
     EXPECT_EQ(skin->get_numElements(), 3);
-    EXPECT_EQ(e->get_owner(), nullptr);
+    EXPECT_EQ(e->get_owner().get(), nullptr);
     skin->addElementAt(e.get(), 3);  // numElements appends
-    EXPECT_EQ(dynamic_cast<Object*>(skin->getElementAt(3)), e.get());
+    EXPECT_EQ(skin->getElementAt(3).object(), e.get());
+    // A removal hands the element to the caller: the skin was its only owner.
+    e = nullptr;
+    ElementRef back = skin->removeElementAt(3);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back.object()->refCount(), 1);
+    EXPECT_EQ(back->get_owner().get(), nullptr);
+    EXPECT_EQ(skin->get_numElements(), 3);
     auto empty = make<StateSkin>();
     EXPECT_EQ(thrownMessage([&] { empty->getElementAt(0); }), "RangeError: 索引:\"0\"超出可视元素索引范围");
 }
@@ -239,7 +246,7 @@ TEST_F(StateSkinTest, ANewListReplacesTheElementsInTheHost) {
     skin->set_elementsContent(Array::of({Dynamic(elements[2].get()), Dynamic(elements[0].get())}));
     EXPECT_EQ(log, (Log{"-2", "-1", "-0", "+0", "+1"}));
     EXPECT_EQ(hostOrder(), (std::vector<int>{2, 0}));
-    EXPECT_EQ(elements[1]->get_owner(), nullptr);
+    EXPECT_EQ(elements[1]->get_owner().get(), nullptr);
 }
 
 // ---- VectorSkin ----
