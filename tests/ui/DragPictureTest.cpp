@@ -1,28 +1,9 @@
 // The drag image as the user sees it: half-transparent under the mouse at the grab
 // offset, over white and over a drop target, and shrinking towards the mouse on a drop.
-#include <sys/stat.h>
-#include <cstdlib>
 #include "DragTestSupport.h"
-#include "kit/display/DisplayRenderer.h"
+#include "PictureSupport.h"
 
 namespace {
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb pixelAt(Stage* s, int x, int y) {
-    uint32_t p = s->pixels()[size_t(y) * size_t(s->get_stageWidth()) + size_t(x)];
-    return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
-}
-
-::testing::AssertionResult near(Rgb got, Rgb want, int tolerance = 2) {
-    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
-        std::abs(got.b - want.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want ("
-                                         << want.r << ", " << want.g << ", " << want.b << ")";
-}
-
 struct Probe {
     int x, y;
     Rgb want;
@@ -33,15 +14,6 @@ const Rgb kGreen{0x00, 0xAA, 0x00};
 const Rgb kImageOverWhite{0x8B, 0xC7, 0xFF};
 const Rgb kImageOverGreen{0x0B, 0x9D, 0x80};
 
-String savePicture(Stage* s, const String& name) {
-    String dir = String(ORVANA_BINARY_DIR) + "/test-output";
-    mkdir(dir.c_str(), 0755);
-    String path = dir + "/" + name;
-    EXPECT_TRUE(DisplayRenderer::saveStagePng(s, path));
-    struct stat st {};
-    EXPECT_EQ(stat(path.c_str(), &st), 0);
-    return path;
-}
 }  // namespace
 
 class DragPictureTest : public DragTest {

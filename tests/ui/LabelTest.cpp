@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <cmath>
+#include "PictureSupport.h"
 #include "UiTestStage.h"
 #include "kit/display/BitmapData.h"
 #include "kit/display/DisplayRenderer.h"
@@ -14,17 +14,11 @@ void show(Label* l) {
     settleLayout();
 }
 
-String outputPath(const String& name) {
-    String dir = String(ORVANA_BINARY_DIR) + "/test-output";
-    mkdir(dir.c_str(), 0755);
-    return dir + "/" + name + ".png";
-}
-
 // The label drawn on white, saved for looking at.
 Ref<BitmapData> picture(Label* l, int w, int h, const String& name) {
     auto bmp = make<BitmapData>(w, h, true, 0xFFFFFFFF);
     bmp->draw(l);
-    EXPECT_TRUE(DisplayRenderer::savePng(bmp.get(), outputPath(name)));
+    EXPECT_TRUE(DisplayRenderer::savePng(bmp.get(), pictureOutputPath(name)));
     return bmp;
 }
 
@@ -286,7 +280,7 @@ TEST_F(LabelTest, BoldChineseAtTwelvePixelsRendersRealGlyphs) {
     // Thirteen glyphs of strokes, not empty boxes or nothing.
     EXPECT_GT(dark, 13 * 15);
     EXPECT_GT(l->get_width(), 13 * 10);
-    EXPECT_TRUE(DisplayRenderer::saveStagePng(uiTestStage(), outputPath("label-stage")));
+    EXPECT_TRUE(DisplayRenderer::saveStagePng(uiTestStage(), pictureOutputPath("label-stage")));
 }
 
 TEST_F(LabelTest, ReflectionByName) {

@@ -1,32 +1,14 @@
 // A modal pop-up over an application's content, drawn headless and looked at pixel by
 // pixel: the mask darkens everything under it by half, the pop-up itself stays clean.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <cstdlib>
+#include "PictureSupport.h"
 #include "UiTestStage.h"
-#include "kit/display/DisplayRenderer.h"
 #include "ui/components/Rect.h"
 #include "ui/managers/AppContainer.h"
 #include "ui/managers/PopUpManager.h"
 
 namespace {
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb pixelAt(Stage* s, int x, int y) {
-    uint32_t p = s->pixels()[size_t(y) * size_t(s->get_stageWidth()) + size_t(x)];
-    return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
-}
-
-::testing::AssertionResult near(Rgb got, Rgb want, int tolerance = 2) {
-    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
-        std::abs(got.b - want.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want ("
-                                         << want.r << ", " << want.g << ", " << want.b << ")";
-}
-
 Ref<Rect> rect(double x, double y, double w, double h, int color) {
     auto r = make<Rect>();
     r->set_x(x);
@@ -51,12 +33,7 @@ protected:
         PopUpManager::_impl = nullptr;
     }
     static Stage* stage() { return uiTestStage(); }
-    static void render() {
-        settleLayout();
-        stage()->frame();
-        settleLayout();
-        stage()->paint(true);
-    }
+    static void render() { paintUiStage(); }
 };
 
 TEST_F(UiCorePictureTest, TheModalMaskDarkensTheContentButNotThePopUp) {
@@ -79,13 +56,7 @@ TEST_F(UiCorePictureTest, TheModalMaskDarkensTheContentButNotThePopUp) {
     ASSERT_DOUBLE_EQ(dialog->get_x(), 140);
     ASSERT_DOUBLE_EQ(dialog->get_y(), 107);
 
-    String dir = String(ORVANA_BINARY_DIR) + "/test-output";
-    mkdir(dir.c_str(), 0755);
-    String path = dir + "/ui-core-modal-popup.png";
-    EXPECT_TRUE(DisplayRenderer::saveStagePng(stage(), path));
-    struct stat st {};
-    EXPECT_EQ(stat(path.c_str(), &st), 0);
-    EXPECT_GT(st.st_size, 0);
+    savePicture(stage(), "ui-core-modal-popup");
 
     // Under the mask: half of colour 0 over whatever is there, to the manager's edges.
     struct Case {

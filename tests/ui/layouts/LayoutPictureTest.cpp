@@ -1,10 +1,9 @@
 // Layouts drawn headless and looked at pixel by pixel at element and bar edges: a scrolled,
 // clipped vertical stack, a tile grid justified with its gaps, and the scroller example.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <cstdlib>
+#include "tests/ui/PictureSupport.h"
 #include "tests/ui/UiTestStage.h"
-#include "kit/display/DisplayRenderer.h"
 #include "ui/components/Group.h"
 #include "ui/components/Rect.h"
 #include "ui/components/Scroller.h"
@@ -35,13 +34,8 @@ protected:
     void TearDown() override { clearUiTestStage(); }
     static Stage* stage() { return uiTestStage(); }
     static void render(const char* name) {
-        settleLayout();
-        stage()->frame();
-        settleLayout();
-        stage()->paint(true);
-        String dir = String(ORVANA_BINARY_DIR) + "/test-output";
-        mkdir(dir.c_str(), 0755);
-        EXPECT_TRUE(DisplayRenderer::saveStagePng(stage(), dir + "/" + name + ".png"));
+        paintUiStage();
+        savePicture(stage(), name);
     }
     static void expectPixels(const std::vector<Probe>& probes) {
         const uint32_t* px = stage()->pixels();

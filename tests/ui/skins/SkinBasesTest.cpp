@@ -1,11 +1,10 @@
 // The skin bases: Skin's state commits, StateSkin's element hosting and VectorSkin's
 // palette and drawing, the last down to the pixels of the bevelled box.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <cmath>
 #include <cstdlib>
+#include "tests/ui/PictureSupport.h"
 #include "tests/ui/UiTestStage.h"
-#include "kit/display/DisplayRenderer.h"
 #include "kit/display/Error.h"
 #include "kit/display/Graphics.h"
 #include "runtime/Bind.h"
@@ -37,37 +36,9 @@ void record(EventDispatcher* d, const String& type, Log& log, const String& text
     }));
 }
 
-struct Rgb {
-    int r, g, b;
-};
-Rgb rgb(int c) { return {(c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF}; }
-Rgb pixelAt(Stage* s, int x, int y) {
-    uint32_t p = s->pixels()[size_t(y) * size_t(s->get_stageWidth()) + size_t(x)];
-    return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
-}
-::testing::AssertionResult near(Rgb got, Rgb want, int tolerance) {
-    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
-        std::abs(got.b - want.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want ("
-                                         << want.r << ", " << want.g << ", " << want.b << ")";
-}
+void paintStage() { paintUiStage(); }
 
-void paintStage() {
-    settleLayout();
-    uiTestStage()->frame();
-    settleLayout();
-    uiTestStage()->paint(true);
-}
-
-void savePicture(const String& name) {
-    String dir = String(ORVANA_BINARY_DIR) + "/test-output";
-    mkdir(dir.c_str(), 0755);
-    String path = dir + "/" + name + ".png";
-    EXPECT_TRUE(DisplayRenderer::saveStagePng(uiTestStage(), path));
-    struct stat st {};
-    EXPECT_EQ(stat(path.c_str(), &st), 0);
-}
+void savePicture(const String& name) { ::savePicture(uiTestStage(), name); }
 
 // Counts its commits, as a concrete skin would repaint there.
 class CountingSkin : public Skin {
