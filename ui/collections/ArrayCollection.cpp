@@ -1,0 +1,148 @@
+#include "ui/collections/ArrayCollection.h"
+#include "kit/display/Error.h"
+#include "runtime/ClassBuilder.h"
+#include "ui/events/CollectionEvent.h"
+#include "ui/events/CollectionEventKind.h"
+
+ArrayCollection::ArrayCollection(const Ref<Array>& source)
+    : _source(source ? source : make<Array>()), eventDispatcher(make<EventDispatcher>(this)) {}
+
+void ArrayCollection::rangeError(int index) {
+    RangeError::raise("索引:\"" + std::to_string(index) + "\"超出集合元素索引范围");
+}
+
+Ref<Array> ArrayCollection::set_source(const Ref<Array>& value) {
+    _source = value ? value : make<Array>();
+    dispatchCoEvent(CollectionEventKind::RESET);
+    return _source;
+}
+
+void ArrayCollection::refresh() { dispatchCoEvent(CollectionEventKind::REFRESH); }
+
+bool ArrayCollection::contains(const Dynamic& item) { return getItemIndex(item) != -1; }
+
+void ArrayCollection::checkIndex(int index) {
+    if (index < 0 || index >= get_length()) rangeError(index);
+}
+
+int ArrayCollection::get_length() { return _source->length(); }
+
+void ArrayCollection::addItem(const Dynamic& item) { addItemAt(item, get_length()); }
+
+void ArrayCollection::addItemAt(const Dynamic& item, int index) {
+    if (index < 0 || index > get_length()) rangeError(index);
+    auto& items = _source->items;
+    items.insert(items.begin() + index, item);
+    dispatchCoEvent(CollectionEventKind::ADD, index, -1, Array::of({item}));
+}
+
+Dynamic ArrayCollection::getItemAt(int index) { return _source->get(index); }
+
+int ArrayCollection::getItemIndex(const Dynamic& item) {
+    const auto& items = _source->items;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (Dynamic::looseEquals(items[i], item)) return int(i);
+    return -1;
+}
+
+void ArrayCollection::itemUpdated(const Dynamic& item) {
+    int index = getItemIndex(item);
+    if (index != -1) dispatchCoEvent(CollectionEventKind::UPDATE, index, -1, Array::of({item}));
+}
+
+void ArrayCollection::removeAll() {
+    Ref<Array> removed = make<Array>(_source->items);
+    _source->items.clear();
+    dispatchCoEvent(CollectionEventKind::REMOVE, 0, -1, removed);
+}
+
+Dynamic ArrayCollection::removeItemAt(int index) {
+    checkIndex(index);
+    auto& items = _source->items;
+    Dynamic removed = items[size_t(index)];
+    items.erase(items.begin() + index);
+    dispatchCoEvent(CollectionEventKind::REMOVE, index, -1, Array::of({removed}));
+    return removed;
+}
+
+Dynamic ArrayCollection::replaceItemAt(const Dynamic& item, int index) {
+    checkIndex(index);
+    Dynamic old = _source->items[size_t(index)];
+    _source->items[size_t(index)] = item;
+    dispatchCoEvent(CollectionEventKind::REPLACE, index, -1, Array::of({item}), Array::of({old}));
+    return old;
+}
+
+void ArrayCollection::replaceAll(const Ref<Array>& value) {
+    Ref<Array> next = value ? value : make<Array>();
+    // Both lengths once, at the start; a listener that changes the collection meanwhile
+    // meets the range checks.
+    int n = next->length();
+    int m = get_length();
+    for (int k = n; k < m; ++k) removeItemAt(n);
+    for (int i = 0; i < n; ++i) {
+        if (i < m) replaceItemAt(next->get(i), i);
+        else addItemAt(next->get(i), i);
+    }
+    _source = next;
+}
+
+Dynamic ArrayCollection::moveItemAt(int oldIndex, int newIndex) {
+    checkIndex(oldIndex);
+    checkIndex(newIndex);
+    auto& items = _source->items;
+    Dynamic moved = items[size_t(oldIndex)];
+    items.erase(items.begin() + oldIndex);
+    items.insert(items.begin() + newIndex, moved);
+    dispatchCoEvent(CollectionEventKind::MOVE, newIndex, oldIndex, Array::of({moved}));
+    return moved;
+}
+
+void ArrayCollection::dispatchCoEvent(const String& kind, int location, int oldLocation, const Ref<Array>& items,
+                                      const Ref<Array>& oldItems) {
+    eventDispatcher->dispatchEvent(make<CollectionEvent>(CollectionEvent::COLLECTION_CHANGE, false, false, kind,
+                                                         location, oldLocation, items, oldItems));
+}
+
+void ArrayCollection::addEventListener(const String& type, const Ref<Function>& listener, bool useCapture,
+                                       int priority, bool useWeakReference) {
+    eventDispatcher->addEventListener(type, listener, useCapture, priority, useWeakReference);
+}
+void ArrayCollection::removeEventListener(const String& type, const Ref<Function>& listener, bool useCapture) {
+    eventDispatcher->removeEventListener(type, listener, useCapture);
+}
+bool ArrayCollection::dispatchEvent(const Ref<Event>& event) { return eventDispatcher->dispatchEvent(event); }
+bool ArrayCollection::hasEventListener(const String& type) { return eventDispatcher->hasEventListener(type); }
+bool ArrayCollection::willTrigger(const String& type) { return eventDispatcher->willTrigger(type); }
+
+RT_REGISTER_CLASS(ArrayCollection, "org.zavevuzo.kivUI.collections.ArrayCollection", Object) {
+    b.ctor<Ref<Array>>({Dynamic()}, CtorNulls::TakeDefault);
+    b.implements(ICollection::staticClass());
+    using C = ArrayCollection;
+    RT_FIELD(_source);
+    b.property("source", &C::get_source, &C::set_source);
+    RT_GETTER(length);
+    RT_METHOD(get_source);
+    RT_METHOD(set_source);
+    RT_METHOD(refresh);
+    RT_METHOD(contains);
+    RT_METHOD(checkIndex);
+    RT_METHOD(get_length);
+    RT_METHOD(addItem);
+    RT_METHOD(addItemAt);
+    RT_METHOD(getItemAt);
+    RT_METHOD(getItemIndex);
+    RT_METHOD(itemUpdated);
+    RT_METHOD(removeAll);
+    RT_METHOD(removeItemAt);
+    RT_METHOD(replaceItemAt);
+    RT_METHOD(replaceAll);
+    RT_METHOD(moveItemAt);
+    RT_METHOD(dispatchCoEvent, {Dynamic(-1), Dynamic(-1), Dynamic(), Dynamic()});
+    RT_FIELD(eventDispatcher);
+    RT_METHOD(addEventListener, {Dynamic(false), Dynamic(0), Dynamic(false)});
+    RT_METHOD(removeEventListener, {Dynamic(false)});
+    RT_METHOD(dispatchEvent);
+    RT_METHOD(hasEventListener);
+    RT_METHOD(willTrigger);
+}
