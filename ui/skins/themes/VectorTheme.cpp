@@ -1,4 +1,31 @@
 #include "ui/skins/themes/VectorTheme.h"
 #include "runtime/ClassBuilder.h"
+#include "ui/skins/vector/ButtonSkin.h"
+#include "ui/skins/vector/CheckBoxSkin.h"
+#include "ui/skins/vector/RadioButtonSkin.h"
+#include "ui/skins/vector/TabBarButtonSkin.h"
+#include "ui/skins/vector/ToggleButtonSkin.h"
 
-RT_REGISTER_CLASS(VectorTheme, "org.zavevuzo.kivUI.skins.themes.VectorTheme", Theme) {}
+namespace {
+struct Entry {
+    const char* hostComponentKey;
+    ClassInfo* (*skin)();
+};
+
+// In mapping order; a new skin takes its row in place.
+const Entry kEntries[] = {
+    {"org.zavevuzo.kivUI.components.Button", &ButtonSkin::staticClass},
+    {"org.zavevuzo.kivUI.components.CheckBox", &CheckBoxSkin::staticClass},
+    {"org.zavevuzo.kivUI.components.RadioButton", &RadioButtonSkin::staticClass},
+    {"org.zavevuzo.kivUI.components.TabBarButton", &TabBarButtonSkin::staticClass},
+    {"org.zavevuzo.kivUI.components.ToggleButton", &ToggleButtonSkin::staticClass},
+};
+}  // namespace
+
+VectorTheme::VectorTheme() { apply(); }
+
+void VectorTheme::apply() {
+    for (const Entry& e : kEntries) mapSkin(Dynamic(e.hostComponentKey), Dynamic(e.skin()), "");
+}
+
+RT_REGISTER_CLASS(VectorTheme, "org.zavevuzo.kivUI.skins.themes.VectorTheme", Theme) { RT_METHOD(apply); }

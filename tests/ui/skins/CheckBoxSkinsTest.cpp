@@ -1,0 +1,151 @@
+// The check box and radio button skins drawn headless in their eight states over white:
+// one picture per state, probes at the box, its bottom line and the mark.
+#include <gtest/gtest.h>
+#include "kit/display/Graphics.h"
+#include "kit/display/MouseEvent.h"
+#include "runtime/Bind.h"
+#include "tests/ui/skins/SkinPictureSupport.h"
+#include "ui/skins/vector/CheckBoxSkin.h"
+#include "ui/skins/vector/RadioButtonSkin.h"
+#include "ui/text/Label.h"
+
+using namespace skinpicture;
+
+namespace {
+class CheckBoxSkinsTest : public ::testing::Test {
+protected:
+    void SetUp() override { clearUiTestStage(); }
+    void TearDown() override { clearUiTestStage(); }
+    template <class S>
+    Ref<S> show(double w, double h) {
+        auto skin = make<S>();
+        skin->set_width(w);
+        skin->set_height(h);
+        uiTestStage()->addChild(skin.get());
+        paintStage();
+        skin->labelDisplay->set_text("Choice");
+        return skin;
+    }
+    static void showState(VectorSkin* skin, const String& state, const String& picture) {
+        skin->set_currentState(state);
+        paintStage();
+        if (!picture.empty()) savePicture(picture);
+    }
+};
+
+constexpr int kWhite = 0xFFFFFF;
+constexpr int kNoMark = -1;
+
+struct Look {
+    const char* state;
+    int border, bottomLine, fillTop, fillBottom;
+    int mark;  // the mark's colour, or kNoMark
+    double alpha;
+    // The colour at a pixel of row y inside the mark: the mark, else the box's gradient,
+    // which runs from y 4 to 16 in a 20 pixels high skin.
+    int gradient(int y) const {
+        Rgb c = mix(fillTop, fillBottom, (y + 0.5 - 4) / 12);
+        return (c.r << 16) | (c.g << 8) | c.b;
+    }
+    // As shown: the mark lies over the gradient, each faded on its own.
+    int markOver(int y) const { return mark == kNoMark ? faded(gradient(y), alpha) : fadedOver(mark, gradient(y), alpha); }
+};
+const Look kLooks[] = {
+    {"up", 0xD4D4D4, 0xBCBCBC, 0xFAFAFA, 0xEAEAEA, kNoMark, 1},
+    {"over", 0x518CC6, 0x2A65A0, 0x589ADB, 0x3173B4, kNoMark, 1},
+    {"down", 0x686868, 0x656565, 0x777777, 0x9B9B9B, kNoMark, 1},
+    {"disabled", 0xD4D4D4, 0xBCBCBC, 0xFAFAFA, 0xEAEAEA, kNoMark, 0.5},
+    {"upAndSelected", 0xD4D4D4, 0xBCBCBC, 0xFAFAFA, 0xEAEAEA, 0x777777, 1},
+    {"overAndSelected", 0x518CC6, 0x2A65A0, 0x589ADB, 0x3173B4, kWhite, 1},
+    {"downAndSelected", 0x686868, 0x656565, 0x777777, 0x9B9B9B, kWhite, 1},
+    {"disabledAndSelected", 0x686868, 0x656565, 0x777777, 0x9B9B9B, kWhite, 0.5},
+};
+
+int shown(int color, double alpha) { return faded(color, alpha); }
+}  // namespace
+
+TEST_F(CheckBoxSkinsTest, CheckBoxStates) {
+    auto skin = show<CheckBoxSkin>(80, 20);
+    unsigned labelColor = skin->labelDisplay->get_textColor();
+    for (const Look& k : kLooks) {
+        showState(skin.get(), k.state, String("check-box-skin-") + k.state);
+        // The 14 x 14 box sits at top 3 (20 - 14 halved); its ring is 2 pixels on the left.
+        expectProbes(k.state, {{0, 10, shown(k.border, k.alpha)},
+                               {1, 10, shown(k.border, k.alpha)},
+                               {13, 10, shown(k.border, k.alpha)},
+                               {7, 3, shown(k.border, k.alpha)},
+                               {7, 16, fadedOver(k.bottomLine, k.border, k.alpha)},
+                               {6, 12, k.markOver(12), 6},
+                               {14, 10, kWhite},
+                               {7, 2, kWhite}});
+        EXPECT_EQ(skin->get_alpha(), k.alpha) << k.state;
+        // The label keeps the text component's colour in every state.
+        EXPECT_EQ(skin->labelDisplay->get_textColor(), labelColor) << k.state;
+    }
+    EXPECT_EQ(skin->labelDisplay->get_x(), 16);
+    EXPECT_EQ(skin->labelDisplay->get_width(), 64);
+}
+
+TEST_F(CheckBoxSkinsTest, RadioButtonStates) {
+    auto skin = show<RadioButtonSkin>(80, 20);
+    for (const Look& k : kLooks) {
+        showState(skin.get(), k.state, String("radio-button-skin-") + k.state);
+        // A circle: the box's corners stay white; the dot of radius 3 sits at (7, 10).
+        expectProbes(k.state, {{1, 10, shown(k.border, k.alpha)},
+                               {7, 4, shown(k.border, k.alpha)},
+                               {0, 3, kWhite},
+                               {13, 16, kWhite},
+                               {6, 9, k.markOver(9), 6}});
+    }
+}
+
+TEST_F(CheckBoxSkinsTest, TheBoxIsCentredVertically) {
+    const struct {
+        double height;
+        int top;
+    } cases[] = {{14, 0}, {15, 1}, {20, 3}, {10, 0}};
+    for (const auto& c : cases) {
+        auto skin = make<CheckBoxSkin>();
+        skin->set_currentState("up");
+        skin->updateDisplayList(80, c.height);
+        // The border's rectangle is the first shape after the hit area.
+        bool found = false;
+        for (const GraphicsCommand& g : skin->get_graphics()->commandList().commands)
+            if (g.op == GraphicsCommand::Rect && g.v[2] == 14) {
+                EXPECT_EQ(g.v[1], c.top) << "height " << c.height;
+                found = true;
+                break;
+            }
+        EXPECT_TRUE(found) << "height " << c.height;
+    }
+}
+
+TEST_F(CheckBoxSkinsTest, AnUnknownStateDrawsOnlyTheHitArea) {
+    auto skin = show<CheckBoxSkin>(80, 20);
+    showState(skin.get(), "disabled", "");
+    allowState(skin.get(), "checked");
+    showState(skin.get(), "checked", "check-box-skin-unknown-state");
+    EXPECT_EQ(skin->get_alpha(), 1);
+    expectProbes("unknown", {{0, 10, kWhite}, {6, 12, kWhite}});
+}
+
+// A press anywhere in the skin's rectangle, also between box and label, reaches the skin.
+TEST_F(CheckBoxSkinsTest, TheWholeRectangleTakesThePointer) {
+    auto skin = show<CheckBoxSkin>(80, 20);
+    showState(skin.get(), "up", "");
+    int presses = 0;
+    skin->addEventListener(MouseEvent::MOUSE_DOWN, closure([&](const DynArgs&) {
+                               ++presses;
+                               return Dynamic();
+                           }));
+    Stage* stage = uiTestStage();
+    for (auto [x, y] : {std::pair{15.0, 1.0}, {40.0, 10.0}, {79.0, 19.0}}) {
+        stage->queueMouseDown(x, y);
+        stage->queueMouseUp(x, y);
+        stage->frame();
+    }
+    EXPECT_EQ(presses, 3);
+    stage->queueMouseDown(81, 10);
+    stage->frame();
+    EXPECT_EQ(presses, 3);
+}

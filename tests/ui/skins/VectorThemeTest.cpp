@@ -1,0 +1,78 @@
+// The vector theme's table: control class paths to skin classes under the empty name,
+// reached by a new theme, by name and through the injector rule the application installs.
+#include <gtest/gtest.h>
+#include "tests/ui/UiTestStage.h"
+#include "ui/core/Injector.h"
+#include "ui/managers/AppContainer.h"
+#include "ui/skins/themes/VectorTheme.h"
+#include "ui/skins/vector/ButtonSkin.h"
+#include "ui/skins/vector/CheckBoxSkin.h"
+#include "ui/skins/vector/RadioButtonSkin.h"
+#include "ui/skins/vector/TabBarButtonSkin.h"
+#include "ui/skins/vector/ToggleButtonSkin.h"
+
+namespace {
+class VectorThemeTest : public ::testing::Test {
+protected:
+    void SetUp() override { clearUiTestStage(); }
+    void TearDown() override { clearUiTestStage(); }
+};
+
+const struct {
+    const char* key;
+    const char* skinPath;
+} kMapped[] = {
+    {"org.zavevuzo.kivUI.components.Button", "org.zavevuzo.kivUI.skins.vector.ButtonSkin"},
+    {"org.zavevuzo.kivUI.components.CheckBox", "org.zavevuzo.kivUI.skins.vector.CheckBoxSkin"},
+    {"org.zavevuzo.kivUI.components.RadioButton", "org.zavevuzo.kivUI.skins.vector.RadioButtonSkin"},
+    {"org.zavevuzo.kivUI.components.TabBarButton", "org.zavevuzo.kivUI.skins.vector.TabBarButtonSkin"},
+    {"org.zavevuzo.kivUI.components.ToggleButton", "org.zavevuzo.kivUI.skins.vector.ToggleButtonSkin"},
+};
+}  // namespace
+
+TEST_F(VectorThemeTest, MapsEachControlToItsSkinClassUnderTheEmptyName) {
+    auto theme = make<VectorTheme>();
+    for (const auto& m : kMapped) {
+        Dynamic skin = theme->getSkinName(Dynamic(m.key));
+        ASSERT_EQ(skin.type(), Dynamic::Type::Class) << m.key;
+        EXPECT_EQ(skin.asClass()->path(), m.skinPath) << m.key;
+        EXPECT_EQ(skin.asClass(), ClassRegistry::find(m.skinPath)) << m.key;
+        // Every entry is stored under the empty name.
+        EXPECT_TRUE(theme->getSkinName(Dynamic(m.key), "small").isNull()) << m.key;
+    }
+    // Mapped in the table's order.
+    std::vector<String> keys = theme->skinNameDic->map.keys();
+    ASSERT_EQ(keys.size(), std::size(kMapped));
+    for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(keys[i], String(kMapped[i].key) + "#");
+    // The stored class makes the skin.
+    Ref<Object> made = theme->getSkinName(Dynamic("org.zavevuzo.kivUI.components.Button")).asClass()->create({});
+    EXPECT_NE(dynamic_cast<ButtonSkin*>(made.get()), nullptr);
+    // An application's own skinnable class has no entry.
+    EXPECT_TRUE(theme->getSkinName(Dynamic("com.example.FancyDial")).isNull());
+}
+
+TEST_F(VectorThemeTest, ApplyingAgainReplacesTheSameKeys) {
+    auto theme = make<VectorTheme>();
+    theme->mapSkin(Dynamic("org.zavevuzo.kivUI.components.Button"), Dynamic(CheckBoxSkin::staticClass()));
+    theme->mapSkin(Dynamic("com.example.FancyDial"), Dynamic(ButtonSkin::staticClass()));
+    EXPECT_EQ(theme->getSkinName(Dynamic("org.zavevuzo.kivUI.components.Button")).asClass(),
+              CheckBoxSkin::staticClass());
+    theme->callMethod("apply", {});
+    EXPECT_EQ(theme->getSkinName(Dynamic("org.zavevuzo.kivUI.components.Button")).asClass(),
+              ButtonSkin::staticClass());
+    EXPECT_EQ(theme->getSkinName(Dynamic("com.example.FancyDial")).asClass(), ButtonSkin::staticClass());
+    EXPECT_EQ(theme->skinNameDic->map.size(), std::size(kMapped) + 1);
+}
+
+TEST_F(VectorThemeTest, TheApplicationsThemeComesWithItsEntries) {
+    auto app = make<AppContainer>();
+    Dynamic theme = Injector::getInstance(Dynamic(Theme::staticClass()));
+    ASSERT_NE(theme.as<VectorTheme>(), nullptr);
+    EXPECT_EQ(theme.as<Theme>()->getSkinName(Dynamic("org.zavevuzo.kivUI.components.ToggleButton")).asClass(),
+              ToggleButtonSkin::staticClass());
+    // Created by name, as the injector does, the theme is filled as well.
+    Ref<Object> byName = ClassRegistry::find("org.zavevuzo.kivUI.skins.themes.VectorTheme")->create({});
+    EXPECT_EQ(static_cast<Theme*>(byName.get())->getSkinName(Dynamic("org.zavevuzo.kivUI.components.RadioButton"))
+                  .asClass(),
+              RadioButtonSkin::staticClass());
+}

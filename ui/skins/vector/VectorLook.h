@@ -1,0 +1,44 @@
+#pragma once
+// What the vector skins of buttons share: the palette entries of one visual state (index 0
+// normal, 1 hovered, 2 pressed), the skin's label, the invisible hit area and outline, and
+// the registration of the label part. Include only from .cpp files.
+#include "runtime/ClassBuilder.h"
+#include "ui/text/Label.h"
+
+class Graphics;
+class VectorSkin;
+
+namespace vectorlook {
+// "up", "over", "down", "disabled" and the four with "AndSelected", in this order.
+Ref<Array> selectableStates();
+
+int borderColor(int i);
+int bottomLineColor(int i);
+// Entries 2i and 2i+1 of the fill table as they are (top and bottom of the gradient).
+Ref<Array> fillPair(int i);
+// Entry k of the theme's text colours.
+int textColor(int k);
+// The bevelled box of visual state i over (0, 0, w, h) in the skin's own graphics.
+void drawBox(VectorSkin* skin, int i, double w, double h, const Dynamic& corners);
+
+// A one-line centred label held by the given margins (NaN leaves one unset).
+Ref<Label> makeLabel(double left, double right, double top, double bottom, double verticalCenter = NAN);
+// Colours the label and shows the colour in this frame.
+void paintLabel(Label* label, int color);
+
+// A transparent fill over the box: the whole rectangle takes the pointer.
+void hitArea(Graphics* g, double w, double h);
+// A zero-alpha hairline: only the fill of the next shape shows.
+void invisibleOutline(Graphics* g);
+
+// "labelDisplay" by name: a value that is not a Label stores null.
+template <class C>
+void registerLabelDisplay(ClassBuilder<C>& b, Ref<Label> C::*field) {
+    MemberInfo m;
+    m.kind = MemberInfo::Kind::Field;
+    m.name = "labelDisplay";
+    m.getter = [field](Object* o) { return Dynamic(static_cast<Object*>((static_cast<C*>(o)->*field).get())); };
+    m.setter = [field](Object* o, const Dynamic& v) { static_cast<C*>(o)->*field = Ref<Label>(v.as<Label>()); };
+    b.info()->addMember(std::move(m));
+}
+}  // namespace vectorlook
