@@ -1,5 +1,6 @@
 #pragma once
-// The default tip component: a dark box that sizes itself to the text it shows.
+// The default tip component: a dark box with a soft shadow that sizes itself to the text it
+// shows, up to a maximum width shared by every tip, beyond which the text wraps.
 #include "ui/core/IToolTip.h"
 #include "ui/core/UIComponent.h"
 
@@ -21,5 +22,13 @@ public:
     void commitProperties() override;
     void measure() override;
     void updateDisplayList(double unscaledWidth, double unscaledHeight) override;
+    // Makes the text field once; index -1 puts it on top.
+    void createTextField(int index);
+    void removeTextField();
     void drawBackground();
+
+    // ---- Width limit of every tip; NaN reads as 300 ----
+    static double _ajc_g_maxWidth;
+    static double get_g_maxWidth();
+    static double set_g_maxWidth(double value);
 };
