@@ -38,9 +38,7 @@ bool DragSource::hasFormat(const String& format) {
 RT_REGISTER_CLASS(DragSource, "org.zavevuzo.kivUI.core.DragSource", Object) {
     b.field("dataHolder", &DragSource::dataHolder);
     b.field("formatHandlers", &DragSource::formatHandlers);
-    b.field("_formats", &DragSource::_formats);
-    b.method("get_formats", &DragSource::get_formats);
-    b.readOnly("formats", &DragSource::get_formats);
+    RT_PROP_READONLY(formats);
     b.method("addData", &DragSource::addData);
     b.method("addHandler", &DragSource::addHandler);
     b.method("dataForFormat", &DragSource::dataForFormat);

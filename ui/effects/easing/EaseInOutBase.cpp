@@ -10,10 +10,7 @@ double EaseInOutBase::ease(double fraction) {
 RT_REGISTER_CLASS(EaseInOutBase, "org.zavevuzo.kivUI.effects.easing.EaseInOutBase", Object) {
     b.implements(IEaser::staticClass());
     b.ctor<double>({Dynamic(0.5)}, CtorNulls::TakeDefault);
-    b.field("_easeInFraction", &EaseInOutBase::_easeInFraction);
-    b.method("get_easeInFraction", &EaseInOutBase::get_easeInFraction);
-    b.method("set_easeInFraction", &EaseInOutBase::set_easeInFraction);
-    b.property("easeInFraction", &EaseInOutBase::get_easeInFraction, &EaseInOutBase::set_easeInFraction);
+    RT_PROP(easeInFraction);
     b.method("ease", &EaseInOutBase::ease);
     b.method("easeIn", &EaseInOutBase::easeIn);
     b.method("easeOut", &EaseInOutBase::easeOut);

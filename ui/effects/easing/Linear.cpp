@@ -17,13 +17,7 @@ double Linear::ease(double fraction) {
 RT_REGISTER_CLASS(Linear, "org.zavevuzo.kivUI.effects.easing.Linear", Object) {
     b.implements(IEaser::staticClass());
     b.ctor<double, double>({Dynamic(0.0), Dynamic(0.0)}, CtorNulls::TakeDefault);
-    b.field("_easeInFraction", &Linear::_easeInFraction);
-    b.method("get_easeInFraction", &Linear::get_easeInFraction);
-    b.method("set_easeInFraction", &Linear::set_easeInFraction);
-    b.property("easeInFraction", &Linear::get_easeInFraction, &Linear::set_easeInFraction);
-    b.field("_easeOutFraction", &Linear::_easeOutFraction);
-    b.method("get_easeOutFraction", &Linear::get_easeOutFraction);
-    b.method("set_easeOutFraction", &Linear::set_easeOutFraction);
-    b.property("easeOutFraction", &Linear::get_easeOutFraction, &Linear::set_easeOutFraction);
+    RT_PROP(easeInFraction);
+    RT_PROP(easeOutFraction);
     b.method("ease", &Linear::ease);
 }

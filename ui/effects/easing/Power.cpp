@@ -8,10 +8,7 @@ double Power::easeOut(double fraction) { return 1 - std::pow(1 - fraction, _expo
 
 RT_REGISTER_CLASS(Power, "org.zavevuzo.kivUI.effects.easing.Power", EaseInOutBase) {
     b.ctor<double, double>({Dynamic(0.5), Dynamic(2.0)}, CtorNulls::TakeDefault);
-    b.field("_exponent", &Power::_exponent);
-    b.method("get_exponent", &Power::get_exponent);
-    b.method("set_exponent", &Power::set_exponent);
-    b.property("exponent", &Power::get_exponent, &Power::set_exponent);
+    RT_PROP(exponent);
     b.method("easeIn", &Power::easeIn);
     b.method("easeOut", &Power::easeOut);
 }
