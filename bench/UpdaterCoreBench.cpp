@@ -11,7 +11,7 @@
 //            folder and over the restored files (runs with the backup, which makes it).
 //
 //   UpdaterCoreBench [--only update|backup] [--dir /tmp/orvana-corebench]
-//                    [--mib 1024] [--files 10000] [--large-mib 100] [--repeat 3] [--keep]
+//                    [--mib 1024] [--files 10000] [--large-mib 100] [--large-count 5] [--repeat 3] [--keep]
 //                    [--big 0] [--big-mib 200]
 //
 // The data is generated under --dir and removed at the end unless --keep is given.
@@ -57,6 +57,7 @@ struct Options {
     size_t mib = 1024;
     size_t files = 10000;
     size_t largeMib = 100;
+    size_t largeCount = 5;
     int repeat = 3;
     bool keep = false;
     size_t big = 0;
@@ -136,23 +137,33 @@ double loadAverage() {
     return l;
 }
 
-// Runs a pair of measurements `repeat` times, alternating, and prints each run and the
-// medians. prepare(forOurs) runs before each measurement, outside the timing.
-void compare(const char* title, int repeat, const std::function<void(bool forOurs)>& prepare,
-             const std::function<Measure()>& ours, const char* peerName, const std::function<Measure()>& peer) {
-    std::vector<Measure> a, b;
+struct Peer {
+    const char* name;
+    std::function<void()> prepare;  // before each of its runs, outside the timing
+    std::function<Measure()> run;
+};
+
+// Runs ours and each peer `repeat` times, alternating, and prints each run and the medians.
+// prepare(true) runs before each of ours, outside the timing.
+void compareAll(const char* title, int repeat, const std::function<void()>& prepare, const std::function<Measure()>& ours,
+                const std::vector<Peer>& peers) {
+    std::vector<Measure> a;
+    std::vector<std::vector<Measure>> b(peers.size());
     for (int r = 0; r < repeat; ++r) {
-        prepare(true);
+        prepare();
         double load = loadAverage();
         Measure m = ours();
-        prepare(false);
-        Measure p = peer();
-        std::printf("  run %d (load %4.1f): ours %6.2f s (cpu %6.2f s) %7.1f MiB%s | %s %6.2f s (cpu %6.2f s) %7.1f MiB%s\n",
-                    r + 1, load, m.seconds, m.cpuSeconds, m.peakKiB / 1024.0,
-                    m.status ? (" FAILED " + std::to_string(m.status)).c_str() : "", peerName, p.seconds, p.cpuSeconds,
-                    p.peakKiB / 1024.0, p.status ? " FAILED" : "");
+        std::printf("  run %d (load %4.1f): ours %6.2f s (cpu %6.2f s) %7.1f MiB%s", r + 1, load, m.seconds,
+                    m.cpuSeconds, m.peakKiB / 1024.0, m.status ? (" FAILED " + std::to_string(m.status)).c_str() : "");
         a.push_back(m);
-        b.push_back(p);
+        for (size_t k = 0; k < peers.size(); ++k) {
+            peers[k].prepare();
+            Measure p = peers[k].run();
+            std::printf(" | %s %6.2f s (cpu %6.2f s) %7.1f MiB%s", peers[k].name, p.seconds, p.cpuSeconds,
+                        p.peakKiB / 1024.0, p.status ? " FAILED" : "");
+            b[k].push_back(p);
+        }
+        std::printf("\n");
     }
     auto median = [](std::vector<Measure> v, auto key) {
         std::sort(v.begin(), v.end(), [&](const Measure& x, const Measure& y) { return key(x) < key(y); });
@@ -160,9 +171,20 @@ void compare(const char* title, int repeat, const std::function<void(bool forOur
     };
     auto secs = [](const Measure& m) { return m.seconds; };
     auto peak = [](const Measure& m) { return double(m.peakKiB) / 1024.0; };
-    double ma = median(a, secs), mb = median(b, secs);
-    std::printf("%s median: ours %.2f s, peak %.1f MiB | %s %.2f s, peak %.1f MiB | ours/%s %.2f\n", title, ma,
-                median(a, peak), peerName, mb, median(b, peak), peerName, ma / mb);
+    double ma = median(a, secs);
+    std::printf("%s median: ours %.2f s, peak %.1f MiB", title, ma, median(a, peak));
+    for (size_t k = 0; k < peers.size(); ++k) {
+        double mb = median(b[k], secs);
+        std::printf(" | %s %.2f s, peak %.1f MiB | ours/%s %.2f", peers[k].name, mb, median(b[k], peak), peers[k].name,
+                    ma / mb);
+    }
+    std::printf("\n");
+}
+
+// Ours against one peer; prepare(forOurs) runs before each measurement, outside the timing.
+void compare(const char* title, int repeat, const std::function<void(bool forOurs)>& prepare,
+             const std::function<Measure()>& ours, const char* peerName, const std::function<Measure()>& peer) {
+    compareAll(title, repeat, [&] { prepare(true); }, ours, {{peerName, [&] { prepare(false); }, peer}});
 }
 
 // ---- Backup and restore ----
@@ -320,7 +342,7 @@ std::string zipOf(const std::string& name, const std::string& data) {
     return z;
 }
 
-constexpr int kSmall = 2000, kLarge = 5, kPort = 18941;
+constexpr int kSmall = 2000, kPort = 18941;
 
 // The update inside this process: version check, downloads, swap of files and list.
 int runUpdate(const std::string& domain, const std::string& expectedList) {
@@ -371,6 +393,7 @@ void benchUpdate(const Options& o) {
     fs::create_directories(work / "tmp");
     size_t largeSize = o.largeMib << 20;
 
+    const int kLarge = int(o.largeCount);
     std::printf("generating the release: %d files of 1-64 KiB and %d of %zu MiB ...\n", kSmall, kLarge, o.largeMib);
     uint64_t st = 42;
     std::string list = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<files ver=\"1.1.0\">\r\n";
@@ -431,25 +454,29 @@ void benchUpdate(const Options& o) {
 
     std::printf("update: %.1f MiB served (%.1f MiB plain), plain / zlib / ZIP in turn\n", served / 1048576.0,
                 plainTotal / 1048576.0);
-    compare(
+    std::string curlCmd = "curl --silent --fail --parallel --parallel-max 16 -K " + (work / "curl.cfg").string();
+    auto freshOut = [&] {
+        fs::remove_all(out);
+        fs::create_directories(out);
+        sync();
+    };
+    compareAll(
         "update", o.repeat,
-        [&](bool forOurs) {
-            if (forOurs) {
-                fs::remove_all(app);
-                writeFile(app / "Orvana/Orvana.exe", "#!/bin/sh\necho ran\n");
-                writeFile(app / "Orvana/assets/ver.zpk", installedList);
-            } else {
-                fs::remove_all(out);
-                fs::create_directories(out);
-            }
+        [&] {
+            fs::remove_all(app);
+            writeFile(app / "Orvana/Orvana.exe", "#!/bin/sh\necho ran\n");
+            writeFile(app / "Orvana/assets/ver.zpk", installedList);
             sync();
         },
         [&] { return inChild([&] { return runUpdate(domain, list); }, app.string(), (work / "update.log").string()); },
-        "curl", [&] {
-            return command({"curl", "--silent", "--fail", "--parallel", "--parallel-max", "16", "-K",
-                            (work / "curl.cfg").string()},
-                           work.string());
-        });
+        {{"curl", freshOut, [&] { return command({"sh", "-c", curlCmd}, work.string()); }},
+         // A peer that also makes what it wrote durable: each file flushed (16 at a time), then
+         // their folder, as the update does before its swap.
+         {"curl+sync", freshOut, [&] {
+              return command({"sh", "-c",
+                              curlCmd + " && find curl-out -type f -print0 | xargs -0 -P 16 -n 64 sync && sync curl-out"},
+                             work.string());
+          }}});
     std::string log = readFile(work / "update.log");
     for (size_t at = log.find("phase "); at != std::string::npos; at = log.find("phase ", at + 1))
         std::printf("  last run, %s\n", log.substr(at, log.find('\n', at) - at).c_str());
@@ -471,6 +498,7 @@ int main(int argc, char** argv) {
         else if (k == "--mib") o.mib = std::stoul(next());
         else if (k == "--files") o.files = std::stoul(next());
         else if (k == "--large-mib") o.largeMib = std::stoul(next());
+        else if (k == "--large-count") o.largeCount = std::stoul(next());
         else if (k == "--repeat") o.repeat = std::max(1, std::stoi(next()));
         else if (k == "--keep") o.keep = true;
         else if (k == "--big") o.big = std::stoul(next());

@@ -45,6 +45,12 @@ public:
         Status next(uint8_t* out, size_t room, size_t& written);
         // Input bytes not read yet: after End, anything left lies after the stream.
         size_t inputLeft() const { return _inLeft; }
+        // The stream's next input, for one that arrives in pieces: given once inputLeft()
+        // is 0, after which Truncated from next means that more input is wanted.
+        void feed(const uint8_t* in, size_t size) {
+            _in = in;
+            _inSize = _inLeft = size;
+        }
 
     private:
         std::unique_ptr<z_stream_s> _z;

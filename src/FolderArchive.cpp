@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -37,6 +38,12 @@ constexpr size_t kBytesInFlight = size_t(64) << 20;
 // Files larger than this go into the archive in blocks of kBlock, deflated on all cores.
 constexpr uint64_t kBlockWise = uint64_t(4) << 20;
 constexpr size_t kBlock = size_t(1) << 20;
+
+// Restore: entries with more data than this are not held by the reader but read from the
+// archive by their writer, kInPiece at a time, inflating kOutPiece at a time.
+constexpr uint32_t kKeptData = uint32_t(4) << 20;
+constexpr size_t kInPiece = size_t(1) << 20;
+constexpr size_t kOutPiece = size_t(256) << 10;
 
 unsigned workerThreads(size_t jobs) {
     unsigned cores = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
@@ -123,7 +130,7 @@ bool writeInflated(const String& path, FZipFile& file) {
     if (!FileHelper::prepareTarget(path) || !FileHelper::faultAllows("write", path)) return false;
     StagedFile out(path);
     Deflate::Inflater z(packed.data(), packed.size(), Deflate::Format::Raw);
-    std::vector<uint8_t> piece(size_t(256) << 10);
+    std::vector<uint8_t> piece(kOutPiece);
     uint32_t crc = 0;
     uint64_t produced = 0;
     for (;;) {
@@ -145,6 +152,69 @@ bool writeInflated(const String& path, FZipFile& file) {
     return out.commit(false);
 }
 
+// An entry whose data the reader passed over (FZipFile::get_contentSkipped) read from the
+// archive at offset a piece at a time, inflated or copied into its file, and checked as
+// the reader checks what it hands out: neither its data nor its content is ever whole in
+// memory.
+bool writeFromArchive(const String& path, FZipFile& file, const String& archive, uint64_t offset) {
+    if (!FileHelper::prepareTarget(path) || !FileHelper::faultAllows("write", path)) return false;
+    const String& name = file._filename;
+    int fd = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) Error::raise("Cannot read the archive " + archive + ": " + std::strerror(errno));
+    std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { ::close(*f); });
+    ::posix_fadvise(fd, off_t(offset), off_t(file._sizeCompressed), POSIX_FADV_SEQUENTIAL);
+    StagedFile out(path);
+    std::vector<uint8_t> in(kInPiece), piece(kOutPiece);
+    std::unique_ptr<Deflate::Inflater> z;
+    if (file.isCompressed) z = std::make_unique<Deflate::Inflater>(nullptr, 0, Deflate::Format::Raw);
+    uint64_t left = file._sizeCompressed, produced = 0;
+    uint32_t crc = 0;
+    bool ended = false;
+    auto take = [&](const uint8_t* data, size_t size) {
+        produced += size;
+        if (produced > file._sizeUncompressed)
+            Error::raise("Size mismatch in file " + name + ": more than " + std::to_string(file._sizeUncompressed) +
+                         " bytes.");
+        crc = Deflate::crc32(crc, data, size);
+        out.write(data, size);
+    };
+    while (left > 0) {
+        size_t want = size_t(std::min<uint64_t>(left, in.size())), got = 0;
+        while (got < want) {
+            ssize_t r = ::pread(fd, in.data() + got, want - got, off_t(offset + got));
+            if (r < 0 && errno == EINTR) continue;
+            if (r <= 0) Error::raise("The archive " + archive + " changed while file " + name + " was read.");
+            got += size_t(r);
+        }
+        offset += want;
+        left -= want;
+        if (!z) {
+            take(in.data(), want);
+            continue;
+        }
+        if (ended) Error::raise("Bad compressed data in file " + name + ": data after the stream.");
+        z->feed(in.data(), want);
+        for (;;) {
+            size_t made = 0;
+            Deflate::Status st = z->next(piece.data(), piece.size(), made);
+            take(piece.data(), made);
+            if (st == Deflate::Status::End) {
+                ended = true;
+                if (z->inputLeft() != 0) Error::raise("Bad compressed data in file " + name + ": data after the stream.");
+                break;
+            }
+            if (st == Deflate::Status::Truncated) break;  // this piece is used up
+            if (st != Deflate::Status::Ok) Error::raise("Bad compressed data in file " + name + ".");
+        }
+    }
+    if (z && !ended) Error::raise("Bad compressed data in file " + name + ": truncated stream.");
+    if (produced != file._sizeUncompressed)
+        Error::raise("Size mismatch in file " + name + ": " + std::to_string(produced) + " bytes instead of " +
+                     std::to_string(file._sizeUncompressed) + ".");
+    if (crc != file._crc32) Error::raise("CRC-32 mismatch in file " + name + ".");
+    return out.commit(false);
+}
+
 // One path is the other, or a folder above it.
 bool overlaps(const String& a, const String& b) {
     const String& shorter = a.size() <= b.size() ? a : b;
@@ -162,6 +232,8 @@ public:
     struct Slot {
         Ref<FZipFile> file;  // null: nothing to write
         String name, key;
+        String archive;       // where a skipped entry's data lies,
+        uint64_t offset = 0;  // and from where
         size_t bytes = 0;
         bool done = false, ok = true;
     };
@@ -183,8 +255,11 @@ public:
     void add(std::unique_ptr<Slot> slot, const Report& report) {
         Slot* s = slot.get();
         if (s->file) {
-            s->bytes = size_t(s->file->_sizeCompressed) +
-                       (s->file->isCompressed ? size_t(256) << 10 : size_t(s->file->_sizeUncompressed));
+            if (s->file->get_contentSkipped())
+                s->bytes = kInPiece + kOutPiece;
+            else
+                s->bytes = size_t(s->file->_sizeCompressed) +
+                           (s->file->isCompressed ? kOutPiece : size_t(s->file->_sizeUncompressed));
             while (mustWait(*s)) collectHead(report);
         } else {
             s->done = true;
@@ -253,7 +328,9 @@ private:
     static bool write(Slot& s) {
         bool ok = false;
         try {
-            ok = writeInflated(s.name, *s.file);  // inflated and checked here
+            // Inflated and checked here.
+            ok = s.file->get_contentSkipped() ? writeFromArchive(s.name, *s.file, s.archive, s.offset)
+                                              : writeInflated(s.name, *s.file);
         } catch (const DynamicException& e) {
             say(__LINE__, "[Error] foldDecode: " + s.name + ": " + e.value().toString());
         } catch (const std::exception& e) {
@@ -279,6 +356,7 @@ int countEntries(const String& archivePath) {
     Ref<FileStream> in = make<FileStream>();
     in->open(archivePath, FileStream::READ);
     Ref<FZip> zip = make<FZip>();
+    zip->set_skipContentOver(kKeptData);
     zip->addEventListener(FZipEvent::FILE_LOADED, closure([](const DynArgs& a) {
         FZipEvent* event = a.empty() ? nullptr : a[0].as<FZipEvent>();
         if (event && event->file) event->file->_content->clear();
@@ -357,6 +435,7 @@ bool FolderArchive::unpack(const String& archivePath, const FileHelper::Progress
     Ref<FileStream> in = make<FileStream>();
     in->open(archivePath, FileStream::READ);
     Ref<FZip> zip = make<FZip>();
+    zip->set_skipContentOver(kKeptData);
     EntryWriters writers(workerThreads(size_t(n)));
     int index = 0;
     zip->addEventListener(FZipEvent::FILE_LOADED, closure([&](const DynArgs& a) {
@@ -378,6 +457,11 @@ bool FolderArchive::unpack(const String& archivePath, const FileHelper::Progress
             say(__LINE__, "fileName: " + name);
             slot->key = FileHelper::normalizeRelative(name);
             slot->file = event->file;
+            if (event->file->get_contentSkipped()) {
+                // The reader stands right after the entry's data.
+                slot->archive = archivePath;
+                slot->offset = uint64_t(in->get_position()) - event->file->_sizeCompressed;
+            }
         }
         writers.add(std::move(slot), report);
         return Dynamic();

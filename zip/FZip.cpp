@@ -172,6 +172,7 @@ bool FZip::parseSignature(IDataInput* input) {
     uint32_t s = input->readUnsignedInt();
     if (s == SIG_LOCAL_FILE_HEADER) {
         currentFile = make<FZipFile>(charEncoding);
+        currentFile->set_skipContentOver(_skipContentOver);
         _step = Step::Localfile;
         return true;
     }

@@ -57,6 +57,10 @@ public:
     void load(URLRequest* request);
     // Stops a running streamed load; nothing when there is none.
     void close();
+    // Entries whose data (known from the local header) is larger than bytes are handed out
+    // with their data read past, not kept (FZipFile::get_contentSkipped): a reader of a
+    // file takes such data from the file itself in pieces. 0, the default, keeps all.
+    void set_skipContentOver(uint32_t bytes) { _skipContentOver = bytes; }
     // "EOF", the message of the error thrown by the last load, or "" after a success.
     String get_lastError() const { return _lastError; }
 
@@ -108,4 +112,5 @@ private:
     // Bytes read after a false descriptor signature: searched again before more input, so
     // that a real signature starting among them is found even in a stream.
     std::vector<uint8_t> _rescan;
+    uint32_t _skipContentOver = 0;
 };

@@ -1,5 +1,7 @@
 #include "zip/FZipFile.h"
 
+#include <algorithm>
+
 #include "kit/display/Error.h"
 #include "kit/display/IDataInput.h"
 #include "kit/display/IDataOutput.h"
@@ -38,6 +40,7 @@ Ref<Date> FZipFile::set_date(const Ref<Date>& value) {
 void FZipFile::checkReadable() {
     // Encrypted data would come out as noise; refuse it rather than hand it out as plain.
     if (_encrypted) fail("File " + _filename + " is encrypted; encrypted entries are not supported.");
+    if (_contentSkipped) fail("The data of file " + _filename + " was not kept.");
 }
 
 void FZipFile::verifyContent() {
@@ -65,6 +68,7 @@ Ref<ByteArray> FZipFile::set_content(const Ref<ByteArray>& value) {
 void FZipFile::setContent(ByteArray* data, bool doCompress) {
     // Replaces whatever was there: bytes, state and checksums.
     isCompressed = false;
+    _contentSkipped = false;
     _verifyPending = false;
     _hasAdler32 = false;
     if (data && data->get_length() > 0) {
@@ -83,6 +87,7 @@ void FZipFile::setContent(ByteArray* data, bool doCompress) {
 void FZipFile::setContentAsString(const String& value, const String& charset, bool doCompress) {
     _content->clear();
     isCompressed = false;
+    _contentSkipped = false;
     _verifyPending = false;
     _hasAdler32 = false;
     _crc32 = 0;
@@ -158,6 +163,8 @@ String FZipFile::encodeName(const String& text) const {
 
 uint32_t FZipFile::serialize(IDataOutput* output, bool includeAdler32, bool centralDir, uint32_t centralDirOffset) {
     if (!output) return 0;
+    // Without its data the record would be a corrupt one.
+    if (_contentSkipped) fail("The data of file " + _filename + " was not kept.");
 
     // The variable part first, so that nothing is written when a length does not fit.
     auto ba = littleEndianArray();
@@ -268,6 +275,11 @@ bool FZipFile::parse(IDataInput* input) {
         case Step::Content:
             if (_hasDataDescriptor) {
                 _step = Step::Idle;
+            } else if (_skipping || skippable()) {
+                if (skipContent(input)) {
+                    _step = Step::Idle;
+                    more = true;
+                }
             } else if (available >= _sizeCompressed) {
                 // Empty entries too: their method and recorded size and CRC-32 are checked.
                 parseContent(input);
@@ -351,6 +363,33 @@ void FZipFile::parseHeadExt(IDataInput* input) {
         auto drop = make<ByteArray>();
         input->readBytes(drop.get(), 0, uint32_t(left));
     }
+}
+
+bool FZipFile::skippable() const {
+    // Only data the reader could hand out anyway: other methods and encryption keep their
+    // errors, and the inflater is needed to take the data later.
+    bool method = _compressionMethod == COMPRESSION_NONE ||
+                  (_compressionMethod == COMPRESSION_DEFLATED && (HAS_INFLATE || HAS_UNCOMPRESS));
+    return _skipOver > 0 && _sizeCompressed > _skipOver && method && !_encrypted;
+}
+
+bool FZipFile::skipContent(IDataInput* input) {
+    if (!_skipping) {
+        _skipping = true;
+        _skipLeft = _sizeCompressed;
+    }
+    constexpr uint32_t kPiece = uint32_t(1) << 20;
+    auto scratch = make<ByteArray>();
+    for (uint32_t n; _skipLeft > 0 && (n = std::min({input->get_bytesAvailable(), _skipLeft, kPiece})) > 0;) {
+        input->readBytes(scratch.get(), 0, n);
+        _skipLeft -= n;
+    }
+    if (_skipLeft > 0) return false;
+    _skipping = false;
+    _contentSkipped = true;
+    isCompressed = _compressionMethod == COMPRESSION_DEFLATED;
+    _content->clear();
+    return true;
 }
 
 void FZipFile::parseContent(IDataInput* input) {

@@ -94,6 +94,12 @@ public:
     void parseContent(IDataInput* input);
     // Whether the local header carried 64-bit sizes (its data descriptor has 64-bit sizes too).
     bool hasZip64Sizes() const { return _zip64; }
+    // Data larger than this (stored or deflated, sizes in the local header) is read past
+    // instead of kept; 0 keeps all. Set before parse.
+    void set_skipContentOver(uint32_t bytes) { _skipOver = bytes; }
+    // The data was read past: the caller takes it from the archive itself, at the offset
+    // where the entry's data ends less _sizeCompressed. The content cannot be asked for.
+    bool get_contentSkipped() const { return _contentSkipped; }
 
     String toString() override;
 
@@ -106,6 +112,9 @@ private:
     void verifyContent();
     void parseHead(IDataInput* input);
     void parseHeadExt(IDataInput* input);
+    bool skippable() const;
+    // Reads past up to the bytes available of the data; true when all of it is behind.
+    bool skipContent(IDataInput* input);
     String encodeName(const String& text) const;
     [[noreturn]] void fail(const String& message) const;
 
@@ -113,4 +122,7 @@ private:
     bool _zip64 = false;
     // Content read from an archive is checked against _crc32 and the sizes once.
     bool _verifyPending = false;
+    uint32_t _skipOver = 0;
+    uint32_t _skipLeft = 0;
+    bool _skipping = false, _contentSkipped = false;
 };

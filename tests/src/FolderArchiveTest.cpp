@@ -233,6 +233,53 @@ TEST(FoldDecode, DamagedOrBlockedEntryFailsAloneOthersWritten) {
     }
 }
 
+// Entries with more data than the reader keeps are read from the archive in pieces by
+// their writers: what they restore, and how a damaged one fails, is as for small ones.
+TEST(FoldDecode, LargeEntriesReadFromTheArchiveAreRestoredAndChecked) {
+    // Where an entry's local record starts, and its data.
+    auto recordOf = [](const Bytes& archive, const std::string& name) {
+        size_t at = archive.find(name);
+        EXPECT_NE(at, Bytes::npos) << name;
+        size_t head = at - 30;
+        auto le16 = [&](size_t i) { return size_t(uint8_t(archive[i])) | size_t(uint8_t(archive[i + 1])) << 8; };
+        return std::make_pair(head, head + 30 + le16(head + 26) + le16(head + 28));
+    };
+    struct Case {
+        const char* name;
+        bool compress;
+        int damage;  // 0 none, 1 the recorded CRC-32, 2 a byte inside the data, 3 the recorded size
+    };
+    const Case cases[] = {
+        {"deflated", true, 0},  {"stored", false, 0},        {"deflated, CRC", true, 1}, {"stored, CRC", false, 1},
+        {"deflated, data", true, 2}, {"deflated, size", true, 3},
+    };
+    for (const auto& c : cases) {
+        WorkDir dir;
+        Bytes big = pattern(size_t(9) << 20, 5), other = pattern(size_t(6) << 20, 6);
+        std::vector<std::pair<std::string, Bytes>> entries = {
+            {"Orvana/a.txt", "AAAA"}, {"Orvana/big/one.bin", big}, {"Orvana/b.txt", "BBBB"}, {"Orvana/big/two.bin", other}};
+        Bytes archive = archiveOf(entries, c.compress);
+        auto [head, data] = recordOf(archive, "Orvana/big/one.bin");
+        if (c.damage == 1) archive[head + 14] ^= 0x55;
+        if (c.damage == 2) archive[data + (size_t(3) << 20)] ^= 0x55;
+        if (c.damage == 3) archive[head + 25] ^= 0x01;  // the plain size, 16 MiB more
+        putFile("in.zip", archive);
+        std::vector<double> seen;
+        bool result = FileHelper::foldDecode("in.zip", [&](double v) { seen.push_back(v); });
+        EXPECT_EQ(result, c.damage == 0) << c.name;
+        EXPECT_EQ(getFile("Orvana/a.txt"), "AAAA") << c.name;
+        EXPECT_EQ(getFile("Orvana/b.txt"), "BBBB") << c.name;
+        EXPECT_TRUE(getFile("Orvana/big/two.bin") == other) << c.name;
+        if (c.damage == 0) {
+            EXPECT_TRUE(getFile("Orvana/big/one.bin") == big) << c.name;
+        } else {
+            EXPECT_FALSE(fileExists("Orvana/big/one.bin")) << c.name;
+        }
+        EXPECT_EQ(seen.size(), entries.size()) << c.name;
+        EXPECT_FALSE(anyTemporary(".")) << c.name;
+    }
+}
+
 TEST(FoldDecode, RefusesWhatIsNotAWholeArchive) {
     WorkDir dir;
     Bytes archive = zipOf({{"Orvana/out/a.txt", "AAAA"}, {"Orvana/out/b.txt", pattern(4000, 3)}});

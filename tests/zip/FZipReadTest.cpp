@@ -313,6 +313,79 @@ TEST(FZipRead, EmptyEntriesAreCheckedLikeAnyOther) {
     }
 }
 
+// Data above the limit is read past, not kept, also when it arrives a little at a time;
+// the reader ends right after it, the next entry follows, and what cannot be handed out
+// keeps its error.
+TEST(FZipRead, DataOverTheLimitIsReadPastAndCannotBeAskedFor) {
+    std::string big = sampleBinary(5000, 3), text = sampleText(4000, 4);
+    Record odd = stored("odd.bin", big);
+    odd.method = 12;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> files;  // written by the archive writer
+        bool compress;
+        std::vector<Record> records;  // or hand-made
+        std::string loadError;
+    };
+    const Case cases[] = {
+        {"stored", {{"a", "small"}, {"big.bin", big}, {"c", "tail"}}, false, {}, ""},
+        {"deflated", {{"a", "small"}, {"big.txt", text + text + text}, {"c", "tail"}}, true, {}, ""},
+        {"unknown method", {}, false, {stored("a", "small"), odd}, "Compression method 12 is not supported."},
+    };
+    for (const Case& c : cases) {
+        Ref<ByteArray> whole = c.records.empty() ? writtenArchive(c.files, c.compress) : make<ByteArray>();
+        if (!c.records.empty()) {
+            for (auto& r : c.records) putLocal(*whole, r);
+            putEnd(*whole);
+        }
+        // Fed in pieces of 700 bytes, as a stream delivers them.
+        auto in = make<ByteArray>();
+        in->setLittleEndian(true);
+        auto zip = make<FZip>();
+        zip->set_skipContentOver(200);
+        std::vector<std::pair<std::string, uint32_t>> ends;  // name, position after its data
+        zip->addEventListener("fileLoaded", closure([&](const DynArgs& a) {
+            ends.push_back({a[0].as<FZipEvent>()->file->get_filename(), in->get_position()});
+            return Dynamic();
+        }));
+        bool done = false;
+        std::string error = errorMessage([&] {
+            for (size_t at = 0; at < whole->size() && !done; at += 700) {
+                uint32_t pos = in->get_position();
+                in->set_position(in->get_length());
+                in->writeRaw(whole->data() + at, std::min<size_t>(700, whole->size() - at));
+                in->set_position(pos);
+                done = at == 0 ? zip->loadInput(in.get()) : zip->parse(in.get());
+            }
+        });
+        EXPECT_EQ(error, c.loadError) << c.name;
+        if (!c.loadError.empty()) continue;
+        EXPECT_TRUE(done) << c.name;
+        ASSERT_EQ(zip->getFileCount(), 3) << c.name;
+        EXPECT_EQ(zip->getFileAt(0)->get_content()->toString(), "small") << c.name;
+        EXPECT_EQ(zip->getFileAt(2)->get_content()->toString(), "tail") << c.name;
+        Ref<FZipFile> skipped = zip->getFileAt(1);
+        EXPECT_TRUE(skipped->get_contentSkipped()) << c.name;
+        EXPECT_FALSE(zip->getFileAt(0)->get_contentSkipped()) << c.name;
+        EXPECT_EQ(errorMessage([&] { skipped->get_content(); }),
+                  "The data of file " + skipped->get_filename() + " was not kept.")
+            << c.name;
+        // The data lies just before where the reader stood when the entry was handed out.
+        ASSERT_EQ(ends.size(), 3u) << c.name;
+        uint32_t start = ends[1].second - skipped->get_sizeCompressed();
+        std::string data(reinterpret_cast<const char*>(whole->data()) + start, skipped->get_sizeCompressed());
+        std::string plain = c.compress ? text + text + text : big;
+        if (c.compress) {
+            auto raw = ByteArray::fromString(data);
+            raw->inflate();
+            EXPECT_TRUE(raw->toString() == plain) << c.name;
+        } else {
+            EXPECT_TRUE(data == plain) << c.name;
+        }
+        EXPECT_EQ(skipped->get_sizeUncompressed(), plain.size()) << c.name;
+    }
+}
+
 // The recorded size bounds the inflated content but takes no room of its own: an entry of
 // 256 KiB that claims almost 4 GiB fails its size check without having taken 270 MB.
 TEST(FZipRead, RecordedSizeIsACeilingNotAnAllocation) {
