@@ -129,33 +129,37 @@ void LayoutManager::markValidated(Object* obj, ILayoutManagerClient* client) {
     }
 }
 
-void LayoutManager::validateProperties() {
-    while (Ref<Object> obj = invalidatePropertiesQueue->shift()) {
-        ILayoutManagerClient* c = asClient(obj.get());
-        if (!c || !c->get_parent()) continue;
-        c->validateProperties();
-        markValidated(obj.get(), c);
+void LayoutManager::validateQueued(Object* obj, Phase phase) {
+    ILayoutManagerClient* c = asClient(obj);
+    // Taken off the display list since it queued itself: nothing to validate.
+    if (!c || !c->get_parent()) return;
+    switch (phase) {
+    case Phase::Properties: c->validateProperties(); break;
+    case Phase::Size: c->validateSize(); break;
+    case Phase::DisplayList: c->validateDisplayList(); break;
     }
+    markValidated(obj, c);
+}
+
+bool LayoutManager::stillQueued(DepthQueue& queue, Object* target, bool smallest) {
+    Ref<Object> again = smallest ? queue.removeSmallestChild(target) : queue.removeLargestChild(target);
+    if (!again) return false;
+    queue.insert(again.get());
+    return true;
+}
+
+void LayoutManager::validateProperties() {
+    while (Ref<Object> obj = invalidatePropertiesQueue->shift()) validateQueued(obj.get(), Phase::Properties);
     if (invalidatePropertiesQueue->isEmpty()) invalidatePropertiesFlag = false;
 }
 
 void LayoutManager::validateSize() {
-    while (Ref<Object> obj = invalidateSizeQueue->pop()) {
-        ILayoutManagerClient* c = asClient(obj.get());
-        if (!c || !c->get_parent()) continue;
-        c->validateSize();
-        markValidated(obj.get(), c);
-    }
+    while (Ref<Object> obj = invalidateSizeQueue->pop()) validateQueued(obj.get(), Phase::Size);
     if (invalidateSizeQueue->isEmpty()) invalidateSizeFlag = false;
 }
 
 void LayoutManager::validateDisplayList() {
-    while (Ref<Object> obj = invalidateDisplayListQueue->shift()) {
-        ILayoutManagerClient* c = asClient(obj.get());
-        if (!c || !c->get_parent()) continue;
-        c->validateDisplayList();
-        markValidated(obj.get(), c);
-    }
+    while (Ref<Object> obj = invalidateDisplayListQueue->shift()) validateQueued(obj.get(), Phase::DisplayList);
     if (invalidateDisplayListQueue->isEmpty()) invalidateDisplayListFlag = false;
 }
 
@@ -177,27 +181,16 @@ void LayoutManager::validateClient(ILayoutManagerClient* target, bool skipDispla
         bool done = false;
         while (!done) {
             done = true;
-            while (Ref<Object> obj = invalidatePropertiesQueue->removeSmallestChild(t)) {
-                ILayoutManagerClient* c = asClient(obj.get());
-                if (!c || !c->get_parent()) continue;
-                c->validateProperties();
-                markValidated(obj.get(), c);
-            }
+            while (Ref<Object> obj = invalidatePropertiesQueue->removeSmallestChild(t))
+                validateQueued(obj.get(), Phase::Properties);
             if (invalidatePropertiesQueue->isEmpty()) invalidatePropertiesFlag = false;
             invalidateClientPropertiesFlag = false;
 
             while (Ref<Object> obj = invalidateSizeQueue->removeLargestChild(t)) {
-                ILayoutManagerClient* c = asClient(obj.get());
-                if (c && c->get_parent()) {
-                    c->validateSize();
-                    markValidated(obj.get(), c);
-                }
-                if (invalidateClientPropertiesFlag) {
-                    if (Ref<Object> again = invalidatePropertiesQueue->removeSmallestChild(t)) {
-                        invalidatePropertiesQueue->insert(again.get());
-                        done = false;
-                        break;
-                    }
+                validateQueued(obj.get(), Phase::Size);
+                if (invalidateClientPropertiesFlag && stillQueued(*invalidatePropertiesQueue, t, true)) {
+                    done = false;
+                    break;
                 }
             }
             if (invalidateSizeQueue->isEmpty()) invalidateSizeFlag = false;
@@ -206,24 +199,11 @@ void LayoutManager::validateClient(ILayoutManagerClient* target, bool skipDispla
 
             if (!skipDisplayList) {
                 while (Ref<Object> obj = invalidateDisplayListQueue->removeSmallestChild(t)) {
-                    ILayoutManagerClient* c = asClient(obj.get());
-                    if (c && c->get_parent()) {
-                        c->validateDisplayList();
-                        markValidated(obj.get(), c);
-                    }
-                    if (invalidateClientPropertiesFlag) {
-                        if (Ref<Object> again = invalidatePropertiesQueue->removeSmallestChild(t)) {
-                            invalidatePropertiesQueue->insert(again.get());
-                            done = false;
-                            break;
-                        }
-                    }
-                    if (invalidateClientSizeFlag) {
-                        if (Ref<Object> again = invalidateSizeQueue->removeLargestChild(t)) {
-                            invalidateSizeQueue->insert(again.get());
-                            done = false;
-                            break;
-                        }
+                    validateQueued(obj.get(), Phase::DisplayList);
+                    if ((invalidateClientPropertiesFlag && stillQueued(*invalidatePropertiesQueue, t, true)) ||
+                        (invalidateClientSizeFlag && stillQueued(*invalidateSizeQueue, t, false))) {
+                        done = false;
+                        break;
                     }
                 }
                 if (invalidateDisplayListQueue->isEmpty()) invalidateDisplayListFlag = false;

@@ -46,6 +46,10 @@ public:
 private:
     // Enters a validated client into the update-complete queue once.
     void markValidated(Object* obj, ILayoutManagerClient* client);
+    enum class Phase { Properties, Size, DisplayList };
+    void validateQueued(Object* obj, Phase phase);
+    // Whether a client below the target waits in the queue again (it stays queued).
+    static bool stillQueued(DepthQueue& queue, Object* target, bool smallest);
     void completeClient(ILayoutManagerClient* client);
     // After an exception: flags follow the queues again and leftover work is scheduled,
     // so that one failure does not stop later cycles.

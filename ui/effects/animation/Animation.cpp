@@ -95,11 +95,7 @@ void Animation::call(const Ref<Function>& callback) {
 void Animation::play() {
     KeepAlive self(this);
     Hold keep;
-    playedTimes = 0;
-    _isPlaying = false;
-    startTime = 0;
-    _started = false;
-    leaveClock(keep);
+    resetPlayback(keep);
     _isReverse = false;
     start();
 }
@@ -143,33 +139,21 @@ void Animation::end() {
     }
     caculateCurrentValue(1);
     call(updateFunction);
-    playedTimes = 0;
-    _isPlaying = false;
-    startTime = 0;
-    _started = false;
-    leaveClock(keep);
+    resetPlayback(keep);
     call(endFunction);
 }
 
 void Animation::stop() {
     KeepAlive self(this);
     Hold keep;
-    playedTimes = 0;
-    _isPlaying = false;
-    startTime = 0;
-    _started = false;
-    leaveClock(keep);
+    resetPlayback(keep);
     call(stopFunction);
 }
 
 void Animation::stopAnimation() {
     KeepAlive self(this);
     Hold keep;
-    playedTimes = 0;
-    _isPlaying = false;
-    startTime = 0;
-    _started = false;
-    leaveClock(keep);
+    resetPlayback(keep);
 }
 
 void Animation::pause() {
@@ -343,6 +327,14 @@ void Animation::removeAnimation(Animation* animation) {
     if (!animation) throwFault(Fault::NullObjectReference);
     Hold keep;
     animation->leaveClock(keep);
+}
+
+void Animation::resetPlayback(Hold& keep) {
+    playedTimes = 0;
+    _isPlaying = false;
+    startTime = 0;
+    _started = false;
+    leaveClock(keep);
 }
 
 void Animation::leaveClock(Hold& keep) {

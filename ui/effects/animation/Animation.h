@@ -119,6 +119,8 @@ private:
     // removeAnimation of this animation, handing the held objects to the caller so that
     // they outlive the callbacks that follow.
     void leaveClock(Hold& keep);
+    // Back to not started, off the clock.
+    void resetPlayback(Hold& keep);
     void holdCallbackObjects();
     static void compactActive();
 
