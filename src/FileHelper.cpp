@@ -17,6 +17,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Deflate.h"
 #include "runtime/Exception.h"
+#include "runtime/FileOperations.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Process.h"
 #include "runtime/Trace.h"
@@ -28,11 +29,6 @@
 namespace {
 const char* const kSource = "src/FileHelper";
 void say(int line, const String& message) { trace(kSource, line, message); }
-
-FileHelper::FaultHook& faultHook() {
-    static FileHelper::FaultHook hook;
-    return hook;
-}
 
 String withSlash(const String& path) { return (!path.empty() && path.back() == '/') ? path : path + "/"; }
 
@@ -160,46 +156,26 @@ const String FileHelper::SPLITE_PATH_STRING = "/";
 
 // ---- Fault injection ----
 
-void FileHelper::setFaultHook(FaultHook hook) { faultHook() = std::move(hook); }
+void FileHelper::setFaultHook(FaultHook hook) { FileOperations::setFaultHook(std::move(hook)); }
 
-bool FileHelper::faultAllows(const char* op, const String& path) {
-    auto& hook = faultHook();
-    return !hook || hook(op, path);
-}
+bool FileHelper::faultAllows(const char* op, const String& path) { return FileOperations::faultAllows(op, path); }
 
 // createFile's steps before the write: the trace, and the folders of a new file.
 bool FileHelper::prepareTarget(const String& path) {
-    if (existsPath(path)) {
-        say(__LINE__, "exists filePath is ::::: " + path);
-        return true;
-    }
-    say(__LINE__, "non exists filePath is ::::: " + path);
-    Ref<Array> parts = splitPath(path);
-    if (parts->get(1).toString().empty()) return false;
-    return createFold(parts->get(0).toString());
+    return FileOperations::prepareTarget(path, [](const String& m) { say(__LINE__, m); });
 }
 
 // ---- Paths ----
 
 String FileHelper::absolutePath(const String& path) { return FileSystem::absolutePath(path); }
 
-bool FileHelper::existsPath(const String& path) {
-    String p = path;
-    while (p.size() > 1 && p.back() == '/') p.pop_back();
-    return FileSystem::exists(p);
-}
+bool FileHelper::existsPath(const String& path) { return FileOperations::existsPath(path); }
 
-int FileHelper::getFileSize(const String& path) {
-    if (!existsPath(path)) return 0;
-    int64_t n = FileSystem::fileSize(path);
-    return n > INT32_MAX ? INT32_MAX : int(n);
-}
+int FileHelper::getFileSize(const String& path) { return FileOperations::getFileSize(path); }
 
 Ref<Array> FileHelper::splitPath(const String& path, const String& separator) {
-    if (FileSystem::isDirectory(path)) return Array::of({Dynamic(path), Dynamic("")});
-    size_t at = separator.empty() ? String::npos : path.rfind(separator);
-    if (at == String::npos) return Array::of({Dynamic("./"), Dynamic(path)});
-    return Array::of({Dynamic(path.substr(0, at)), Dynamic(path.substr(at + separator.size()))});
+    auto parts = FileOperations::splitPath(path, separator);
+    return Array::of({Dynamic(parts.first), Dynamic(parts.second)});
 }
 
 // ---- Files ----
@@ -214,113 +190,37 @@ Ref<ByteArray> FileHelper::getBytes(const String& path) {
 }
 
 bool FileHelper::createFile(const String& path, const Dynamic& content, bool isBytes) {
-    try {
-        if (!prepareTarget(path) || !faultAllows("write", path)) return false;
-        if (isBytes) {
-            ByteArray* bytes = content.as<ByteArray>();
-            if (!bytes) return false;
-            FileSystem::writeBytes(path, bytes->data(), bytes->size());
-        } else {
-            FileSystem::writeText(path, content.toString());
-        }
-        return true;
-    } catch (const std::exception&) {
-        return false;
+    auto note = [](const String& m) { say(__LINE__, m); };
+    if (isBytes) {
+        ByteArray* bytes = content.as<ByteArray>();
+        if (!bytes) return false;
+        return FileOperations::createFile(path, bytes->data(), bytes->size(), note);
     }
+    String text = content.toString();
+    return FileOperations::createFile(path, reinterpret_cast<const uint8_t*>(text.data()), text.size(), note);
 }
 
-bool FileHelper::deleteFile(const String& path) {
-    try {
-        if (!FileSystem::exists(path)) return true;
-        if (!faultAllows("delete", path)) return false;
-        FileSystem::deleteFile(path);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
+bool FileHelper::deleteFile(const String& path) { return FileOperations::deleteFile(path); }
 
 bool FileHelper::renameFile(const String& from, const String& to, bool overwrite) {
-    try {
-        if (!FileSystem::exists(from)) return false;
-        if (!faultAllows("rename", from)) return false;
-        if (!overwrite) {
-            FileSystem::rename(from, to);  // refuses an existing target
-            return true;
-        }
-        // One atomic step: the target is never missing in between.
-        return ::rename(from.c_str(), to.c_str()) == 0;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return FileOperations::renameFile(from, to, overwrite);
 }
 
 bool FileHelper::runExe(const String& path) {
-    try {
-        if (!existsPath(path)) return false;
-        if (FileSystem::isDirectory(path) || ::access(path.c_str(), X_OK) != 0) {
-            say(__LINE__, "runExe: " + path + " is not an executable of this system");
-            return false;
-        }
-        // A bare name must not be looked up in PATH.
-        String program = path.find('/') == String::npos ? "./" + path : path;
-        return Process::start(program, {});
-    } catch (const std::exception&) {
-        return false;
-    }
+    if (!existsPath(path)) return false;
+    return FileOperations::startProgram(path, [](const String& m) { say(__LINE__, m); });
 }
 
 // ---- Folders ----
 
-bool FileHelper::createFold(const String& path) {
-    try {
-        if (existsPath(path)) return true;
-        FileSystem::createDirectory(path);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
+bool FileHelper::createFold(const String& path) { return FileOperations::createFold(path); }
 
-bool FileHelper::clearFold(const String& path, bool removeFolder) {
-    try {
-        if (!FileSystem::exists(path)) return true;
-        String base = withSlash(path);
-        for (auto& name : FileSystem::readDirectory(path)) {
-            String child = base + name;
-            if (FileSystem::isDirectory(child)) {
-                deleteFold(child);
-            } else if (!deleteFile(child)) {
-                return false;
-            }
-        }
-        if (removeFolder) deleteFold(path);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
+bool FileHelper::clearFold(const String& path, bool removeFolder) { return FileOperations::clearFold(path, removeFolder); }
 
-bool FileHelper::deleteFold(const String& path) {
-    if (!clearFold(path, false)) return false;
-    try {
-        FileSystem::deleteDirectory(path);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
+bool FileHelper::deleteFold(const String& path) { return FileOperations::deleteFold(path); }
 
 bool FileHelper::renameFold(const String& from, const String& to, bool overwrite) {
-    try {
-        if (!FileSystem::exists(from)) return false;
-        if (overwrite && FileSystem::exists(to)) deleteFold(to);
-        if (!faultAllows("rename", from)) return false;
-        FileSystem::rename(from, to);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return FileOperations::renameFold(from, to, overwrite);
 }
 
 Ref<Array> FileHelper::getFoldAllFilesPath(const String& path) {

@@ -88,4 +88,6 @@ int setTimeout(const Ref<Function>& closure, double delayMs, const DynArgs& args
 
 void clearTimeout(int id) { TimerQueue::cancel(id); }
 
-int getTimer() { return int(std::floor(KitClock::now())); }
+// Past 2^31 ms the value wraps as a 32-bit counter does, so that an unsigned difference of
+// two readings stays the elapsed time.
+int getTimer() { return int(uint32_t(int64_t(std::floor(KitClock::now())))); }

@@ -22,5 +22,5 @@ public:
 // Calls the closure once with the arguments after delay milliseconds; answers its id.
 int setTimeout(const Ref<Function>& closure, double delayMs, const DynArgs& args = {});
 void clearTimeout(int id);
-// Milliseconds since the kit started, on the kit's clock.
+// Milliseconds since the kit started, on the kit's clock, modulo 2^32 as a signed value.
 int getTimer();

@@ -327,3 +327,25 @@ TEST(MainThreadCheck, AnotherThreadStopsTheProgramInDebugBuilds) {
     EXPECT_EQ(shape->get_stage(), stage.get());
 #endif
 }
+
+TEST_F(StageFrame, TimerReadingWrapsAsAThirtyTwoBitCounter) {
+    struct Case {
+        double clockMs;
+        int expected;
+    } cases[] = {
+        {2147483647.0, 2147483647},
+        {2147483648.0, -2147483647 - 1},
+        {4294967295.0, -1},
+        {4294967296.0 + 1500.4, 1500},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.clockMs);
+        KitClock::useManual(c.clockMs);
+        EXPECT_EQ(getTimer(), c.expected);
+    }
+    // The unsigned difference of two readings across the wrap is the time that passed.
+    KitClock::useManual(4294967296.0 - 700);
+    uint32_t start = uint32_t(getTimer());
+    KitClock::advance(1500);
+    EXPECT_EQ(uint32_t(getTimer()) - start, 1500u);
+}

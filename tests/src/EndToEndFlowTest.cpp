@@ -10,7 +10,7 @@
 #include <regex>
 #include <thread>
 #include "EndToEndSupport.h"
-#include "FixtureServer.h"
+#include "support/FixtureServer.h"
 #include "UpdaterTestSupport.h"
 #include "kit/app/Application.h"
 #include "kit/display/KitClock.h"

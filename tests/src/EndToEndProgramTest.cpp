@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 #include "EndToEndSupport.h"
-#include "FixtureServer.h"
+#include "support/FixtureServer.h"
 #include "UpdaterTestSupport.h"
 
 namespace fs = std::filesystem;

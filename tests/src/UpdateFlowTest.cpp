@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <regex>
 
-#include "FixtureServer.h"
+#include "support/FixtureServer.h"
 #include "UpdaterTestSupport.h"
 #include "kit/display/IOErrorEvent.h"
 #include "kit/display/ProgressEvent.h"

@@ -1,6 +1,6 @@
 #pragma once
-// A download server on 127.0.0.1 for the updater tests: serves a fixture tree held in
-// memory and can fail on purpose per path.
+// A download server on 127.0.0.1 for the updater and plugin-loader tests: serves a fixture
+// tree held in memory and can fail on purpose per path.
 #include <atomic>
 #include <map>
 #include <memory>
@@ -15,6 +15,8 @@ public:
         int status = 200;
         long truncateAt = -1;  // send this many bytes of the body, then drop the connection
         int delayMs = 0;
+        int failuresLeft = 0;  // answer failStatus this many more times, then the body
+        int failStatus = 500;
     };
 
     FixtureServer();
@@ -24,6 +26,8 @@ public:
     std::string domain() const;
     void put(const std::string& path, const std::string& body);
     void fail(const std::string& path, int status);
+    // The next n requests of path answer status; later ones are served as usual.
+    void failTimes(const std::string& path, int n, int status = 500);
     void truncate(const std::string& path, long bytes);
     void delay(const std::string& path, int ms);
 

@@ -1,4 +1,4 @@
-#include "FixtureServer.h"
+#include "support/FixtureServer.h"
 
 #include <httplib.h>
 
@@ -33,7 +33,15 @@ FixtureServer::FixtureServer() : _impl(std::make_unique<Impl>()) {
             d->requests.push_back(target);
             auto it = d->files.find(req.path);
             found = it != d->files.end();
-            if (found) f = it->second;
+            if (found) {
+                f = it->second;
+                if (it->second.failuresLeft > 0) {
+                    --it->second.failuresLeft;
+                    f.status = f.failStatus;
+                    f.body = "failing";
+                    f.truncateAt = -1;
+                }
+            }
         }
         if (!found) {
             res.status = 404;
@@ -76,6 +84,13 @@ void FixtureServer::put(const std::string& path, const std::string& body) {
 void FixtureServer::fail(const std::string& path, int status) {
     std::lock_guard<std::mutex> g(_impl->lock);
     _impl->files[path].status = status;
+}
+
+void FixtureServer::failTimes(const std::string& path, int n, int status) {
+    std::lock_guard<std::mutex> g(_impl->lock);
+    File& f = _impl->files[path];
+    f.failuresLeft = n;
+    f.failStatus = status;
 }
 
 void FixtureServer::truncate(const std::string& path, long bytes) {
