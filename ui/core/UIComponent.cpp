@@ -139,11 +139,11 @@ DisplayObject* UIComponent::addChildAt(DisplayObject* child, int index) { return
 Ref<DisplayObject> UIComponent::removeChild(DisplayObject* child) { return removeFromDisplayList(child); }
 Ref<DisplayObject> UIComponent::removeChildAt(int index) { return removeFromDisplayListAt(index); }
 
+// Through the kit's own addChildAt: its addChild would reach a subclass's refusal.
 DisplayObject* UIComponent::addToDisplayList(DisplayObject* child) {
-    addingChild(child);
-    Sprite::addChild(child);
-    childAdded(child);
-    return child;
+    if (!child) throwFault(Fault::NullObjectReference);
+    int n = get_numChildren();
+    return addToDisplayListAt(child, child->get_parent() == this ? n - 1 : n);
 }
 
 DisplayObject* UIComponent::addToDisplayListAt(DisplayObject* child, int index) {
@@ -154,9 +154,7 @@ DisplayObject* UIComponent::addToDisplayListAt(DisplayObject* child, int index) 
 }
 
 Ref<DisplayObject> UIComponent::removeFromDisplayList(DisplayObject* child) {
-    Ref<DisplayObject> removed = Sprite::removeChild(child);
-    childRemoved(removed.get());
-    return removed;
+    return removeFromDisplayListAt(getChildIndex(child));
 }
 
 Ref<DisplayObject> UIComponent::removeFromDisplayListAt(int index) {
