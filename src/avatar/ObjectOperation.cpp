@@ -178,7 +178,10 @@ bool ObjectOperation::hasField(const Dynamic& obj, const Dynamic& key) {
         if (n.isString() && n.asString() == name) return true;
     if (OpenFields* open = o->openFields())
         if (open->has(name)) return true;
-    return hasField2(obj, name);
+    // Declared and open fields are ruled out above (hasField2 would list them again, one
+    // allocation per miss); a method of that name is what is left.
+    const MemberInfo* m = cls->findMember(name);
+    return m && m->kind == MemberInfo::Kind::Method;
 }
 
 bool ObjectOperation::hasField2(const Dynamic& obj, const String& name) {
