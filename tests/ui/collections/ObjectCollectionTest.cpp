@@ -3,6 +3,7 @@
 // and hidden, parent links and depths, links that loop, a node opened among 100,000 rows
 // and a chain 100,000 deep.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <chrono>
 #include "runtime/ClassInfo.h"
 #include "tests/ui/collections/TreeCollectionSupport.h"
@@ -323,4 +324,40 @@ TEST(ObjectCollectionTest, OpeningAmongAHundredThousandRowsDoesNotSpliceRowByRow
     EXPECT_LT(std::chrono::duration<double>(closed - opened).count(), 1.0);
 }
 
+}  // namespace
+
+namespace {
+// The members of a class that stand in want, in table order.
+String listed(ClassInfo* c, const std::vector<String>& want) {
+    String all;
+    for (const MemberInfo& m : c->ownMembers())
+        if (std::find(want.begin(), want.end(), m.name) != want.end() && all.find("," + m.name + ",") == String::npos)
+            all += "," + m.name + ",";
+    return all;
+}
+String joined(const std::vector<String>& names) {
+    String all;
+    for (const String& n : names) all += "," + n + ",";
+    return all;
+}
+
+TEST(TreeCollectionTablesTest, InterfaceAndClassesListTheirMembersInOrder) {
+    String tree;
+    for (const MemberInfo& m : ITreeCollection::staticClass()->ownMembers()) tree += (tree.empty() ? "" : ",") + m.name;
+    EXPECT_TRUE(tree.ends_with("getItemIndex,hasChildren,isItemOpen,expandItem,getDepth")) << tree;
+    EXPECT_TRUE(ITreeCollection::staticClass()->isSubclassOf(ICollection::staticClass()));
+
+    const std::vector<String> xml = {"_source", "get_source", "set_source", "nodeList", "_openNodes",
+                                     "get_openNodes", "set_openNodes", "get_length", "getItemAt", "getItemIndex",
+                                     "_showRoot", "get_showRoot", "set_showRoot", "addChildren", "hasChildren",
+                                     "isItemOpen", "expandItem", "openNode", "closeNode", "getDepth", "refresh",
+                                     "dispatchCoEvent"};
+    EXPECT_EQ(listed(ClassRegistry::find("org.zavevuzo.kivUI.collections.XMLCollection"), xml), joined(xml));
+    const std::vector<String> objects = {
+        "childrenKey", "parentKey", "_source", "get_source", "set_source", "nodeList", "_openNodes",
+        "get_openNodes", "set_openNodes", "get_length", "getItemAt", "getItemIndex", "itemUpdated", "removeItem",
+        "_showRoot", "get_showRoot", "set_showRoot", "addChildren", "hasChildren", "isItemOpen", "expandItem",
+        "openNode", "closeNode", "getDepth", "refresh", "dispatchCoEvent"};
+    EXPECT_EQ(listed(ClassRegistry::find("org.zavevuzo.kivUI.collections.ObjectCollection"), objects), joined(objects));
+}
 }  // namespace
