@@ -210,13 +210,17 @@ void BitmapData::applyFilter(BitmapData* source, Rectangle* r, Point* dest, Bitm
     need(filter);
     int x = fl(r->x), y = fl(r->y), w = fl(r->width), h = fl(r->height);
     if (w <= 0 || h <= 0 || source->disposed() || disposed()) return;
-    if (!sizeAllowed(w, h)) ArgumentError::raise("Invalid BitmapData.", 2015);
-    Ref<BitmapData> work = make<BitmapData>(w, h, true, 0);
-    work->copyPixels(source, x, y, w, h, 0, 0);
+    // The output covers the filter rect: what the filter spreads around the source lands
+    // around destPoint too, as generateFilterRect promises.
+    BitmapFilter::Extent e = filter->extent();
+    int ww = w + e.left + e.right, wh = h + e.top + e.bottom;
+    if (!sizeAllowed(ww, wh)) ArgumentError::raise("Invalid BitmapData.", 2015);
+    Ref<BitmapData> work = make<BitmapData>(ww, wh, true, 0);
+    work->copyPixels(source, x, y, w, h, e.left, e.top);
     PixelSurface s = work->surface();
     filter->applyToSurface(s);
     work->readFromSurface(s);
-    copyPixels(work.get(), 0, 0, w, h, fl(dest->x), fl(dest->y));
+    copyPixels(work.get(), 0, 0, ww, wh, fl(dest->x) - e.left, fl(dest->y) - e.top);
 }
 
 Ref<Rectangle> BitmapData::generateFilterRect(Rectangle* r, BitmapFilter* filter) const {

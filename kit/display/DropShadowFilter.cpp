@@ -28,8 +28,12 @@ BitmapFilter::Extent DropShadowFilter::extent() const {
     int dx, dy;
     offset(dx, dy);
     int passes = std::clamp(quality, 0, 15) + 1;
-    int bx = int(std::ceil(0.75 * std::clamp(std::isnan(blurX) ? 0.0 : blurX, 0.0, 255.0))) * passes + 1;
-    int by = int(std::ceil(0.75 * std::clamp(std::isnan(blurY) ? 0.0 : blurY, 0.0, 255.0))) * passes + 1;
+    // Without blur the samples sit on the pixel itself: no margin for the interpolation.
+    auto reach = [passes](double blur) {
+        double b = std::clamp(std::isnan(blur) ? 0.0 : blur, 0.0, 255.0);
+        return b > 0 ? int(std::ceil(0.75 * b)) * passes + 1 : 0;
+    };
+    int bx = reach(blurX), by = reach(blurY);
     return {bx + std::max(0, -dx), by + std::max(0, -dy), bx + std::max(0, dx), by + std::max(0, dy)};
 }
 

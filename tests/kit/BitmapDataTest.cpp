@@ -2,6 +2,7 @@
 #include <cairo.h>
 #include "kit/display/BitmapData.h"
 #include "kit/display/BlurFilter.h"
+#include "kit/display/DropShadowFilter.h"
 #include "kit/display/Matrix.h"
 #include "kit/display/Point.h"
 #include "kit/display/Rectangle.h"
@@ -159,4 +160,27 @@ TEST(BitmapData, FiltersDrawingAndFilterRects) {
     canvas->draw(s.get(), m.get());
     EXPECT_EQ(canvas->getPixel32(12, 12), 0xFF00FF00u);
     EXPECT_EQ(canvas->getPixel32(9, 9), 0u);
+}
+
+// The idiom of a filtered copy: a bitmap the size of the filter rect, the source written at
+// minus the rect's corner, gets the filter's whole output, spread included.
+TEST(BitmapData, AppliedFilterWritesItsSpreadAroundTheDestinationPoint) {
+    Ref<BitmapData> src = make<BitmapData>(10, 10, true, 0xFFFFFFFF);
+    Ref<DropShadowFilter> shadow = make<DropShadowFilter>(4, 45, 0, 1, 4, 4);
+    shadow->knockout = true;
+    Ref<Rectangle> r = make<Rectangle>(0, 0, 10, 10);
+    Ref<Rectangle> out = src->generateFilterRect(r.get(), shadow.get());
+    ASSERT_LT(out->x, 0);
+    Ref<BitmapData> dst = make<BitmapData>(int(out->width), int(out->height));  // opaque white until written
+    Ref<Point> at = make<Point>(-out->x, -out->y);
+    dst->applyFilter(src.get(), r.get(), at.get(), shadow.get());
+    int l = int(-out->x), t = int(-out->y);
+    EXPECT_EQ(dst->getPixel32(0, 0) >> 24, 0u);                    // the whole rect was written
+    EXPECT_EQ(dst->getPixel32(l + 5, t + 5) >> 24, 0u);            // knocked out
+    EXPECT_GT(dst->getPixel32(l + 5, t - 2) >> 24, 0u);            // spread above the source
+    EXPECT_GT(dst->getPixel32(l - 2, t + 5) >> 24, 0u);            // and left of it
+
+    // Without blur and offset nothing spreads: the filter rect is the source rect.
+    Ref<DropShadowFilter> none = make<DropShadowFilter>(0, 45, 0, 1, 0, 0);
+    EXPECT_TRUE(src->generateFilterRect(r.get(), none.get())->equals(r.get()));
 }
