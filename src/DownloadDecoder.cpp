@@ -15,6 +15,7 @@
 #include "runtime/Exception.h"
 #include "src/FileHelper.h"
 #include "src/StagedFile.h"
+#include "src/StagedFlusher.h"
 
 namespace {
 constexpr uint32_t kLocalHeader = 0x04034b50;
@@ -294,8 +295,11 @@ bool DownloadDecoder::finish() {
         case Kind::Unknown:
             return fail("empty download: " + _path);
     }
-    // The rest goes to the disk now; the flush before the swap then mostly waits for it.
+    // The rest goes to the disk now, and the flusher makes it durable while other
+    // downloads run: the barrier before the swap then has little left to wait for.
     ::sync_file_range(_fd, off64_t(_kicked), 0, SYNC_FILE_RANGE_WRITE);
+    int flushFd = ::fcntl(_fd, F_DUPFD_CLOEXEC, 0);
+    if (flushFd >= 0) StagedFlusher::shared().add(flushFd, _flushed);
     int fd = _fd;
     _fd = -1;
     if (::close(fd) != 0) {

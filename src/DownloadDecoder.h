@@ -11,6 +11,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <atomic>
 #include <memory>
 #include <vector>
 #include "kit/app/HTTPRequest.h"
@@ -28,6 +29,8 @@ public:
 
     // The staged file holds the whole decoded content (after finish).
     bool staged() const { return _staged; }
+    // The staged file's content is on disk: the flusher has dealt with it since finish.
+    bool flushed() const { return _flushed->load(); }
     const String& path() const { return _path; }
 
     // Bytes of decoded output held at a time, in one buffer per transfer thread.
@@ -67,4 +70,5 @@ private:
     uint64_t _packedLeft = 0, _plainSize = 0;
     String _entryName;
     std::vector<uint8_t> _gathered;
+    std::shared_ptr<std::atomic<bool>> _flushed = std::make_shared<std::atomic<bool>>(false);
 };

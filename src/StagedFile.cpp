@@ -70,7 +70,7 @@ bool StagedFile::sync(const String& path, bool folder) {
     return ok;
 }
 
-bool StagedFile::syncAll(const std::vector<String>& files) {
+bool StagedFile::syncAll(const std::vector<String>& files, const std::vector<String>& flushed) {
     std::atomic<size_t> next{0};
     std::atomic<bool> ok{true};
     auto flushFiles = [&] {
@@ -88,6 +88,7 @@ bool StagedFile::syncAll(const std::vector<String>& files) {
     for (auto& t : pool) t.join();
     std::set<String> folders;
     for (auto& f : files) folders.insert(folderOf(f));
+    for (auto& f : flushed) folders.insert(folderOf(f));
     for (auto& f : folders)
         if (!sync(f, true)) ok = false;
     return ok;

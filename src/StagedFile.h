@@ -28,8 +28,9 @@ public:
     // Flushes a file or a folder's entries to disk.
     static bool sync(const String& path, bool folder);
     // One barrier for many files written without flushing: the files flushed on several
-    // threads at once, then each of their folders once. False when any flush failed.
-    static bool syncAll(const std::vector<String>& files);
+    // threads at once, then each of their folders once, and the folders of the files
+    // already flushed. False when any flush failed.
+    static bool syncAll(const std::vector<String>& files, const std::vector<String>& flushed = {});
 
 private:
     String _path, _temp;

@@ -136,12 +136,12 @@ bool SwapJournal::swap(const std::vector<Item>& items) {
     }
 
     // ---- Swap, recorded first ----
-    // Staged files were written without flushing: one barrier makes them all durable
-    // before the journal can name them.
-    std::vector<String> staged;
+    // One barrier makes every staged file durable before the journal can name them: those
+    // not flushed ahead while the downloads ran, and the folders that hold them all.
+    std::vector<String> staged, flushed;
     for (auto& e : entries)
-        if (!e.item.isDelete) staged.push_back(e.item.path + kTemp);
-    if (!StagedFile::syncAll(staged)) {
+        if (!e.item.isDelete) (e.item.flushed ? flushed : staged).push_back(e.item.path + kTemp);
+    if (!StagedFile::syncAll(staged, flushed)) {
         say(__LINE__, "[Error] swap refused, the staged files could not be flushed");
         return false;
     }

@@ -22,6 +22,7 @@ public:
     struct Item {
         String path;            // P, below the working directory
         bool isDelete = false;  // the item removes P instead of replacing it
+        bool flushed = false;   // P + "_temp" is on disk already (its folder entry may not be)
     };
 
     // False, with the folder as it was (staged files kept), when a staged file is missing,

@@ -132,12 +132,12 @@ bool UpdateManager::replaceAndClear() {
     std::vector<SwapJournal::Item> items;
     for (int i = 0; i < updaterCount(); ++i) {
         Updater* u = updaterAt(i);
-        items.push_back({u->_localDesPath, u->_isDelete});
+        items.push_back({u->_localDesPath, u->_isDelete, u->stagedFlushed()});
     }
     // The new file list goes in last, in the same transaction: a partial swap is never
     // recorded as a full update.
     String list = PathConst::installedListPath();
-    if (FileHelper::existsPath(list + Updater::NEW_FILE_ADDITION)) items.push_back({list, false});
+    if (FileHelper::existsPath(list + Updater::NEW_FILE_ADDITION)) items.push_back({list, false, false});
     if (!SwapJournal::swap(items)) {
         say(__LINE__, "[Error] replaceAndClear failed, every file is back: ioError");
         return false;

@@ -95,6 +95,8 @@ void Updater::failLater() {
     });
 }
 
+bool Updater::stagedFlushed() const { return _decoder && _decoder->staged() && _decoder->flushed(); }
+
 int Updater::getFileSize() { return VersionHelper::getFileSize(_newConfig.get()); }
 
 Dynamic Updater::getFilePath() { return VersionHelper::getFilePath(_newConfig.get()); }

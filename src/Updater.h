@@ -45,6 +45,8 @@ public:
     Dynamic getFilePath();
     // Whether the entry's path stays inside the client folder and is not the file list.
     bool hasSafePath() const { return _safePath; }
+    // Whether this run's staged file is known to be on disk already.
+    bool stagedFlushed() const;
 
     // ---- Swap of this one file ----
     // Staged file first: false (and nothing moved) when it is missing; a failed move puts

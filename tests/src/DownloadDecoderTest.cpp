@@ -5,6 +5,7 @@
 
 #include "UpdaterTestSupport.h"
 #include "src/DownloadDecoder.h"
+#include "src/StagedFlusher.h"
 
 namespace {
 
@@ -65,6 +66,9 @@ TEST(DownloadDecoder, EveryFormInAnyPiecesGivesThePlainContent) {
             ASSERT_TRUE(feed(d, c.body, piece)) << c.name << " in pieces of " << piece << ": " << d.error();
             EXPECT_TRUE(d.staged());
             EXPECT_EQ(getFile("out/x.bin_temp"), c.expected) << c.name << " in pieces of " << piece;
+            // A staged file is flushed ahead of the swap's barrier.
+            StagedFlusher::shared().drain();
+            EXPECT_TRUE(d.flushed()) << c.name << " in pieces of " << piece;
         }
     }
 }
@@ -102,6 +106,8 @@ TEST(DownloadDecoder, DamagedBodiesFailAndLeaveNoStagedFile) {
             DownloadDecoder d("out/x.bin_temp", c.listed);
             EXPECT_FALSE(feed(d, c.body, piece)) << c.name << " in pieces of " << piece;
             EXPECT_FALSE(d.staged()) << c.name;
+            StagedFlusher::shared().drain();
+            EXPECT_FALSE(d.flushed()) << c.name;
             EXPECT_FALSE(d.error().empty()) << c.name;
             EXPECT_FALSE(fileExists("out/x.bin_temp")) << c.name << " in pieces of " << piece;
         }
