@@ -99,7 +99,8 @@ public:
     static bool prepareTarget(const String& path);
 
     // ---- Fault injection (tests) ----
-    // Consulted before each write, rename and delete ("write", "rename", "delete"); an
+    // Consulted before each write, rename, delete and folder creation ("write", "rename",
+    // "delete", "mkdir"; shared with the plugin loader's file helper); an
     // answer of false makes the operation fail as if the file system had refused it.
     // Set it only while no other thread uses these operations.
     using FaultHook = std::function<bool(const String& op, const String& path)>;

@@ -49,6 +49,11 @@ FixtureServer::FixtureServer() : _impl(std::make_unique<Impl>()) {
             return;
         }
         if (f.delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(f.delayMs));
+        if (!f.location.empty() && f.status == 200) {
+            res.status = 302;
+            res.set_header("Location", f.location);
+            return;
+        }
         res.status = f.status;
         if (f.truncateAt >= 0) {
             auto body = std::make_shared<std::string>(f.body);
@@ -96,6 +101,11 @@ void FixtureServer::failTimes(const std::string& path, int n, int status) {
 void FixtureServer::truncate(const std::string& path, long bytes) {
     std::lock_guard<std::mutex> g(_impl->lock);
     _impl->files[path].truncateAt = bytes;
+}
+
+void FixtureServer::redirect(const std::string& path, const std::string& location) {
+    std::lock_guard<std::mutex> g(_impl->lock);
+    _impl->files[path].location = location;
 }
 
 void FixtureServer::delay(const std::string& path, int ms) {

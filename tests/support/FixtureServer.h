@@ -17,6 +17,7 @@ public:
         int delayMs = 0;
         int failuresLeft = 0;  // answer failStatus this many more times, then the body
         int failStatus = 500;
+        std::string location;  // answer 302 with this Location
     };
 
     FixtureServer();
@@ -29,6 +30,8 @@ public:
     // The next n requests of path answer status; later ones are served as usual.
     void failTimes(const std::string& path, int n, int status = 500);
     void truncate(const std::string& path, long bytes);
+    // Answers 302 to location (a file: address makes the client refuse the redirect).
+    void redirect(const std::string& path, const std::string& location);
     void delay(const std::string& path, int ms);
 
     // Every request as "path" or "path?query", in arrival order.
