@@ -163,6 +163,26 @@ TEST_F(ModuleLoaderManagerTest, NoPluginsMeansOneBatchAndNoTimingLine) {
     EXPECT_EQ(manager()->get_numTotalLoaders(), 1);
 }
 
+TEST_F(ModuleLoaderManagerTest, APriorityThatIsNoNumberStillStarts) {
+    putConfig(configXml("L", "1.0", {{"N", "1", "high"}, {"Z", "1", "0"}}));
+    putDescriptor("L", "1.0", descriptor("L"));
+    putDescriptor("N", "1", descriptor("N"));
+    manager()->activate(root);
+    ASSERT_TRUE(untilBatches(2));
+    EXPECT_EQ(count("complete:N"), 1);
+    EXPECT_EQ(loaderOf("Z"), nullptr);
+}
+
+TEST_F(ModuleLoaderManagerTest, WithoutADomainTheConfigurationFetchFailsAndIsLogged) {
+    ScratchDir dir;
+    Flashvars::Domain = std::nullopt;
+    Flashvars::Version = std::nullopt;
+    manager()->activate(root);
+    ASSERT_TRUE(pumpUntil([&] { return !console().empty(); }));
+    EXPECT_EQ(console(), (std::vector<String>{"[ModuleLoader] config 文件加载失败"}));
+    EXPECT_TRUE(events.empty());
+}
+
 TEST_F(ModuleLoaderManagerTest, AFailedLoadingPluginStartsNoPlugin) {
     putConfig(configXml("L", "1.0", {{"P", "1", "1"}}));
     putDescriptor("L", "1.0", descriptor("L", "minVersion=\"1\"", dependencies({{"D", "2"}})));

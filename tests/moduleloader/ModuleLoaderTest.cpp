@@ -157,6 +157,12 @@ TEST_F(ModuleLoaderTest, ADependencyThatFailedEarlierAnswersAtOnce) {
     EXPECT_EQ(events.end()[-2], "error:Y:" + message5("Y", "X", xText));
     EXPECT_EQ(events.back(), "batch:Y");
     EXPECT_EQ(testplugins::constructed("Sync"), 0);
+    // A failed loader is kept: asking again answers it, with no new attempt.
+    size_t requests = server.requests().size();
+    EXPECT_EQ(manager()->loadModuleByName(Dynamic("X")).get(), loaderOf("X"));
+    pumpFor(50);
+    EXPECT_EQ(server.requests().size(), requests);
+    EXPECT_EQ(manager()->get_numTotalLoaders(), 4);
 }
 
 TEST_F(ModuleLoaderTest, DependencyCyclesFailAndTheBatchSettles) {
