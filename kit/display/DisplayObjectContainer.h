@@ -20,7 +20,8 @@ public:
     // This container or a descendant.
     bool contains(DisplayObject* child) const;
     bool get_mouseChildren() const { return _mouseChildren; }
-    void set_mouseChildren(bool v) { _mouseChildren = v; }
+    // Components that remember the requested value override it.
+    virtual void set_mouseChildren(bool v) { _mouseChildren = v; }
     bool get_tabChildren() const { return _tabChildren; }
     void set_tabChildren(bool v);
 

@@ -10,6 +10,7 @@
 class ByteArray;
 class BitmapData;
 class LoaderContext;
+class URLRequest;
 
 class Loader : public DisplayObjectContainer {
     RT_CLASS(Loader)
@@ -23,6 +24,9 @@ public:
     void loadBytes(ByteArray* bytes, LoaderContext* context = nullptr);
     // A local file path (a "file://" prefix is accepted).
     void loadFile(const String& path, LoaderContext* context = nullptr);
+    // An http(s) URL through the kit's HTTP transfers; anything else is a local path or a
+    // "file:" URL, percent-decoded. Either way the bytes are decoded only as an image.
+    void load(URLRequest* request, LoaderContext* context = nullptr);
     // Drops the content; a load in flight is forgotten (its result is thrown away).
     void unload();
     void close() { ++_generation; }
@@ -33,6 +37,7 @@ public:
 
 private:
     void start(std::function<std::vector<uint8_t>(String&)> read);
+    void failLoad(uint64_t generation, const String& error);
     Ref<LoaderInfo> _info;
     Ref<DisplayObject> _content;
     uint64_t _generation = 0;

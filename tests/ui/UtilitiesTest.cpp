@@ -17,17 +17,29 @@ class SkinHost : public Object {
 public:
     double width = 1;
     Ref<Object> thumb;          // null until attached: a skin part
-    Ref<Theme> track = make<Theme>();  // a class-typed value: a skin part
+    Ref<Theme> track = make<Theme>();  // a skin part that already holds a value
+    Ref<Object> helper;         // an object field, but no part
     String label = "x";
     int count = 0;
+};
+class DerivedSkinHost : public SkinHost {
+    RT_CLASS(DerivedSkinHost)
+public:
+    Ref<Object> bar;
 };
 }  // namespace
 RT_REGISTER_CLASS(SkinHost, "test.skin.SkinHost", Object) {
     b.field("width", &SkinHost::width);
     b.field("thumb", &SkinHost::thumb);
     b.field("track", &SkinHost::track);
+    b.field("helper", &SkinHost::helper);
     b.field("label", &SkinHost::label);
     b.field("count", &SkinHost::count);
+    SkinPartUtil::declareSkinParts(b.info(), {"thumb", "track"});
+}
+RT_REGISTER_CLASS(DerivedSkinHost, "test.skin.DerivedSkinHost", SkinHost) {
+    b.field("bar", &DerivedSkinHost::bar);
+    SkinPartUtil::declareSkinParts(b.info(), {"bar"});
 }
 
 TEST(GraphicsUtilHex, Table) {
@@ -53,14 +65,19 @@ TEST(CRC32UtilTest, MatchesZlibOverItsOwnTable) {
     EXPECT_EQ(CRC32Util::get_crcTable().get(), CRC32Util::get_crcTable().get());
 }
 
-TEST(SkinPartUtilTest, ListsNonBasicFieldsOncePerClass) {
+TEST(SkinPartUtilTest, ListsDeclaredPartsBaseFirstOncePerClass) {
     auto a = make<SkinHost>();
     auto b = make<SkinHost>();
     Ref<VectorObject> parts = SkinPartUtil::getSkinParts(a.get());
-    ASSERT_EQ(parts->length(), 2);
+    ASSERT_EQ(parts->length(), 2);  // "helper" holds objects but was not declared
     EXPECT_EQ(parts->items[0].toString(), "thumb");
     EXPECT_EQ(parts->items[1].toString(), "track");
     EXPECT_EQ(SkinPartUtil::getSkinParts(b.get()).get(), parts.get());
+    auto d = make<DerivedSkinHost>();
+    Ref<VectorObject> derived = SkinPartUtil::getSkinParts(d.get());
+    ASSERT_EQ(derived->length(), 3);
+    EXPECT_EQ(derived->items[0].toString(), "thumb");
+    EXPECT_EQ(derived->items[2].toString(), "bar");
     EXPECT_EQ(SkinPartUtil::get_basicTypes()->length(), 6);
 }
 

@@ -4,10 +4,13 @@
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
+#include "ui/components/SkinnableComponent.h"
+#include "ui/components/supportClasses/DefaultSkinAdapter.h"
 #include "ui/controls/debugger/Debugger.h"
 #include "ui/core/DelayCall.h"
 #include "ui/core/Injector.h"
 #include "ui/core/NavigationUnit.h"
+#include "ui/core/Theme.h"
 #include "ui/managers/FocusManager.h"
 #include "ui/managers/DragManager.h"
 #include "ui/managers/LayoutManager.h"
@@ -57,6 +60,11 @@ void KivGlobals::reset() {
     Ref<Debugger> debugger = std::move(Debugger::_instance);
     Ref<StringMap> classRules = std::move(Injector::_ajc_mapClassDic), valueRules = std::move(Injector::_ajc_mapValueDic);
     Ref<Object> labelTranslator = std::move(Label::translator), fieldTranslator = std::move(UITextField::translator);
+    // The skin adapter and theme found in the injector are kept until the rules go.
+    Ref<Object> skinAdapter = std::move(UIAsset::skinAdapter);
+    Ref<DefaultSkinAdapter> defaultSkinAdapter = std::move(UIAsset::defaultSkinAdapter);
+    Ref<Theme> theme = std::move(SkinnableComponent::defaultTheme);
+    Ref<Array> grayFilters = std::move(SkinnableComponent::_ajc_grayFilters);
     _stage = nullptr;
     layoutManager = nullptr;
     focusManager = nullptr;
@@ -66,6 +74,10 @@ void KivGlobals::reset() {
     Debugger::_instance = nullptr;
     Injector::_ajc_mapClassDic = Injector::_ajc_mapValueDic = nullptr;
     Label::translator = UITextField::translator = nullptr;
+    UIAsset::skinAdapter = nullptr;
+    UIAsset::defaultSkinAdapter = nullptr;
+    SkinnableComponent::defaultTheme = nullptr;
+    SkinnableComponent::_ajc_grayFilters = nullptr;
     initlized = false;
     useUpdateAfterEvent = true;
     catchCallLaterExceptions = false;

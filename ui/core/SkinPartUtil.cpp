@@ -1,5 +1,15 @@
 #include "ui/core/SkinPartUtil.h"
+#include <unordered_map>
+#include <vector>
 #include "runtime/ClassBuilder.h"
+
+namespace {
+// Filled while classes register, before threads run; read-only afterwards.
+std::unordered_map<const ClassInfo*, std::vector<String>>& declaredParts() {
+    static std::unordered_map<const ClassInfo*, std::vector<String>> parts;
+    return parts;
+}
+}  // namespace
 
 Ref<StringMap> SkinPartUtil::_ajc_skinPartCache;
 Ref<VectorObject> SkinPartUtil::_ajc_basicTypes;
@@ -31,22 +41,9 @@ static String qualifiedName(const String& path) {
     return dot == String::npos ? path : path.substr(0, dot) + "::" + path.substr(dot + 1);
 }
 
-String SkinPartUtil::describedTypeName(const Dynamic& value) {
-    switch (value.type()) {
-        case Dynamic::Type::Null: return "null";
-        case Dynamic::Type::Int: return "int";
-        case Dynamic::Type::Float: return "Number";
-        case Dynamic::Type::Bool: return "Boolean";
-        case Dynamic::Type::String: return "String";
-        case Dynamic::Type::Function: return "Function";
-        case Dynamic::Type::Class: return "Class";
-        case Dynamic::Type::Object: {
-            ClassInfo* c = value.asObject()->getClass();
-            if (c == DynamicObject::staticClass()) return "Object";
-            return qualifiedName(c->path());
-        }
-    }
-    return "null";
+void SkinPartUtil::declareSkinParts(const ClassInfo* cls, std::initializer_list<const char*> names) {
+    std::vector<String>& list = declaredParts()[cls];
+    for (const char* n : names) list.emplace_back(n);
 }
 
 Ref<VectorObject> SkinPartUtil::getSkinParts(Object* host) {
@@ -54,18 +51,13 @@ Ref<VectorObject> SkinPartUtil::getSkinParts(Object* host) {
     Ref<StringMap> cache = get_skinPartCache();
     if (auto cached = cache->map.get(key).asRef<VectorObject>()) return cached;
     auto parts = make<VectorObject>();
-    Ref<VectorObject> basic = get_basicTypes();
-    // Fields only (not properties), base class first, as a class description lists them.
     std::vector<const ClassInfo*> chain;
     for (const ClassInfo* k = host->getClass(); k; k = k->superClass()) chain.push_back(k);
+    const auto& declared = declaredParts();
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        for (const MemberInfo& m : (*it)->ownMembers()) {
-            if (m.kind != MemberInfo::Kind::Field) continue;
-            String type = describedTypeName(m.getter(host));
-            bool isBasic = false;
-            for (const Dynamic& t : basic->items) isBasic = isBasic || (t.isString() && t.asString() == type);
-            if (!isBasic) parts->push(Dynamic(m.name));
-        }
+        auto found = declared.find(*it);
+        if (found == declared.end()) continue;
+        for (const String& name : found->second) parts->push(Dynamic(name));
     }
     cache->map.set(key, Dynamic(parts));
     return parts;

@@ -1,6 +1,9 @@
 #pragma once
-// Per component class, the names of the fields that can hold skin parts: every field
-// whose current value is not of a basic type.
+// Per component class, the names of its skin-part fields. A class declares its own parts
+// when it registers (declareSkinParts); a host's list is its bases' parts first, then its
+// own, in declaration order. Fields that merely hold objects (the skin itself, a layout,
+// a manager) are no parts: clearing them on a skin swap would break the host.
+#include <initializer_list>
 #include "runtime/Containers.h"
 
 class SkinPartUtil : public Object {
@@ -17,7 +20,6 @@ public:
 
     // The same vector for every host of one class.
     static Ref<VectorObject> getSkinParts(Object* host);
-
-    // The type name a class description gives a field holding this value.
-    static String describedTypeName(const Dynamic& value);
+    // Called from a class's registration with the names of its skin-part fields.
+    static void declareSkinParts(const ClassInfo* cls, std::initializer_list<const char*> names);
 };
