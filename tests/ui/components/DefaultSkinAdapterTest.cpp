@@ -178,6 +178,25 @@ TEST_F(DefaultSkinAdapterTest, ALateReplyForAReplacedNameIsDropped) {
     std::remove(path.c_str());
 }
 
+TEST_F(DefaultSkinAdapterTest, WhileALoadIsPendingTheBitmapSkinIsNotOffered) {
+    String path = writeFile("pending-skin.png", pngBytes(2, 2));
+    int changes = 0;
+    Ref<UIAsset> a = asset(changes);
+    a->set_skinName(Dynamic(make<BitmapData>(4, 4, true, 0xFF000000)));
+    Ref<DisplayObject> first(a->get_skin());
+    ASSERT_NE(dynamic_cast<Bitmap*>(first.get()), nullptr);
+    a->set_skinName(Dynamic(path));
+    auto data = make<BitmapData>(5, 5, true, 0xFFFFFFFF);
+    a->set_skinName(Dynamic(data));
+    auto* second = dynamic_cast<Bitmap*>(a->get_skin());
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first.get());
+    EXPECT_EQ(second->get_bitmapData(), data.get());
+    pumpUntil([] { return false; }, 200);
+    EXPECT_EQ(a->get_skin(), second);  // the load's late reply changes nothing
+    std::remove(path.c_str());
+}
+
 TEST_F(DefaultSkinAdapterTest, AnAdapterMappedInTheInjectorServesEveryAsset) {
     int changes = 0;
     Ref<UIAsset> before = asset(changes);
