@@ -410,3 +410,31 @@ TEST_F(DataGroupTest, FaultyEventsAndLookupsOutsideTheItemsChangeNoOtherRow) {
     EXPECT_EQ(group->getElementIndex(make<TestRowRenderer>().get()), -1);
     EXPECT_EQ(group->itemToLabel(Dynamic(42)), "42");
 }
+
+TEST_F(DataGroupTest, PropertiesSetByNameRunTheirSettersAndTheClassIsFoundByItsPath) {
+    ClassInfo* cls = ClassRegistry::find("org.zavevuzo.kivUI.components.DataGroup");
+    ASSERT_NE(cls, nullptr);
+    Ref<Object> made = cls->create();
+    auto* group = dynamic_cast<DataGroup*>(made.get());
+    ASSERT_NE(group, nullptr);
+    auto items = numberedItems(3);
+
+    made->setField("itemRenderer", Dynamic(TestRowRenderer::staticClass()));
+    made->setField("dataProvider", Dynamic(items.get()));
+    EXPECT_TRUE(group->itemRendererChanged);
+    EXPECT_TRUE(group->dataProviderChanged);
+    EXPECT_EQ(made->getField("itemRenderer").asClass(), TestRowRenderer::staticClass());
+    EXPECT_EQ(made->getField("numElements"), Dynamic(3));
+    // A field set by name is stored without side effects.
+    made->setField("typicalItemChanged", Dynamic(false));
+    EXPECT_FALSE(group->typicalItemChanged);
+
+    stage()->addChild(group);
+    settleLayout();
+    EXPECT_EQ(group->get_numChildren(), 3);
+    Dynamic second = made->callMethod("getElementAt", {Dynamic(1)});
+    EXPECT_EQ(second.asObject(), rowAt(group, 1));
+    EXPECT_EQ(made->callMethod("itemToLabel", {Dynamic()}), Dynamic(" "));
+    EXPECT_EQ(made->getField("indexToRenderer").as<Array>()->length(), 3);
+    EXPECT_EQ(DataGroup::staticClass()->getStatic("errorStr"), Dynamic("在此组件中不可用，若此组件为容器类，请使用"));
+}
