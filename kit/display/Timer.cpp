@@ -38,6 +38,7 @@ void Timer::arm(double due) {
 }
 
 void Timer::stop() {
+    ++_stops;
     if (!_handle) return;
     int h = _handle;
     _handle = 0;
@@ -61,9 +62,17 @@ void Timer::tick() {
         if (next <= now) next = now + std::max(_delay, 1.0);
         arm(next);
     }
+    int stops = _stops;
     dispatchEvent(make<TimerEvent>(TimerEvent::TIMER));
-    if (done && _handle == 0 && _repeatCount > 0 && _currentCount >= _repeatCount)
-        dispatchEvent(make<TimerEvent>(TimerEvent::TIMER_COMPLETE));
+    bool stillDone = _repeatCount > 0 && _currentCount >= _repeatCount;
+    if (done && _handle == 0 && stillDone) dispatchEvent(make<TimerEvent>(TimerEvent::TIMER_COMPLETE));
+    // A listener of the last tick that raised the repeat count (or made it unlimited) and
+    // did not stop the timer keeps it going at its current delay.
+    if (done && _handle == 0 && !stillDone && _stops == stops) {
+        double now = KitClock::now();
+        double next = _due + _delay;
+        arm(next <= now ? now + std::max(_delay, 1.0) : next);
+    }
 }
 
 RT_REGISTER_CLASS(Timer, "kit.utils.Timer", EventDispatcher) {

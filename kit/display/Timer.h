@@ -30,4 +30,6 @@ private:
     int _currentCount = 0;
     int _handle = 0;
     double _due = 0;
+    // Counts stop and reset calls, so a tick can tell whether its listeners stopped it.
+    int _stops = 0;
 };

@@ -146,6 +146,45 @@ TEST_F(StageFrame, RepeatingTimerStopResetAndDelay) {
     EXPECT_DOUBLE_EQ(t->get_delay(), 100);
 }
 
+// A listener of a one-shot's tick may make it repeat (a first delay, then a faster pace);
+// a listener that stops or resets it on its last tick keeps it stopped.
+TEST_F(StageFrame, ALastTickListenerCanKeepATimerGoing) {
+    auto t = make<Timer>(500, 1);
+    std::vector<double> at;
+    double start = KitClock::now();
+    t->addEventListener("timer", closure([&](const DynArgs&) {
+        at.push_back(KitClock::now() - start);
+        if (t->get_repeatCount() == 1) {
+            t->set_delay(35);
+            t->set_repeatCount(0);
+        }
+        if (at.size() == 4) t->stop();
+        return Dynamic();
+    }));
+    t->start();
+    for (int i = 0; i < 700; ++i) {
+        KitClock::advance(1);
+        stage->frame();
+    }
+    EXPECT_EQ(at, (std::vector<double>{500, 535, 570, 605}));
+    EXPECT_FALSE(t->get_running());
+
+    auto once = make<Timer>(100, 1);
+    int ticks = 0;
+    once->addEventListener("timer", closure([&](const DynArgs&) {
+        ++ticks;
+        once->reset();
+        return Dynamic();
+    }));
+    once->start();
+    for (int i = 0; i < 5; ++i) {
+        KitClock::advance(100);
+        stage->frame();
+    }
+    EXPECT_EQ(ticks, 1);
+    EXPECT_FALSE(once->get_running());
+}
+
 TEST_F(StageFrame, SetTimeoutRunsOnceAndClearTimeoutStopsIt) {
     Log log;
     int kept = setTimeout(closure([&](const DynArgs& a) {
