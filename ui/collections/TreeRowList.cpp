@@ -10,22 +10,69 @@ Dynamic TreeRowList::at(int index) const {
 }
 
 void TreeRowList::syncKeys() const {
+    if (_keys.size() != _rows->items.size()) rebuildKeys();
+}
+
+void TreeRowList::rebuildKeys() const {
     const auto& items = _rows->items;
-    if (_keys.size() == items.size()) return;
     _keys.clear();
+    _keyCount.clear();
     _keys.reserve(items.size());
-    for (const Dynamic& d : items) _keys.push_back(_key(d));
+    for (const Dynamic& d : items) {
+        const void* k = _key(d);
+        _keys.push_back(k);
+        if (k) ++_keyCount[k];
+    }
+}
+
+void TreeRowList::physInsert(size_t at, const std::vector<Dynamic>& items) {
+    std::vector<const void*> keys;
+    keys.reserve(items.size());
+    for (const Dynamic& d : items) {
+        const void* k = _key(d);
+        keys.push_back(k);
+        if (k) ++_keyCount[k];
+    }
+    _rows->items.insert(_rows->items.begin() + long(at), items.begin(), items.end());
+    _keys.insert(_keys.begin() + long(at), keys.begin(), keys.end());
+    _hint = at;
+}
+
+void TreeRowList::physErase(size_t at, size_t n) {
+    for (size_t i = at; i < at + n; ++i) {
+        auto it = _keyCount.find(_keys[i]);
+        if (it != _keyCount.end() && --it->second == 0) _keyCount.erase(it);
+    }
+    _rows->items.erase(_rows->items.begin() + long(at), _rows->items.begin() + long(at + n));
+    _keys.erase(_keys.begin() + long(at), _keys.begin() + long(at + n));
+    _hint = at;
 }
 
 int TreeRowList::indexOfKey(const void* key) const {
     if (!key) return -1;
     syncKeys();
+    auto counted = _keyCount.find(key);
+    if (counted == _keyCount.end()) return -1;
     const void* const* k = _keys.data();
     size_t n = _keys.size();
-    size_t hideBegin = size_t(_hideStart), hideEnd = hideBegin + size_t(_hideCount);
+    if (counted->second == 1) {
+        // The one row with this key: search from the hint on, then from the top.
+        size_t from = std::min(_hint, n);
+        for (size_t pass = 0; pass < 2; ++pass) {
+            size_t begin = pass ? 0 : from, end = pass ? from : n;
+            for (size_t i = begin; i < end; ++i) {
+                if (k[i] != key) continue;
+                if (hiddenAt(i)) return -1;
+                _hint = i;
+                return physicalToLogical(i);
+            }
+        }
+        return -1;
+    }
+    // Several rows: the first one counts.
     for (size_t i = 0; i < n; ++i) {
-        if (k[i] != key) continue;
-        if (i >= hideBegin && i < hideEnd) continue;
+        if (k[i] != key || hiddenAt(i)) continue;
+        _hint = i;
         return physicalToLogical(i);
     }
     return -1;
@@ -58,16 +105,13 @@ Ref<Array> TreeRowList::array() {
 void TreeRowList::assign(const Ref<Array>& value) {
     settle();
     _rows = value ? value : make<Array>();
-    _keys.clear();
-    syncKeys();
+    _hint = 0;
+    rebuildKeys();
 }
 
 void TreeRowList::settle() {
     if (!_window) return;
-    auto& items = _rows->items;
-    auto begin = items.begin() + _hideStart;
-    items.erase(begin, begin + _hideCount);
-    _keys.erase(_keys.begin() + _hideStart, _keys.begin() + _hideStart + _hideCount);
+    physErase(size_t(_hideStart), size_t(_hideCount));
     _hideCount = 0;
     _window = 0;
 }
@@ -76,16 +120,14 @@ void TreeRowList::insertAt(int index, const Dynamic& item) {
     settle();
     syncKeys();
     index = std::clamp(index, 0, length());
-    _rows->items.insert(_rows->items.begin() + index, item);
-    _keys.insert(_keys.begin() + index, _key(item));
+    physInsert(size_t(index), {item});
 }
 
 void TreeRowList::removeAt(int index) {
     settle();
     syncKeys();
     if (index < 0 || index >= length()) return;
-    _rows->items.erase(_rows->items.begin() + index);
-    _keys.erase(_keys.begin() + index);
+    physErase(size_t(index), 1);
 }
 
 void TreeRowList::insertEach(int location, std::vector<Dynamic> items, const Report& report) {
@@ -93,11 +135,7 @@ void TreeRowList::insertEach(int location, std::vector<Dynamic> items, const Rep
     syncKeys();
     location = std::clamp(location, 0, length());
     size_t n = items.size();
-    std::vector<const void*> keys;
-    keys.reserve(n);
-    for (const Dynamic& d : items) keys.push_back(_key(d));
-    _rows->items.insert(_rows->items.begin() + location, items.begin(), items.end());
-    _keys.insert(_keys.begin() + location, keys.begin(), keys.end());
+    physInsert(size_t(location), items);
 
     unsigned self = ++_windowSerial;
     _window = self;

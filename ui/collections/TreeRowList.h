@@ -8,7 +8,12 @@
 // window of it is hidden from the logical view (length, at, the searches). Anything that
 // needs the raw array or changes the rows meanwhile (a listener that opens another node)
 // first settles the window, and the report loop goes on row by row from there.
+//
+// Finding a row by key starts where the last search or edit was (the next node opened is
+// usually next to the last one) and counts each key, so a key held by one row needs no
+// search from the top and a key held by none needs no search at all.
 #include <functional>
+#include <unordered_map>
 #include <vector>
 #include "runtime/Containers.h"
 
@@ -52,11 +57,19 @@ private:
     void settle();
     // Keys follow the array also after edits made to it from outside.
     void syncKeys() const;
+    void rebuildKeys() const;
+    // The array, its keys and their counts changed together.
+    void physInsert(size_t at, const std::vector<Dynamic>& items);
+    void physErase(size_t at, size_t n);
+    bool hiddenAt(size_t i) const { return i >= size_t(_hideStart) && i < size_t(_hideStart) + size_t(_hideCount); }
     int physicalToLogical(size_t i) const { return int(i) - (i >= size_t(_hideStart) + _hideCount ? _hideCount : 0); }
 
     KeyFn _key;
     Ref<Array> _rows;
     mutable std::vector<const void*> _keys;
+    mutable std::unordered_map<const void*, int> _keyCount;
+    // Where the next search starts (an index into the array).
+    mutable size_t _hint = 0;
     // The hidden window [_hideStart, _hideStart + _hideCount) of the array.
     int _hideStart = 0;
     int _hideCount = 0;

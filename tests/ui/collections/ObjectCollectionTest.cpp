@@ -210,6 +210,25 @@ TEST(ObjectCollectionTest, IdentityForRowsLooseEqualityForIndices) {
     col->openNode(Dynamic(String("x")));
     EXPECT_TRUE(col->isItemOpen(Dynamic(String("x"))));
     EXPECT_EQ(log.take(), (std::vector<String>{"open 1 1 [x] | 1 x 2.5"}));
+
+    // An item under two parents is two rows; the first one is its place.
+    Node c = node("c", {node("y")}), a = node("a", {c}), b = node("b", {c}), top = node("r", {a, b});
+    auto dag = make<ObjectCollection>();
+    dag->set_source(Dynamic(top));
+    dag->set_openNodes(Array::of({Dynamic(top), Dynamic(a), Dynamic(b)}));
+    ChangeLog dagLog;
+    dagLog.watch(dag.get(), nameOf);
+    dag->itemUpdated(Dynamic(c));
+    dag->openNode(Dynamic(c));  // the first c opens
+    dag->itemUpdated(Dynamic(c));
+    // The second c was listed before c opened: only its own row goes, and no row that is
+    // not there is announced.
+    dag->closeNode(Dynamic(b));
+    dag->itemUpdated(Dynamic(c));
+    EXPECT_EQ(dagLog.take(), (std::vector<String>{"update 1 -1 [c] | a c b c", "add 2 -1 [y] | a c y b c",
+                                                  "open 1 1 [c] | a c y b c", "update 1 -1 [c] | a c y b c",
+                                                  "remove 4 -1 [c] | a c y b",
+                                                  "close 3 3 [b] | a c y b", "update 1 -1 [c] | a c y b"}));
 }
 
 // Parent links and children arrays hold each other: take them apart level by level so that
