@@ -133,11 +133,7 @@ void ModuleLoaderManager::onLoadConfigComplete(Event* event) {
     loading->addEventListener(Event::COMPLETE, bindMethod(this, &ModuleLoaderManager::onLoadingComplete));
 }
 
-void ModuleLoaderManager::onLoadConfigError(Event* event) {
-    DebugUtil::console("[ModuleLoader] config 文件加载失败");
-    // The reason, for whoever reads the log.
-    if (auto* err = dynamic_cast<ErrorEvent*>(event)) trace(kSource, __LINE__, err->text);
-}
+void ModuleLoaderManager::onLoadConfigError(Event*) { DebugUtil::console("[ModuleLoader] config 文件加载失败"); }
 
 double ModuleLoaderManager::priorityCompare(PluginData* a, PluginData* b) {
     if (!a || !b) throwFault(Fault::NullObjectReference);

@@ -220,6 +220,7 @@ TEST_F(ModuleLoaderManagerTest, AConfigurationThatCannotBeUsedIsLoggedAndChanges
         ASSERT_TRUE(pumpUntil([&] { return !console().empty(); }));
         pumpFor(50);
         EXPECT_EQ(console(), (std::vector<String>{"[ModuleLoader] config 文件加载失败"}));
+        EXPECT_EQ(Traces::lines().size(), 1u);  // nothing else
         EXPECT_EQ(manager()->configData.get(), previous.get());
         EXPECT_TRUE(events.empty());
         EXPECT_EQ(manager()->get_numTotalLoaders(), 0);
