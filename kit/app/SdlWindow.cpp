@@ -11,6 +11,7 @@
 #include "kit/display/Keyboard.h"
 #include "kit/display/MainThreadQueue.h"
 #include "kit/display/Stage.h"
+#include "kit/display/TextField.h"
 #include "runtime/Trace.h"
 
 namespace {
@@ -84,9 +85,20 @@ int locationOf(SDL_Keycode k) {
     }
 }
 
+String desktopClipboard() {
+    if (!SDL_HasClipboardText()) return String();
+    char* t = SDL_GetClipboardText();
+    String s = t ? String(t) : String();
+    SDL_free(t);
+    return s;
+}
+
+void setDesktopClipboard(const String& s) { SDL_SetClipboardText(s.c_str()); }
+
 class SdlWindow : public Window {
 public:
     ~SdlWindow() override {
+        if (_clipboard) TextField::setDesktopClipboard(nullptr, nullptr);
         if (_registered && --g_openWindows == 0) MainThreadQueue::setWaker(nullptr);
         if (_texture) SDL_DestroyTexture(_texture);
         if (_renderer) SDL_DestroyRenderer(_renderer);
@@ -127,6 +139,9 @@ public:
         X11WindowTitle::setLegacyName(_window, a.title.c_str());
         _fullScreen = a.fullscreen;
         SDL_StartTextInput();
+        // Copy and paste reach the other programs on the desktop.
+        TextField::setDesktopClipboard(&desktopClipboard, &setDesktopClipboard);
+        _clipboard = true;
         // Elsewhere SDL's event wait polls every millisecond, dearer than stepping at the cap.
         const char* driver = SDL_GetCurrentVideoDriver();
         _canWait = driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
@@ -232,7 +247,7 @@ private:
     SDL_Texture* _texture = nullptr;
     int _texW = 0, _texH = 0;
     bool _fullScreen = false;
-    bool _canWait = false, _registered = false;
+    bool _canWait = false, _registered = false, _clipboard = false;
 };
 }  // namespace
 

@@ -19,6 +19,8 @@
 namespace {
 
 String gClipboard;
+TextField::ClipboardGet gDesktopGet = nullptr;
+TextField::ClipboardSet gDesktopSet = nullptr;
 
 // Line breaks of any kind become the paragraph break "\r".
 std::u32string normalizeBreaks(std::u32string s) {
@@ -52,8 +54,17 @@ TextField::TextField() {
     addEventListener(FocusEvent::FOCUS_OUT, on(&TextField::onFocusOut));
 }
 
-String TextField::clipboardText() { return gClipboard; }
-void TextField::setClipboardText(const String& s) { gClipboard = s; }
+String TextField::clipboardText() { return gDesktopGet ? gDesktopGet() : gClipboard; }
+
+void TextField::setClipboardText(const String& s) {
+    gClipboard = s;
+    if (gDesktopSet) gDesktopSet(s);
+}
+
+void TextField::setDesktopClipboard(ClipboardGet get, ClipboardSet set) {
+    gDesktopGet = get;
+    gDesktopSet = set;
+}
 
 void TextField::changed() {
     markDisplayChanged();
@@ -76,9 +87,7 @@ String TextField::get_htmlText() { return TextFieldHtml::write(_layout, _default
 
 void TextField::set_htmlText(const String& v) {
     TextFieldHtml::Parsed r = TextFieldHtml::parse(v, *_defaultFormat, condenseWhite);
-    _layout.replace(0, _layout.length(), U"", _defaultFormat->clone());
-    for (size_t i = 0; i < r.chars.size(); ++i)
-        _layout.replace(int(i), int(i), std::u32string(1, r.chars[i]), r.formats[i]);
+    _layout.replace(0, _layout.length(), r.chars, r.formats);
     _selAnchor = _caret = 0;
     changed();
 }
@@ -87,9 +96,7 @@ void TextField::insertXMLText(int beginIndex, int endIndex, const String& richTe
     TextFormat* base = _layout.formatAt(beginIndex);
     TextFieldHtml::Parsed r = TextFieldHtml::parse(richText, base ? *base : *_defaultFormat, condenseWhite);
     int b = std::clamp(beginIndex, 0, _layout.length()), e = std::clamp(endIndex, b, _layout.length());
-    _layout.replace(b, e, U"", _defaultFormat->clone());
-    for (size_t i = 0; i < r.chars.size(); ++i)
-        _layout.replace(b + int(i), b + int(i), std::u32string(1, r.chars[i]), r.formats[i]);
+    _layout.replace(b, e, r.chars, r.formats);
     _selAnchor = _caret = b + int(r.chars.size());
     changed();
 }
@@ -270,10 +277,7 @@ String TextField::getLineText(int i) {
 
 int TextField::getLineIndexOfChar(int c) {
     if (c < 0 || c >= _layout.length()) return -1;
-    const auto& lines = _layout.lines();
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (c < lines[i].offset + lines[i].length) return int(i);
-    return int(lines.size()) - 1;
+    return _layout.lineOfChar(c);
 }
 
 int TextField::getCharIndexAtPoint(double x, double y) { return _layout.charIndexAtPoint(x, y, _scrollH, _scrollV); }
@@ -286,9 +290,10 @@ int TextField::get_maxScrollV() {
     int n = int(lines.size());
     if (n == 0) return 1;
     double bottom = lines.back().y + lines.back().ascent + lines.back().descent;
-    for (int i = 0; i < n; ++i)
-        if (bottom - lines[size_t(i)].y <= visible + 0.5) return i + 1;
-    return n;
+    // The first line from which the rest of the text fits.
+    auto it = std::lower_bound(lines.begin(), lines.end(), bottom - visible - 0.5,
+                               [](const TextLayout::Line& l, double y) { return l.y < y; });
+    return std::min(n, int(it - lines.begin()) + 1);
 }
 
 int TextField::get_bottomScrollV() {
@@ -297,17 +302,21 @@ int TextField::get_bottomScrollV() {
     double top = lines[size_t(std::clamp(_scrollV - 1, 0, int(lines.size()) - 1))].y;
     double visible = _h - 2 * TextLayout::GUTTER;
     int last = _scrollV;
-    for (int i = _scrollV - 1; i < int(lines.size()); ++i)
+    for (int i = _scrollV - 1; i < int(lines.size()); ++i) {
+        if (lines[size_t(i)].y - top > visible + 0.5) break;
         if (lines[size_t(i)].y + lines[size_t(i)].ascent + lines[size_t(i)].descent - top <= visible + 0.5) last = i + 1;
+    }
     return last;
 }
 
-void TextField::set_scrollV(int v) {
-    int n = std::clamp(v, 1, get_maxScrollV());
-    if (n != _scrollV) {
-        _scrollV = n;
-        markDisplayChanged();
-    }
+void TextField::set_scrollV(int v) { scrollTo(std::clamp(v, 1, get_maxScrollV()), _scrollH); }
+
+void TextField::scrollTo(int v, double h) {
+    if (v == _scrollV && h == _scrollH) return;
+    _scrollV = v;
+    _scrollH = h;
+    markDisplayChanged();
+    dispatchEvent(make<Event>(Event::SCROLL, false, false));
 }
 
 double TextField::get_maxScrollH() {
@@ -315,22 +324,16 @@ double TextField::get_maxScrollH() {
 }
 
 void TextField::set_scrollH(double v) {
-    double n = std::clamp(std::isfinite(v) ? v : 0.0, 0.0, get_maxScrollH());
-    if (n != _scrollH) {
-        _scrollH = n;
-        markDisplayChanged();
-    }
+    scrollTo(_scrollV, std::clamp(std::isfinite(v) ? v : 0.0, 0.0, get_maxScrollH()));
 }
 
 void TextField::clampScroll() {
-    _scrollV = std::clamp(_scrollV, 1, get_maxScrollV());
-    _scrollH = std::clamp(_scrollH, 0.0, get_maxScrollH());
+    scrollTo(std::clamp(_scrollV, 1, get_maxScrollV()), std::clamp(_scrollH, 0.0, get_maxScrollH()));
 }
 
 void TextField::scrollToCaret() {
-    int line = getLineIndexOfChar(std::min(_caret, _layout.length() - 1));
-    if (_caret == _layout.length() && _layout.numLines() > 0) line = _layout.numLines() - 1;
-    if (line < 0) return;
+    if (_layout.numLines() == 0) return;
+    int line = _layout.lineOfChar(_caret);
     if (line + 1 < _scrollV) set_scrollV(line + 1);
     else if (line + 1 > get_bottomScrollV()) set_scrollV(_scrollV + (line + 1 - get_bottomScrollV()));
     double box[4];
@@ -377,6 +380,8 @@ void TextField::stage_onMouseMove(Event* e) {
         _caret = i;
         markDisplayChanged();
     }
+    // Past an edge the caret lands on a hidden line or column: bring it in.
+    scrollToCaret();
 }
 
 void TextField::stage_onMouseUp(Event* e) {
@@ -464,22 +469,63 @@ void TextField::nativeTextInput(const String& text) {
     userInsert(text);
 }
 
+int TextField::visibleLines() { return std::max(1, get_bottomScrollV() - _scrollV + 1); }
+
+int TextField::caretByLines(int lines) {
+    const auto& all = _layout.lines();
+    if (all.empty()) return _caret;
+    int line = _layout.lineOfChar(_caret);
+    int target = std::clamp(line + lines, 0, int(all.size()) - 1);
+    if (target == line) return _caret;
+    if (std::isnan(_goalX)) {
+        double box[4];
+        _goalX = _layout.charBox(_caret, box) ? box[0] + TextLayout::GUTTER : 0;
+    }
+    const auto& l = all[size_t(target)];
+    return _layout.caretIndexAtPoint(_goalX, TextLayout::GUTTER + l.y + l.height / 2, 0, 1);
+}
+
 void TextField::nativeKeyAction(KeyboardEvent* e) {
     if (!e) return;
     int n = _layout.length();
     bool editable = _type == "input";
     bool shift = e->shiftKey;
+    double goal = _goalX;
+    _goalX = NAN;
     auto moveTo = [&](int i) {
         _caret = std::clamp(i, 0, n);
         if (!shift) _selAnchor = _caret;
         scrollToCaret();
         markDisplayChanged();
     };
+    auto lineEnds = [&](bool end) {
+        if (_layout.numLines() == 0) return 0;
+        const auto& l = _layout.lines()[size_t(_layout.lineOfChar(_caret))];
+        if (!end) return l.offset;
+        int e2 = l.offset + l.length;
+        return e2 > l.offset && _layout.chars()[size_t(e2 - 1)] == U'\r' ? e2 - 1 : e2;
+    };
+    bool collapsed = get_selectionBeginIndex() == get_selectionEndIndex();
     switch (e->keyCode) {
-    case 37: moveTo(shift || get_selectionBeginIndex() == get_selectionEndIndex() ? _caret - 1 : get_selectionBeginIndex()); return;
-    case 39: moveTo(shift || get_selectionBeginIndex() == get_selectionEndIndex() ? _caret + 1 : get_selectionEndIndex()); return;
-    case 36: moveTo(0); return;
-    case 35: moveTo(n); return;
+    case 37: moveTo(shift || collapsed ? _caret - 1 : get_selectionBeginIndex()); return;
+    case 39: moveTo(shift || collapsed ? _caret + 1 : get_selectionEndIndex()); return;
+    case 36: moveTo(e->ctrlKey ? 0 : lineEnds(false)); return;
+    case 35: moveTo(e->ctrlKey ? n : lineEnds(true)); return;
+    case 38:  // up
+    case 40:  // down
+    case 33:  // page up
+    case 34: {  // page down
+        int step = e->keyCode == 38 || e->keyCode == 40 ? 1 : visibleLines();
+        if (e->keyCode == 38 || e->keyCode == 33) step = -step;
+        _goalX = goal;
+        int to = caretByLines(step);
+        double keep = _goalX;
+        // A page also scrolls by the page, so the caret keeps its place in the box.
+        if (e->keyCode == 33 || e->keyCode == 34) set_scrollV(_scrollV + step);
+        moveTo(to);
+        _goalX = keep;
+        return;
+    }
     default: break;
     }
     if (e->ctrlKey) {
@@ -487,15 +533,17 @@ void TextField::nativeKeyAction(KeyboardEvent* e) {
         if (e->keyCode == 65) {  // A
             setSelection(0, n);
         } else if ((e->keyCode == 67 || e->keyCode == 88) && b < en && !_password) {  // C, X
-            gClipboard = CodePoints::encode(_layout.chars().substr(size_t(b), size_t(en - b)));
+            setClipboardText(CodePoints::encode(_layout.chars().substr(size_t(b), size_t(en - b))));
             if (e->keyCode == 88 && editable) {
                 userDeleteSelection();
                 dispatchEvent(make<Event>(Event::CHANGE, true, false));
             }
-        } else if (e->keyCode == 86 && editable && !gClipboard.empty()) {  // V
+        } else if (e->keyCode == 86 && editable) {  // V
+            String pasted = clipboardText();
+            if (pasted.empty()) return;
             // Pasted text passes the same gate as typed text.
-            auto te = make<TextEvent>(TextEvent::TEXT_INPUT, true, true, gClipboard);
-            if (dispatchEvent(te)) userInsert(gClipboard);
+            auto te = make<TextEvent>(TextEvent::TEXT_INPUT, true, true, pasted);
+            if (dispatchEvent(te)) userInsert(pasted);
         }
         return;
     }

@@ -1,8 +1,10 @@
 #pragma once
 // A box of text laid out by the text engine (Pango): plain or HTML text with formats by
 // character range, scrolling, selection, and, for type "input", editing by the user
-// (typing, caret keys, shift selection, deletion, the clipboard). All indices count
-// Unicode code points. New fields start from the system's default text format.
+// (typing, caret keys by character, line and page, shift selection, deletion, the
+// clipboard). All indices count Unicode code points. New fields start from the system's
+// default text format. Every change of scrollV or scrollH is announced as "scroll".
+#include <cmath>
 #include "kit/display/InteractiveObject.h"
 #include "kit/display/TextFormat.h"
 #include "kit/display/TextLayout.h"
@@ -114,6 +116,10 @@ public:
     // The text the clipboard holds (copy and cut put it there, paste reads it).
     static String clipboardText();
     static void setClipboardText(const String& s);
+    // A window hands the desktop's clipboard in; null functions fall back to the kit's own.
+    using ClipboardGet = String (*)();
+    using ClipboardSet = void (*)(const String&);
+    static void setDesktopClipboard(ClipboardGet get, ClipboardSet set);
 
 private:
     void onMouseDown(Event* e);
@@ -123,6 +129,11 @@ private:
     void autoSizeNow();
     void clampScroll();
     void scrollToCaret();
+    // Stores the scroll and sends "scroll" when either part changed.
+    void scrollTo(int v, double h);
+    // The caret moved by lines (negative: up), keeping the column it started from.
+    int caretByLines(int lines);
+    int visibleLines();
     // The user's edit: restrict and maxChars applied, cancelable "textInput" already passed.
     void userInsert(const String& text);
     void userDeleteSelection();
@@ -141,4 +152,6 @@ private:
     int _selAnchor = 0, _caret = 0;
     bool _focused = false;
     bool _dragging = false;
+    // Column kept across Up and Down presses; NaN after any other move.
+    double _goalX = NAN;
 };

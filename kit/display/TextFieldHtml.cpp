@@ -179,6 +179,8 @@ String TextFieldHtml::write(TextLayout& layout, TextFormat* defaultFormat) {
     String out;
     int n = layout.length();
     const auto& chars = layout.chars();
+    auto runs = layout.runs();
+    size_t firstRun = 0;
     int start = 0;
     while (start <= n) {
         int end = start;
@@ -186,9 +188,10 @@ String TextFieldHtml::write(TextLayout& layout, TextFormat* defaultFormat) {
         TextFormat* pf = layout.formatAt(start);
         if (!pf) pf = defaultFormat;
         out += "<P ALIGN=\"" + upper(pf->align.isNull() ? "left" : pf->align.toString()) + "\">";
-        auto runs = layout.runs();
         bool any = false;
-        for (const auto& r : runs) {
+        while (firstRun < runs.size() && runs[firstRun].end <= start) ++firstRun;
+        for (size_t k = firstRun; k < runs.size() && runs[k].begin < end; ++k) {
+            const auto& r = runs[k];
             int b = std::max(r.begin, start), e = std::min(r.end, end);
             if (b >= e) continue;
             any = true;

@@ -61,14 +61,43 @@ void TextLayout::fontsChanged() {
     ++gLayoutGeneration;
 }
 
-struct TextLayout::Engine {
-    PangoLayout* layout;
+struct TextLayout::Para {
+    int offset = 0, length = 0;  // code points, the closing "\r" included
+    bool dirty = true;
+    PangoLayout* layout = nullptr;
+    std::vector<int> byteOf;  // local code point -> byte offset in the laid-out text
+    std::vector<PangoLayoutLine*> engineLines;
+    std::vector<Line> lines;  // offsets and y relative to the paragraph
+    double height = 0, width = 0, leading = 0;
+    int firstLine = 0;
+    double top = 0;
+    // Characters laid out: the "\r" stays out, the paragraph break is ours.
+    int contentLength(const std::u32string& chars) const {
+        return length > 0 && chars[size_t(offset + length - 1)] == U'\r' ? length - 1 : length;
+    }
 };
 
-TextLayout::TextLayout() : _engine(new Engine{pango_layout_new(context())}) {}
+void TextLayout::ParaDeleter::operator()(Para* p) const {
+    if (p->layout) g_object_unref(p->layout);
+    delete p;
+}
 
-TextLayout::~TextLayout() {
-    if (_engine->layout) g_object_unref(_engine->layout);
+TextLayout::TextLayout() { _paras.push_back(newPara(0, 0)); }
+
+TextLayout::~TextLayout() = default;
+
+TextLayout::ParaPtr TextLayout::newPara(int offset, int length) {
+    ParaPtr p;
+    if (!_spare.empty()) {
+        p = std::move(_spare.back());
+        _spare.pop_back();
+    } else {
+        p = ParaPtr(new Para);
+    }
+    p->offset = offset;
+    p->length = length;
+    p->dirty = true;
+    return p;
 }
 
 String TextLayout::text() const {
@@ -78,14 +107,62 @@ String TextLayout::text() const {
     return s;
 }
 
-void TextLayout::replace(int begin, int end, const std::u32string& s, const Ref<TextFormat>& fmt) {
+void TextLayout::invalidate() {
+    for (auto& p : _paras) p->dirty = true;
+    _linesDirty = true;
+}
+
+int TextLayout::paraAt(int i) const {
+    auto it = std::upper_bound(_paras.begin(), _paras.end(), i,
+                               [](int v, const ParaPtr& p) { return v < p->offset; });
+    return std::max(0, int(it - _paras.begin()) - 1);
+}
+
+template <class FormatOf>
+void TextLayout::edit(int begin, int end, const std::u32string& s, size_t count, FormatOf formatOf) {
     int n = length();
     begin = std::clamp(begin, 0, n);
     end = std::clamp(end, begin, n);
-    _chars.replace(size_t(begin), size_t(end - begin), s);
+    int pi = paraAt(begin), pj = paraAt(end);
+    bool throughLast = pj == int(_paras.size()) - 1;
+    int rangeBegin = _paras[size_t(pi)]->offset;
+    int oldRangeEnd = _paras[size_t(pj)]->offset + _paras[size_t(pj)]->length;
+
+    _chars.replace(size_t(begin), size_t(end - begin), s.data(), count);
     _fmts.erase(_fmts.begin() + begin, _fmts.begin() + end);
-    _fmts.insert(_fmts.begin() + begin, s.size(), fmt);
-    invalidate();
+    _fmts.insert(_fmts.begin() + begin, count, Ref<TextFormat>());
+    for (size_t k = 0; k < count; ++k) _fmts[size_t(begin) + k] = formatOf(k);
+    int delta = int(count) - (end - begin);
+
+    // Split the touched paragraphs again; those after them only move.
+    int rangeEnd = oldRangeEnd + delta;
+    std::vector<ParaPtr> fresh;
+    int at = rangeBegin;
+    for (int i = rangeBegin; i < rangeEnd; ++i)
+        if (_chars[size_t(i)] == U'\r') {
+            fresh.push_back(newPara(at, i + 1 - at));
+            at = i + 1;
+        }
+    // Only the text's last paragraph goes without a break, and it may be empty.
+    if (at < rangeEnd || (throughLast && (fresh.empty() || at == rangeEnd)))
+        fresh.push_back(newPara(at, rangeEnd - at));
+    for (int k = pi; k <= pj; ++k) _spare.push_back(std::move(_paras[size_t(k)]));
+    _paras.erase(_paras.begin() + pi, _paras.begin() + pj + 1);
+    size_t added = fresh.size();
+    _paras.insert(_paras.begin() + pi, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    for (size_t k = size_t(pi) + added; k < _paras.size(); ++k) _paras[k]->offset += delta;
+    // A few spare engine layouts are enough for typing; a large edit lets the rest go.
+    if (_spare.size() > 8) _spare.resize(8);
+    _linesDirty = true;
+}
+
+void TextLayout::replace(int begin, int end, const std::u32string& s, const Ref<TextFormat>& fmt) {
+    edit(begin, end, s, s.size(), [&](size_t) { return fmt; });
+}
+
+void TextLayout::replace(int begin, int end, const std::u32string& s, const std::vector<Ref<TextFormat>>& fmts) {
+    size_t count = std::min(s.size(), fmts.size());
+    edit(begin, end, s, count, [&](size_t k) { return fmts[k]; });
 }
 
 TextFormat* TextLayout::formatAt(int i) const {
@@ -107,7 +184,10 @@ void TextLayout::applyFormat(int begin, int end, const TextFormat& f) {
         }
         _fmts[size_t(i)] = lastNew;
     }
-    invalidate();
+    // The paragraph after a changed break takes its look from it when empty.
+    for (int p = paraAt(begin); p < int(_paras.size()) && _paras[size_t(p)]->offset <= end; ++p)
+        _paras[size_t(p)]->dirty = true;
+    _linesDirty = true;
 }
 
 Ref<TextFormat> TextLayout::commonFormat(int begin, int end) const {
@@ -163,79 +243,113 @@ void TextLayout::setParagraphFallback(const Ref<TextFormat>& f) {
     invalidate();
 }
 
-void TextLayout::ensure() {
-    if (Font::generation() != gSeenGeneration) {
-        gSeenGeneration = Font::generation();
-        fontsChanged();
-    }
-    if (!_dirty && _generation == gLayoutGeneration) return;
-    _dirty = false;
-    _generation = gLayoutGeneration;
+const TextFormat* TextLayout::paraFormat(int pi) const {
+    const Para& p = *_paras[size_t(pi)];
+    if (p.length > 0) return _fmts[size_t(p.offset)].get();
+    // The empty paragraph after a break looks like the break.
+    if (p.offset > 0) return _fmts[size_t(p.offset - 1)].get();
+    return _fallback.get();
+}
 
+namespace {
+
+PangoFontDescription* describe(const TextFormat* f) {
+    Ref<Font> font = SystemFonts::getFontInstance(f);
+    PangoFontDescription* d = pango_font_description_new();
+    pango_font_description_set_family(d, font ? font->fontName.c_str() : f->fontName("sans-serif").c_str());
+    double size = f->sizeOr(12);
+    if (!(size > 0) || !std::isfinite(size)) size = 12;
+    pango_font_description_set_absolute_size(d, std::min(size, 1000.0) * PANGO_SCALE);
+    pango_font_description_set_weight(d, f->flag(f->bold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(d, f->flag(f->italic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    return d;
+}
+
+}  // namespace
+
+void TextLayout::layoutPara(Para& p, int index) {
+    ++_paraLayouts;
+    p.dirty = false;
+    if (!p.layout) p.layout = pango_layout_new(context());
+    int content = p.contentLength(_chars);
     String utf8;
-    _byteOf.assign(_chars.size() + 1, 0);
-    for (size_t i = 0; i < _chars.size(); ++i) {
-        _byteOf[i] = int(utf8.size());
-        appendUtf8(utf8, _password && _chars[i] != U'\r' ? U'*' : _chars[i]);
+    utf8.reserve(size_t(content) * 3);
+    p.byteOf.assign(size_t(content) + 1, 0);
+    for (int i = 0; i < content; ++i) {
+        p.byteOf[size_t(i)] = int(utf8.size());
+        appendUtf8(utf8, _password ? U'*' : _chars[size_t(p.offset + i)]);
     }
-    _byteOf[_chars.size()] = int(utf8.size());
+    p.byteOf[size_t(content)] = int(utf8.size());
 
     PangoAttrList* attrs = pango_attr_list_new();
-    for (const Run& r : runs()) {
-        const TextFormat* f = r.format ? r.format : _fallback.get();
-        if (!f) continue;
-        guint b = guint(_byteOf[size_t(r.begin)]), e = guint(_byteOf[size_t(r.end)]);
-        auto add = [&](PangoAttribute* a) {
-            a->start_index = b;
-            a->end_index = e;
-            pango_attr_list_insert(attrs, a);
-        };
-        Ref<Font> font = SystemFonts::getFontInstance(f);
-        PangoFontDescription* d = pango_font_description_new();
-        pango_font_description_set_family(d, font ? font->fontName.c_str() : f->fontName("sans-serif").c_str());
-        double size = f->sizeOr(12);
-        if (!(size > 0) || !std::isfinite(size)) size = 12;
-        pango_font_description_set_absolute_size(d, std::min(size, 1000.0) * PANGO_SCALE);
-        pango_font_description_set_weight(d, f->flag(f->bold) ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-        pango_font_description_set_style(d, f->flag(f->italic) ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-        add(pango_attr_font_desc_new(d));
-        pango_font_description_free(d);
-        uint32_t c = f->colorOr(0);
-        add(pango_attr_foreground_new(guint16(((c >> 16) & 255) * 257), guint16(((c >> 8) & 255) * 257),
-                                      guint16((c & 255) * 257)));
-        if (f->flag(f->underline)) add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-        double ls = f->number(f->letterSpacing);
-        if (ls != 0 && std::isfinite(ls)) add(pango_attr_letter_spacing_new(int(ls * PANGO_SCALE)));
-        if (!f->kerning.isNull() && !f->kerning.toBool()) add(pango_attr_font_features_new("kern 0"));
+    for (int i = 0; i < content;) {
+        TextFormat* rf = _fmts[size_t(p.offset + i)].get();
+        int j = i + 1;
+        while (j < content) {
+            TextFormat* g = _fmts[size_t(p.offset + j)].get();
+            if (g != rf && !(g && rf && g->sameAs(*rf))) break;
+            ++j;
+        }
+        const TextFormat* f = rf ? rf : _fallback.get();
+        if (f) {
+            guint b = guint(p.byteOf[size_t(i)]), e = guint(p.byteOf[size_t(j)]);
+            auto add = [&](PangoAttribute* a) {
+                a->start_index = b;
+                a->end_index = e;
+                pango_attr_list_insert(attrs, a);
+            };
+            PangoFontDescription* d = describe(f);
+            add(pango_attr_font_desc_new(d));
+            pango_font_description_free(d);
+            uint32_t c = f->colorOr(0);
+            add(pango_attr_foreground_new(guint16(((c >> 16) & 255) * 257), guint16(((c >> 8) & 255) * 257),
+                                          guint16((c & 255) * 257)));
+            if (f->flag(f->underline)) add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+            double ls = f->number(f->letterSpacing);
+            if (ls != 0 && std::isfinite(ls)) add(pango_attr_letter_spacing_new(int(ls * PANGO_SCALE)));
+            if (!f->kerning.isNull() && !f->kerning.toBool()) add(pango_attr_font_features_new("kern 0"));
+        }
+        i = j;
     }
 
-    const TextFormat* para = _fmts.empty() ? _fallback.get() : _fmts[0].get();
+    const TextFormat* para = paraFormat(index);
+    if (!para) para = _fallback.get();
     double left = para ? para->number(para->leftMargin) + para->number(para->blockIndent) : 0;
     double right = para ? para->number(para->rightMargin) : 0;
     double indent = para ? para->number(para->indent) : 0;
     double leading = para ? para->number(para->leading) : 0;
     if (!std::isfinite(leading)) leading = 0;
     String align = alignOf(para);
-    _originX = GUTTER + left;
+    double originX = GUTTER + left;
     double avail = std::max(1.0, _w - 2 * GUTTER - left - right);
 
-    pango_layout_set_text(_engine->layout, utf8.c_str(), int(utf8.size()));
-    pango_layout_set_attributes(_engine->layout, attrs);
-    pango_attr_list_unref(attrs);
-    pango_layout_set_alignment(_engine->layout, PANGO_ALIGN_LEFT);
-    pango_layout_set_indent(_engine->layout, int(indent * PANGO_SCALE));
-    pango_layout_set_spacing(_engine->layout, int(leading * PANGO_SCALE));
-    pango_layout_set_justify(_engine->layout, _wrap && align == "justify");
-    if (_wrap) {
-        pango_layout_set_width(_engine->layout, int(avail * PANGO_SCALE));
-        pango_layout_set_wrap(_engine->layout, PANGO_WRAP_WORD_CHAR);
+    // An empty paragraph still takes its height from its format.
+    if (para) {
+        PangoFontDescription* d = describe(para);
+        pango_layout_set_font_description(p.layout, d);
+        pango_font_description_free(d);
     } else {
-        pango_layout_set_width(_engine->layout, -1);
+        pango_layout_set_font_description(p.layout, nullptr);
+    }
+    pango_layout_set_text(p.layout, utf8.c_str(), int(utf8.size()));
+    pango_layout_set_attributes(p.layout, attrs);
+    pango_attr_list_unref(attrs);
+    pango_layout_set_alignment(p.layout, PANGO_ALIGN_LEFT);
+    pango_layout_set_indent(p.layout, int(indent * PANGO_SCALE));
+    pango_layout_set_spacing(p.layout, int(leading * PANGO_SCALE));
+    pango_layout_set_justify(p.layout, _wrap && align == "justify");
+    if (_wrap) {
+        pango_layout_set_width(p.layout, int(avail * PANGO_SCALE));
+        pango_layout_set_wrap(p.layout, PANGO_WRAP_WORD_CHAR);
+    } else {
+        pango_layout_set_width(p.layout, -1);
     }
 
-    _lines.clear();
-    _textW = _textH = 0;
-    PangoLayoutIter* it = pango_layout_get_iter(_engine->layout);
+    p.lines.clear();
+    p.engineLines.clear();
+    p.width = 0;
+    p.leading = leading;
+    PangoLayoutIter* it = pango_layout_get_iter(p.layout);
     double firstTop = 0;
     do {
         PangoLayoutLine* pl = pango_layout_iter_get_line_readonly(it);
@@ -243,26 +357,62 @@ void TextLayout::ensure() {
         pango_layout_iter_get_line_extents(it, &ink, &logical);
         double baseline = units(pango_layout_iter_get_baseline(it));
         Line l;
-        l.offset = int(std::upper_bound(_byteOf.begin(), _byteOf.end(), pl->start_index) - _byteOf.begin()) - 1;
+        l.offset = int(std::upper_bound(p.byteOf.begin(), p.byteOf.end(), pl->start_index) - p.byteOf.begin()) - 1;
         l.width = units(logical.width);
         l.ascent = baseline - units(logical.y);
         l.descent = units(logical.y + logical.height) - baseline;
         l.leading = leading;
         l.height = l.ascent + l.descent + leading;
-        if (_lines.empty()) firstTop = units(logical.y);
+        if (p.lines.empty()) firstTop = units(logical.y);
         l.y = units(logical.y) - firstTop;
         double shift = 0;
         if (align == "center") shift = (avail - l.width) / 2;
         else if (align == "right" || align == "end") shift = avail - l.width;
         if (!_wrap || align != "justify") shift = std::max(0.0, shift);
-        l.x = _originX + units(logical.x) + shift;
+        l.x = originX + units(logical.x) + shift;
         l.length = 0;
-        _lines.push_back(l);
-        _textW = std::max(_textW, l.width);
+        l.indexInPara = int(p.lines.size());
+        p.lines.push_back(l);
+        p.engineLines.push_back(pl);
+        p.width = std::max(p.width, l.width);
     } while (pango_layout_iter_next_line(it));
     pango_layout_iter_free(it);
-    for (size_t i = 0; i < _lines.size(); ++i)
-        _lines[i].length = (i + 1 < _lines.size() ? _lines[i + 1].offset : length()) - _lines[i].offset;
+    for (size_t i = 0; i < p.lines.size(); ++i)
+        p.lines[i].length = (i + 1 < p.lines.size() ? p.lines[i + 1].offset : p.length) - p.lines[i].offset;
+    const Line& last = p.lines.back();
+    p.height = last.y + last.ascent + last.descent;
+}
+
+void TextLayout::ensure() {
+    if (Font::generation() != gSeenGeneration) {
+        gSeenGeneration = Font::generation();
+        fontsChanged();
+    }
+    if (_generation != gLayoutGeneration) {
+        _generation = gLayoutGeneration;
+        invalidate();
+    }
+    if (!_linesDirty) return;
+    _linesDirty = false;
+    _lines.clear();
+    _textW = 0;
+    double y = 0;
+    for (size_t pi = 0; pi < _paras.size(); ++pi) {
+        Para& p = *_paras[pi];
+        if (p.dirty) layoutPara(p, int(pi));
+        p.firstLine = int(_lines.size());
+        p.top = y;
+        for (const Line& l : p.lines) {
+            Line g = l;
+            g.offset += p.offset;
+            g.y += y;
+            g.para = int(pi);
+            _lines.push_back(g);
+        }
+        _textW = std::max(_textW, p.width);
+        y += p.height + p.leading;
+    }
+    _textH = 0;
     if (!_chars.empty() && !_lines.empty()) {
         const Line& last = _lines.back();
         _textH = last.y + last.ascent + last.descent;
@@ -292,7 +442,23 @@ const std::vector<TextLayout::Line>& TextLayout::lines() {
 
 int TextLayout::unknownGlyphs() {
     ensure();
-    return pango_layout_get_unknown_glyphs_count(_engine->layout);
+    int n = 0;
+    for (auto& p : _paras) n += pango_layout_get_unknown_glyphs_count(p->layout);
+    return n;
+}
+
+int TextLayout::lineOfChar(int i) {
+    ensure();
+    if (_lines.empty()) return 0;
+    auto it = std::upper_bound(_lines.begin(), _lines.end(), i, [](int v, const Line& l) { return v < l.offset; });
+    return std::max(0, int(it - _lines.begin()) - 1);
+}
+
+int TextLayout::lineAtY(double y) {
+    ensure();
+    auto it = std::upper_bound(_lines.begin(), _lines.end(), y,
+                               [](double v, const Line& l) { return v < l.y + l.height; });
+    return int(it - _lines.begin());
 }
 
 double TextLayout::lineTop(int scrollV) {
@@ -304,29 +470,30 @@ int TextLayout::charIndexAtPoint(double x, double y, double scrollH, int scrollV
     ensure();
     if (_chars.empty()) return -1;
     double ty = y - GUTTER + lineTop(scrollV);
-    for (const Line& l : _lines) {
-        if (ty < l.y || ty >= l.y + l.height) continue;
-        double lx = x + scrollH - l.x;
-        if (lx < 0 || lx >= l.width) return -1;
-        PangoLayoutLine* pl = pango_layout_get_line_readonly(_engine->layout, int(&l - _lines.data()));
-        int index = 0, trailing = 0;
-        if (!pango_layout_line_x_to_index(pl, int(lx * PANGO_SCALE), &index, &trailing)) return -1;
-        return int(std::upper_bound(_byteOf.begin(), _byteOf.end(), index) - _byteOf.begin()) - 1;
-    }
-    return -1;
+    size_t li = size_t(lineAtY(ty));
+    if (li >= _lines.size() || ty < _lines[li].y) return -1;
+    const Line& l = _lines[li];
+    double lx = x + scrollH - l.x;
+    if (lx < 0 || lx >= l.width) return -1;
+    const Para& p = *_paras[size_t(l.para)];
+    int index = 0, trailing = 0;
+    if (!pango_layout_line_x_to_index(p.engineLines[size_t(l.indexInPara)], int(lx * PANGO_SCALE), &index, &trailing))
+        return -1;
+    return p.offset + int(std::upper_bound(p.byteOf.begin(), p.byteOf.end(), index) - p.byteOf.begin()) - 1;
 }
 
 int TextLayout::caretIndexAtPoint(double x, double y, double scrollH, int scrollV) {
     ensure();
     if (_chars.empty() || _lines.empty()) return 0;
     double ty = y - GUTTER + lineTop(scrollV);
-    size_t li = 0;
-    while (li + 1 < _lines.size() && ty >= _lines[li + 1].y) ++li;
+    auto it = std::upper_bound(_lines.begin(), _lines.end(), ty, [](double v, const Line& l) { return v < l.y; });
+    size_t li = size_t(std::max(0, int(it - _lines.begin()) - 1));
     const Line& l = _lines[li];
-    PangoLayoutLine* pl = pango_layout_get_line_readonly(_engine->layout, int(li));
+    const Para& p = *_paras[size_t(l.para)];
     int index = 0, trailing = 0;
-    pango_layout_line_x_to_index(pl, int((x + scrollH - l.x) * PANGO_SCALE), &index, &trailing);
-    int ci = int(std::upper_bound(_byteOf.begin(), _byteOf.end(), index) - _byteOf.begin()) - 1;
+    pango_layout_line_x_to_index(p.engineLines[size_t(l.indexInPara)], int((x + scrollH - l.x) * PANGO_SCALE), &index,
+                                 &trailing);
+    int ci = p.offset + int(std::upper_bound(p.byteOf.begin(), p.byteOf.end(), index) - p.byteOf.begin()) - 1;
     ci += trailing > 0 ? 1 : 0;
     // Never past the line's own break.
     int lineEnd = l.offset + l.length;
@@ -337,15 +504,17 @@ int TextLayout::caretIndexAtPoint(double x, double y, double scrollH, int scroll
 bool TextLayout::charBox(int i, double box[4]) {
     ensure();
     if (i < 0 || i > length() || _lines.empty()) return false;
+    const Para& p = *_paras[size_t(paraAt(i))];
+    int local = std::clamp(i - p.offset, 0, int(p.byteOf.size()) - 1);
     PangoRectangle r;
-    pango_layout_index_to_pos(_engine->layout, _byteOf[size_t(i)], &r);
+    pango_layout_index_to_pos(p.layout, p.byteOf[size_t(local)], &r);
     int line = 0, xpos = 0;
-    pango_layout_index_to_line_x(_engine->layout, _byteOf[size_t(i)], 0, &line, &xpos);
-    line = std::clamp(line, 0, int(_lines.size()) - 1);
-    const Line& l = _lines[size_t(line)];
+    pango_layout_index_to_line_x(p.layout, p.byteOf[size_t(local)], 0, &line, &xpos);
+    line = std::clamp(line, 0, int(p.lines.size()) - 1);
+    const Line& l = _lines[size_t(p.firstLine + line)];
     // Pango's x is relative to the layout; move it onto the line's own shift.
     PangoRectangle ink, logical;
-    pango_layout_line_get_extents(pango_layout_get_line_readonly(_engine->layout, line), &ink, &logical);
+    pango_layout_line_get_extents(p.engineLines[size_t(line)], &ink, &logical);
     box[0] = units(r.x) - units(logical.x) + l.x - GUTTER;
     box[1] = l.y;
     box[2] = units(r.width);
@@ -363,20 +532,25 @@ void TextLayout::render(Painter painter, const Paint& p) {
     if (p.alpha < 1) cairo_push_group(cr);
     double top = lineTop(p.scrollV);
     int selB = std::min(p.selBegin, p.selEnd), selE = std::max(p.selBegin, p.selEnd);
-    for (size_t i = 0; i < _lines.size(); ++i) {
+    // Only the lines in the box are drawn.
+    for (size_t i = size_t(lineAtY(top - GUTTER)); i < _lines.size(); ++i) {
         const Line& l = _lines[i];
         double y = GUTTER + l.y - top;
-        if (y >= _h || y + l.height <= 0) continue;
+        if (y >= _h) break;
+        if (y + l.height <= 0) continue;
         double x = l.x - p.scrollH;
-        PangoLayoutLine* pl = pango_layout_get_line_readonly(_engine->layout, int(i));
+        const Para& para = *_paras[size_t(l.para)];
+        PangoLayoutLine* pl = para.engineLines[size_t(l.indexInPara)];
         PangoRectangle ink, logical;
         pango_layout_line_get_extents(pl, &ink, &logical);
         double lx = x - units(logical.x);
         if (p.showSelection && selE > selB && selB < l.offset + l.length && selE > l.offset) {
+            int last = int(para.byteOf.size()) - 1;
+            int from = std::clamp(std::max(selB, l.offset) - para.offset, 0, last);
+            int to = std::clamp(std::min(selE, l.offset + l.length) - para.offset, 0, last);
             int* ranges = nullptr;
             int n = 0;
-            pango_layout_line_get_x_ranges(pl, _byteOf[size_t(std::max(selB, l.offset))],
-                                           _byteOf[size_t(std::min(selE, l.offset + l.length))], &ranges, &n);
+            pango_layout_line_get_x_ranges(pl, para.byteOf[size_t(from)], para.byteOf[size_t(to)], &ranges, &n);
             cairo_set_source_rgb(cr, 0.2, 0.4, 0.9);
             for (int k = 0; k < n; ++k)
                 cairo_rectangle(cr, lx + units(ranges[2 * k]), y, units(ranges[2 * k + 1] - ranges[2 * k]),

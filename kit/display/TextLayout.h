@@ -3,6 +3,8 @@
 // per character, laid out with Pango over fontconfig and FreeType. Faces resolve through
 // the system font lookup. Positions are in field pixels, with the 2-pixel gutter on each
 // side that text fields keep around their text. Main thread only.
+// Each paragraph (up to and with its "\r") is laid out on its own and only again when its
+// characters, formats or the box change, so an edit in a long text costs one paragraph.
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +27,8 @@ public:
     String text() const;
     // Replaces [begin, end) (clamped) with s, whose characters take format fmt.
     void replace(int begin, int end, const std::u32string& s, const Ref<TextFormat>& fmt);
+    // The same with one format per character of s (fmts.size() == s.size()).
+    void replace(int begin, int end, const std::u32string& s, const std::vector<Ref<TextFormat>>& fmts);
     // The format of character i (the last one past the end; null when empty).
     TextFormat* formatAt(int i) const;
     // Merges the non-null fields of f into the characters of [begin, end).
@@ -55,8 +59,15 @@ public:
     struct Line {
         int offset, length;  // code points, line break included
         double x, y, width, height, ascent, descent, leading;
+        int para = 0, indexInPara = 0;  // where the engine keeps the line
     };
     const std::vector<Line>& lines();
+    // The line that holds character i (the last line for i at or past the end).
+    int lineOfChar(int i);
+    // The first line whose bottom lies below y (text coordinates); numLines() when none.
+    int lineAtY(double y);
+    // Paragraphs laid out since construction (a measure of the work edits cost).
+    uint64_t paragraphLayouts() const { return _paraLayouts; }
     // Character at a field point (the gutter and scroll offsets taken into account),
     // -1 when the point is over no character.
     int charIndexAtPoint(double x, double y, double scrollH, int scrollV);
@@ -84,22 +95,34 @@ public:
     static void fontsChanged();
 
 private:
-    void invalidate() { _dirty = true; }
+    // Every paragraph is laid out again (box, options or fonts changed).
+    void invalidate();
     void ensure();
     double lineTop(int scrollV);
+    template <class FormatOf>
+    void edit(int begin, int end, const std::u32string& s, size_t count, FormatOf formatOf);
+    int paraAt(int i) const;
+    // The format that decides a paragraph's alignment, margins and leading.
+    const TextFormat* paraFormat(int p) const;
 
     std::u32string _chars;
     std::vector<Ref<TextFormat>> _fmts;
     Ref<TextFormat> _fallback;
     double _w = 100, _h = 100;
     bool _wrap = false, _password = false;
-    bool _dirty = true;
+    bool _linesDirty = true;
     uint32_t _generation = 0;
-    // The text engine's layout object; its type stays inside the kit.
-    struct Engine;
-    std::unique_ptr<Engine> _engine;
-    std::vector<int> _byteOf;  // code point index -> byte offset in the laid-out text
+    uint64_t _paraLayouts = 0;
+    // One paragraph and its engine layout; the engine's types stay inside the kit.
+    struct Para;
+    struct ParaDeleter {
+        void operator()(Para* p) const;
+    };
+    using ParaPtr = std::unique_ptr<Para, ParaDeleter>;
+    std::vector<ParaPtr> _paras;
+    std::vector<ParaPtr> _spare;  // laid-out objects kept for reuse
+    ParaPtr newPara(int offset, int length);
+    void layoutPara(Para& p, int index);
     std::vector<Line> _lines;
     double _textW = 0, _textH = 0;
-    double _originX = 0;  // x offset of the layout inside the gutter (left margin)
 };

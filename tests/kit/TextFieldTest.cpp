@@ -160,3 +160,119 @@ TEST(TextField, DrawsIntoTheStage) {
     EXPECT_GT(dark, 100);
     EXPECT_EQ(stage->pixels()[0] & 0xFFFFFF, 0u);  // the border's corner
 }
+
+namespace {
+
+struct ScrollCounter : Object {
+    int scrolls = 0;
+    void onScroll(Event*) { ++scrolls; }
+};
+
+// A multi-line input field of ten short paragraphs, four lines high, focused on a stage.
+Ref<TextField> linesField(Stage* stage) {
+    Ref<TextField> t = make<TextField>();
+    t->set_type("input");
+    t->set_multiline(true);
+    t->set_wordWrap(true);
+    t->set_width(200);
+    String s;
+    for (int i = 0; i < 10; ++i) s += String(i ? "\r" : "") + "第" + std::to_string(i) + "行文字";
+    t->set_text(s);
+    double lh = t->getLineMetrics(0)->height;
+    t->set_height(std::ceil(lh * 4) + 4);
+    stage->addChild(t.get());
+    stage->set_focus(t.get());
+    return t;
+}
+
+}  // namespace
+
+TEST(TextField, ScrollingIsAnnouncedOnlyWhenItChanges) {
+    Ref<Stage> stage = make<Stage>(300, 200);
+    Ref<TextField> t = linesField(stage.get());
+    Ref<ScrollCounter> c = make<ScrollCounter>();
+    t->addEventListener(Event::SCROLL, bindMethod(c.get(), &ScrollCounter::onScroll));
+    ASSERT_EQ(t->get_maxScrollV(), 7);
+    t->set_scrollV(3);
+    EXPECT_EQ(c->scrolls, 1);
+    t->set_scrollV(3);
+    t->set_scrollV(0);  // clamped to 1: a change
+    EXPECT_EQ(c->scrolls, 2);
+    t->set_scrollV(99);
+    EXPECT_EQ(t->get_scrollV(), 7);
+    EXPECT_EQ(c->scrolls, 3);
+    // Text taken away pulls the scroll back, which is announced too.
+    t->set_text("x");
+    EXPECT_EQ(t->get_scrollV(), 1);
+    EXPECT_EQ(c->scrolls, 4);
+    // A long line scrolls sideways.
+    t->set_wordWrap(false);
+    t->set_text("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十");
+    t->set_scrollH(30);
+    EXPECT_EQ(t->get_scrollH(), 30);
+    EXPECT_EQ(c->scrolls, 5);
+}
+
+TEST(TextField, CaretKeysMoveByLinesPagesAndLineEnds) {
+    Ref<Stage> stage = make<Stage>(300, 200);
+    Ref<TextField> t = linesField(stage.get());
+    auto key = [&](int code, Stage::Modifiers m = {}) {
+        stage->setModifiers(m);
+        stage->queueKeyDown(code);
+        stage->frame();
+        stage->setModifiers({});
+    };
+    t->setSelection(2, 2);  // "第0|行"
+    key(40);                // down
+    EXPECT_EQ(t->get_caretIndex(), t->getLineOffset(1) + 2);
+    key(40);
+    key(40);
+    key(40);  // line 4 is below the four visible lines: the field scrolls
+    EXPECT_EQ(t->getLineIndexOfChar(t->get_caretIndex()), 4);
+    EXPECT_EQ(t->get_scrollV(), 2);
+    key(38);  // up
+    EXPECT_EQ(t->get_caretIndex(), t->getLineOffset(3) + 2);
+    key(35);  // end: before this line's break
+    EXPECT_EQ(t->get_caretIndex(), t->getLineOffset(3) + t->getLineLength(3) - 1);
+    key(36);  // home
+    EXPECT_EQ(t->get_caretIndex(), t->getLineOffset(3));
+    key(34);  // page down: four lines, and the scroll with it
+    EXPECT_EQ(t->getLineIndexOfChar(t->get_caretIndex()), 7);
+    EXPECT_EQ(t->get_scrollV(), 6);
+    key(40, {false, false, true});  // shift+down extends the selection
+    EXPECT_EQ(t->get_selectionBeginIndex(), t->getLineOffset(7));
+    EXPECT_EQ(t->get_selectionEndIndex(), t->getLineOffset(8));
+    key(33);  // page up
+    EXPECT_EQ(t->getLineIndexOfChar(t->get_caretIndex()), 4);
+    key(35, {true, false, false});  // ctrl+End: the text's end
+    EXPECT_EQ(t->get_caretIndex(), t->get_length());
+    EXPECT_EQ(t->get_scrollV(), t->get_maxScrollV());
+    key(36, {true, false, true});  // ctrl+shift+Home selects back to the start
+    EXPECT_EQ(t->get_selectionBeginIndex(), 0);
+    EXPECT_EQ(t->get_selectionEndIndex(), t->get_length());
+    EXPECT_EQ(t->get_scrollV(), 1);
+    key(38);  // up on the first line stays
+    EXPECT_EQ(t->get_caretIndex(), 0);
+}
+
+TEST(TextField, DraggingPastTheBottomEdgeScrollsAndSelects) {
+    Ref<Stage> stage = make<Stage>(300, 200);
+    Ref<TextField> t = linesField(stage.get());
+    t->set_y(10);
+    stage->queueMouseDown(1, 12);
+    stage->queueMouseMove(10, 10 + t->get_height() + 5);
+    stage->queueMouseMove(10, 10 + t->get_height() + 6);
+    stage->queueMouseMove(10, 10 + t->get_height() + 7);
+    stage->frame();
+    EXPECT_EQ(t->get_scrollV(), 4);
+    EXPECT_EQ(t->get_selectionBeginIndex(), 0);
+    EXPECT_EQ(t->getLineIndexOfChar(t->get_selectionEndIndex()), 6);
+    stage->queueMouseMove(10, 5);  // above the field: back up a line per move
+    stage->frame();
+    EXPECT_EQ(t->get_scrollV(), 3);
+    stage->queueMouseUp(10, 5);
+    stage->frame();
+    stage->queueMouseMove(10, 150);
+    stage->frame();
+    EXPECT_EQ(t->get_scrollV(), 3);  // no button, no drag
+}

@@ -125,3 +125,69 @@ TEST(TextLayout, FormatsApplyByCodePointRanges) {
     EXPECT_EQ(t.text(), "中字字abc");
     EXPECT_EQ(t.length(), 6);
 }
+
+// Edits that join and split paragraphs leave the same lines as laying the result out anew.
+TEST(TextLayout, EditedParagraphsMatchAFreshLayout) {
+    struct Edit {
+        int begin, end;
+        const char* text;
+    } edits[] = {
+        {0, 0, "第一段文字比较长，需要换行显示在多行之中。\r第二段\r\r第四段 with Latin words\r"},
+        {3, 3, "插入"},              // inside a paragraph
+        {24, 25, ""},               // the first break taken out: two paragraphs join
+        {5, 5, "\r"},               // a new break splits one
+        {0, 2, "\r\r"},             // breaks at the very start
+        {30, 44, "替换"},            // across paragraph ends
+        {0, 0, ""},
+    };
+    TextLayout t;
+    t.setWidth(120);
+    t.setWordWrap(true);
+    for (const Edit& e : edits) {
+        t.replace(e.begin, e.end, u32(e.text), yahei());
+        TextLayout fresh;
+        fresh.setWidth(120);
+        fresh.setWordWrap(true);
+        fresh.replace(0, 0, t.chars(), yahei());
+        ASSERT_EQ(t.numLines(), fresh.numLines()) << e.text;
+        for (int i = 0; i < t.numLines(); ++i) {
+            EXPECT_EQ(t.lines()[size_t(i)].offset, fresh.lines()[size_t(i)].offset) << i;
+            EXPECT_EQ(t.lines()[size_t(i)].length, fresh.lines()[size_t(i)].length) << i;
+            EXPECT_NEAR(t.lines()[size_t(i)].y, fresh.lines()[size_t(i)].y, 1e-6) << i;
+        }
+        EXPECT_NEAR(t.textHeight(), fresh.textHeight(), 1e-6);
+        EXPECT_NEAR(t.textWidth(), fresh.textWidth(), 1e-6);
+        for (int i = 0; i <= t.length(); ++i) EXPECT_EQ(t.lineOfChar(i), fresh.lineOfChar(i)) << i;
+    }
+    // A text ending in a break has an empty last line as high as the one before.
+    TextLayout b;
+    b.replace(0, 0, u32("ab\r"), yahei());
+    ASSERT_EQ(b.numLines(), 2);
+    EXPECT_NEAR(b.lines()[1].height, b.lines()[0].height, 0.01);
+    EXPECT_EQ(b.lines()[1].offset, 3);
+}
+
+// Typing into a megabyte of text lays out the one paragraph typed into, not the text.
+TEST(TextLayout, AnEditInALongTextLaysOutOnlyItsParagraph) {
+    std::u32string para = u32("中文段落内容，用来测试大文本的编辑速度。Latin words mixed in as well. ");
+    std::u32string text;
+    while (text.size() * 3 < (1u << 20)) {
+        for (int k = 0; k < 4; ++k) text += para;
+        text += U'\r';
+    }
+    TextLayout t;
+    t.setWidth(396);
+    t.setWordWrap(true);
+    t.replace(0, 0, text, yahei());
+    int lines = t.numLines();
+    ASSERT_GT(lines, 5000);
+    uint64_t before = t.paragraphLayouts();
+    int middle = int(text.size() / 2);
+    for (int k = 0; k < 20; ++k) {
+        t.replace(middle + k, middle + k, U"字", yahei());
+        EXPECT_GE(t.numLines(), lines);
+    }
+    t.replace(middle, middle, U"\r", yahei());
+    EXPECT_LE(t.paragraphLayouts() - before, 22u);
+    EXPECT_EQ(t.lines()[size_t(t.lineOfChar(middle + 1))].offset, middle + 1);  // the new paragraph's first line
+}

@@ -170,8 +170,17 @@ Ref<TextFormat> TextBase::getDefaultTextFormat() {
 
 // ---- Text ----
 
+String TextBase::get_htmlText() {
+    if (htmlTextStale && textField) {
+        _htmlText = Dynamic(textField->get_htmlText());
+        htmlTextStale = false;
+    }
+    return _htmlText.isNull() ? String() : _htmlText.asString();
+}
+
 String TextBase::set_htmlText(const String& value) {
     if (get_isHTML() && explicitHTMLText.isString() && explicitHTMLText.asString() == value) return value;
+    htmlTextStale = false;
     _htmlText = Dynamic(value);
     if (textField) textField->set_DOLLAR_htmlText(value);
     htmlTextChanged = true;
@@ -190,6 +199,7 @@ String TextBase::set_text(const String& value) {
     _text = Dynamic(value);
     if (textField) textField->set_DOLLAR_text(value);
     textChanged = true;
+    htmlTextStale = false;
     _htmlText = Dynamic();
     explicitHTMLText = Dynamic();
     invalidateProperties();
@@ -316,7 +326,7 @@ Ref<TextLineMetrics> TextBase::getLineMetrics(int lineIndex) {
 
 void TextBase::textFieldChanged(bool styleChangeOnly) {
     if (!styleChangeOnly) _text = Dynamic(textField->get_text());
-    _htmlText = Dynamic(textField->get_htmlText());
+    htmlTextStale = true;
     _textWidth = textField->get_textWidth();
     _textHeight = textField->get_textHeight();
 }
@@ -368,6 +378,7 @@ RT_REGISTER_CLASS(TextBase, "org.zavevuzo.kivUI.components.supportClasses.TextBa
     RT_PROP(htmlText);
     RT_FIELD(htmlTextChanged);
     RT_FIELD(explicitHTMLText);
+    RT_FIELD(htmlTextStale);
     RT_GETTER(isHTML);
     RT_FIELD(pendingSelectable);
     RT_PROP(selectable);

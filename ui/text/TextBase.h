@@ -62,7 +62,9 @@ public:
     Dynamic _htmlText = Dynamic("");
     bool htmlTextChanged = false;
     Dynamic explicitHTMLText;
-    String get_htmlText() { return _htmlText.isNull() ? String() : _htmlText.asString(); }
+    // Built from the field when read after it reported a change, not on every edit.
+    bool htmlTextStale = false;
+    String get_htmlText();
     virtual String set_htmlText(const String& value);
     bool get_isHTML();
 
