@@ -175,6 +175,10 @@ TEST(TextLayout, AnEditInALongTextLaysOutOnlyItsParagraph) {
         for (int k = 0; k < 4; ++k) text += para;
         text += U'\r';
     }
+    // The first layout of a process registers the faces it finds, which lays out again once.
+    TextLayout warm;
+    warm.replace(0, 0, para, yahei());
+    warm.textWidth();
     TextLayout t;
     t.setWidth(396);
     t.setWordWrap(true);
