@@ -50,7 +50,7 @@ void DisplayObjectContainer::set_tabChildren(bool v) {
 DisplayObject* DisplayObjectContainer::addChild(DisplayObject* child) {
     if (!child) throwFault(Fault::NullObjectReference);
     int n = int(_children.size());
-    return addChildAt(child, child->get_parent() == this ? n - 1 : n);
+    return DisplayObjectContainer::addChildAt(child, child->get_parent() == this ? n - 1 : n);
 }
 
 DisplayObject* DisplayObjectContainer::addChildAt(DisplayObject* child, int index) {
@@ -80,7 +80,9 @@ DisplayObject* DisplayObjectContainer::addChildAt(DisplayObject* child, int inde
 }
 
 Ref<DisplayObject> DisplayObjectContainer::removeChild(DisplayObject* child) {
-    return removeChildAt(getChildIndex(child));
+    // The container's own operation, as addChild's: a subclass that refuses the indexed
+    // form (the components that hold elements) still moves raw children through these.
+    return DisplayObjectContainer::removeChildAt(getChildIndex(child));
 }
 
 Ref<DisplayObject> DisplayObjectContainer::removeChildAt(int index) {

@@ -26,6 +26,8 @@ const struct {
     {"org.zavevuzo.kivUI.components.CheckBox", "org.zavevuzo.kivUI.skins.vector.CheckBoxSkin"},
     {"org.zavevuzo.kivUI.components.RadioButton", "org.zavevuzo.kivUI.skins.vector.RadioButtonSkin"},
     {"org.zavevuzo.kivUI.components.TabBarButton", "org.zavevuzo.kivUI.skins.vector.TabBarButtonSkin"},
+    {"org.zavevuzo.kivUI.components.TextArea", "org.zavevuzo.kivUI.skins.vector.TextAreaSkin"},
+    {"org.zavevuzo.kivUI.components.TextInput", "org.zavevuzo.kivUI.skins.vector.TextInputSkin"},
     {"org.zavevuzo.kivUI.components.ToggleButton", "org.zavevuzo.kivUI.skins.vector.ToggleButtonSkin"},
 };
 }  // namespace

@@ -4,6 +4,8 @@
 #include "ui/skins/vector/CheckBoxSkin.h"
 #include "ui/skins/vector/RadioButtonSkin.h"
 #include "ui/skins/vector/TabBarButtonSkin.h"
+#include "ui/skins/vector/TextAreaSkin.h"
+#include "ui/skins/vector/TextInputSkin.h"
 #include "ui/skins/vector/ToggleButtonSkin.h"
 
 namespace {
@@ -18,6 +20,8 @@ const Entry kEntries[] = {
     {"org.zavevuzo.kivUI.components.CheckBox", &CheckBoxSkin::staticClass},
     {"org.zavevuzo.kivUI.components.RadioButton", &RadioButtonSkin::staticClass},
     {"org.zavevuzo.kivUI.components.TabBarButton", &TabBarButtonSkin::staticClass},
+    {"org.zavevuzo.kivUI.components.TextArea", &TextAreaSkin::staticClass},
+    {"org.zavevuzo.kivUI.components.TextInput", &TextInputSkin::staticClass},
     {"org.zavevuzo.kivUI.components.ToggleButton", &ToggleButtonSkin::staticClass},
 };
 }  // namespace

@@ -1,0 +1,294 @@
+// The skinned text controls under the vector theme, driven by events on the test stage:
+// typing, selection, the clipboard, limits, the pending settings across skins, the prompt
+// states and the text area's scroll policies.
+#include <gtest/gtest.h>
+#include <cmath>
+#include "kit/display/TextEvent.h"
+#include "kit/display/TextField.h"
+#include "runtime/Bind.h"
+#include "tests/ui/UiTestStage.h"
+#include "ui/components/EditableText.h"
+#include "ui/components/Rect.h"
+#include "ui/components/Scroller.h"
+#include "ui/components/TextArea.h"
+#include "ui/components/TextInput.h"
+#include "ui/core/Injector.h"
+#include "ui/core/Theme.h"
+#include "ui/skins/themes/VectorTheme.h"
+#include "ui/skins/vector/TextAreaSkin.h"
+#include "ui/skins/vector/TextInputSkin.h"
+#include "ui/text/Label.h"
+
+namespace {
+
+struct Counts : Object {
+    int changes = 0, textChanged = 0;
+    bool refuse = false;
+    void onChange(Event*) { ++changes; }
+    void onTextChanged(Event*) { ++textChanged; }
+    void onTextInput(Event* e) {
+        if (refuse) e->preventDefault();
+    }
+};
+
+Ref<Counts> count(SkinnableTextBase* t) {
+    auto c = make<Counts>();
+    t->addEventListener(Event::CHANGE, bindMethod(c.get(), &Counts::onChange));
+    t->addEventListener("textChanged", bindMethod(c.get(), &Counts::onTextChanged));
+    t->addEventListener(TextEvent::TEXT_INPUT, bindMethod(c.get(), &Counts::onTextInput));
+    return c;
+}
+
+void frame() {
+    uiTestStage()->frame();
+    settleLayout();
+}
+
+void click(double x, double y) {
+    uiTestStage()->queueMouseDown(x, y);
+    uiTestStage()->queueMouseUp(x, y);
+    frame();
+}
+
+void type(const String& s) {
+    uiTestStage()->queueTextInput(s);
+    frame();
+}
+
+void key(int code, Stage::Modifiers m = {}) {
+    uiTestStage()->setModifiers(m);
+    uiTestStage()->queueKeyDown(code);
+    frame();
+    uiTestStage()->setModifiers({});
+}
+
+template <class T>
+Ref<T> place(double x, double y, double w, double h) {
+    auto t = make<T>();
+    t->set_x(x);
+    t->set_y(y);
+    t->set_width(w);
+    t->set_height(h);
+    uiTestStage()->addChild(t.get());
+    settleLayout();
+    return t;
+}
+
+EditableText* element(SkinnableTextBase* t) { return dynamic_cast<EditableText*>(t->textDisplay.get()); }
+
+}  // namespace
+
+class TextInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        clearUiTestStage();
+        Injector::mapClass(Dynamic(Theme::staticClass()), Dynamic(VectorTheme::staticClass()));
+    }
+    void TearDown() override { clearUiTestStage(); }
+};
+
+TEST_F(TextInputTest, TypingSelectingAndTheClipboardUnderTheTheme) {
+    for (bool area : {false, true}) {
+        clearUiTestStage();
+        Ref<SkinnableTextBase> t;
+        if (area) t = place<TextArea>(10, 10, 200, 100);
+        else t = place<TextInput>(10, 10, 200, 22);
+        ASSERT_TRUE(element(t.get())) << area;
+        auto c = count(t.get());
+        click(20, 20);
+        ASSERT_EQ(uiTestStage()->get_focus(), element(t.get())->textField.get());
+        type("Hello ");
+        type("世界");
+        EXPECT_EQ(t->get_text(), "Hello 世界");
+        EXPECT_EQ(c->changes, 2);
+        EXPECT_EQ(c->textChanged, 0);
+        key(37, {false, false, true});
+        key(37, {false, false, true});
+        EXPECT_EQ(t->get_selectionBeginIndex(), 6);
+        EXPECT_EQ(t->get_selectionEndIndex(), 8);
+        key(67, {true, false, false});  // ctrl+C
+        EXPECT_EQ(TextField::clipboardText(), "世界");
+        key(88, {true, false, false});  // ctrl+X
+        EXPECT_EQ(t->get_text(), "Hello ");
+        key(36);
+        key(86, {true, false, false});  // ctrl+V
+        EXPECT_EQ(t->get_text(), "世界Hello ");
+        // Enter breaks lines in the area only.
+        key(13);
+        EXPECT_EQ(t->get_text(), area ? "世界\rHello " : "世界Hello ");
+        // A refused "textInput" inserts nothing.
+        c->refuse = true;
+        type("x");
+        EXPECT_EQ(t->get_text(), area ? "世界\rHello " : "世界Hello ");
+        c->refuse = false;
+
+        // A password shows stars only and copies nothing.
+        t->set_text("");
+        t->set_displayAsPassword(true);
+        frame();
+        TextField::setClipboardText("kept");
+        type("秘密");
+        key(65, {true, false, false});
+        key(67, {true, false, false});
+        EXPECT_EQ(TextField::clipboardText(), "kept");
+        EXPECT_EQ(t->get_text(), "秘密");
+        t->set_displayAsPassword(false);
+
+        // Limits in characters and allowed characters.
+        struct {
+            int maxChars;
+            const char* restrict;
+            const char* typed;
+            const char* result;
+        } cases[] = {
+            {5, nullptr, "中文输入法测试", "中文输入法"},
+            {0, "0-9", "a1b2", "12"},
+            {0, "^0-9", "a1b2", "ab"},
+            {0, "一-龥", "ab中文", "中文"},
+        };
+        for (auto& k : cases) {
+            t->set_text("");
+            t->set_maxChars(k.maxChars);
+            t->set_restrict(k.restrict ? Dynamic(k.restrict) : Dynamic());
+            frame();
+            type(k.typed);
+            EXPECT_EQ(t->get_text(), k.result) << k.typed;
+        }
+        EXPECT_EQ(c->textChanged, 5);  // one per set_text
+
+        // Disabled, it takes nothing.
+        t->set_restrict(Dynamic());
+        t->set_maxChars(0);
+        t->set_text("");
+        t->set_enabled(false);
+        frame();
+        type("a");
+        EXPECT_EQ(t->get_text(), "");
+    }
+}
+
+TEST_F(TextInputTest, SettingsWaitForTheElementAndSurviveASkinChange) {
+    auto t = make<TextInput>();
+    // Defaults without an element.
+    EXPECT_EQ(t->get_text(), "");
+    EXPECT_FALSE(t->get_displayAsPassword());
+    EXPECT_TRUE(t->get_editable());
+    EXPECT_TRUE(t->get_selectable());
+    EXPECT_EQ(t->get_maxChars(), 0);
+    EXPECT_TRUE(t->get_restrict().isNull());
+    EXPECT_EQ(t->get_textColor(), 0u);
+    EXPECT_EQ(t->get_selectionBeginIndex(), -1);
+    EXPECT_EQ(t->get_selectionEndIndex(), -1);
+    EXPECT_EQ(t->get_caretIndex(), 0);
+    EXPECT_TRUE(std::isnan(t->getWidthInChars()));
+    EXPECT_TRUE(std::isnan(t->getHeightInLines()));
+    EXPECT_EQ(t->get_maxWidth(), 10000);
+    EXPECT_TRUE(t->get_prompt().isNull());
+    t->selectAll();  // no pending text: nothing
+    EXPECT_EQ(t->get_selectionBeginIndex(), -1);
+
+    t->set_text("一二三");
+    EXPECT_EQ(t->get_selectionBeginIndex(), 0);
+    EXPECT_EQ(t->get_selectionEndIndex(), 0);
+    t->selectAll();  // the whole text in characters
+    EXPECT_EQ(t->get_selectionEndIndex(), 3);
+    t->set_widthInChars(20);
+    uiTestStage()->addChild(t.get());
+    settleLayout();
+    ASSERT_TRUE(element(t.get()));
+    EXPECT_EQ(element(t.get())->get_text(), "一二三");
+    EXPECT_EQ(element(t.get())->get_widthInChars(), 20);
+    EXPECT_FALSE(element(t.get())->get_multiline());
+    EXPECT_TRUE(t->textDisplayProperties->getField("text").toBool());
+
+    // Set with the element there, read back when it leaves, applied to the next one.
+    t->set_maxChars(5);
+    t->set_skinName(Dynamic(TextAreaSkin::staticClass()));
+    settleLayout();
+    EXPECT_EQ(element(t.get())->get_maxChars(), 5);
+    EXPECT_EQ(t->get_text(), "一二三");
+    t->set_skinName(Dynamic(Rect::staticClass()));  // no ISkin: the control makes its own element
+    settleLayout();
+    ASSERT_TRUE(element(t.get()));
+    EXPECT_EQ(element(t.get())->get_maxChars(), 5);
+    EXPECT_EQ(element(t.get())->get_widthInChars(), 20);  // pending, over the default 10
+    EXPECT_FALSE(element(t.get())->get_clipAndEnableScrolling());
+    // A property never set is not read back: the element's own value does not move.
+    element(t.get())->set_displayAsPassword(true);
+    t->set_skinName(Dynamic(TextInputSkin::staticClass()));
+    settleLayout();
+    EXPECT_FALSE(t->get_displayAsPassword());
+    EXPECT_EQ(t->get_maxChars(), 5);
+
+    // maxWidth belongs to the element, not to the control.
+    t->set_maxWidth(80);
+    EXPECT_EQ(element(t.get())->get_maxWidth(), 80);
+    EXPECT_EQ(t->UIComponent::get_maxWidth(), 10000);
+}
+
+TEST_F(TextInputTest, PromptStatesAndFocus) {
+    auto t = place<TextInput>(10, 10, 120, 22);
+    auto* skin = dynamic_cast<TextInputSkin*>(t->get_skin());
+    ASSERT_TRUE(skin);
+    EXPECT_EQ(skin->promptDisplay, nullptr);  // never shown, never made
+    t->set_prompt(Dynamic("请输入"));
+    frame();
+    EXPECT_EQ(skin->get_currentState(), "normalWithPrompt");
+    ASSERT_TRUE(skin->promptDisplay);
+    EXPECT_EQ(skin->promptDisplay->get_text(), "请输入");
+    EXPECT_EQ(t->promptDisplay.get(), skin->promptDisplay.get());
+    Label* made = skin->promptDisplay.get();
+    t->set_enabled(false);
+    frame();
+    EXPECT_EQ(skin->get_currentState(), "disabledWithPrompt");
+    EXPECT_EQ(skin->get_alpha(), 0.5);
+    t->set_enabled(true);
+    frame();
+    // Focus on the control moves to the element; the prompt goes.
+    uiTestStage()->set_focus(t.get());
+    frame();
+    EXPECT_EQ(uiTestStage()->get_focus(), element(t.get())->textField.get());
+    EXPECT_EQ(skin->get_currentState(), "normal");
+    EXPECT_FALSE(skin->contains(made));
+    uiTestStage()->set_focus(nullptr);
+    frame();
+    EXPECT_EQ(skin->get_currentState(), "normalWithPrompt");
+    EXPECT_EQ(skin->promptDisplay.get(), made);  // the same label again
+    t->set_text("x");
+    frame();
+    EXPECT_EQ(skin->get_currentState(), "normal");
+    t->set_text("");
+    t->set_prompt(Dynamic(""));
+    frame();
+    EXPECT_EQ(skin->get_currentState(), "normal");
+}
+
+TEST_F(TextInputTest, TextAreaScrollsItsTextAndKeepsAPolicyForALaterScroller) {
+    auto a = make<TextArea>();
+    a->set_skinName(Dynamic(TextInputSkin::staticClass()));  // no scroller part
+    a->set_verticalScrollPolicy("off");
+    a->set_width(150);
+    a->set_height(80);
+    uiTestStage()->addChild(a.get());
+    settleLayout();
+    EXPECT_EQ(a->scroller, nullptr);
+    a->set_skinName(Dynamic(TextAreaSkin::staticClass()));
+    settleLayout();
+    auto* s = dynamic_cast<Scroller*>(a->scroller.get());
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->get_verticalScrollPolicy(), "off");
+    EXPECT_TRUE(element(a.get())->get_multiline());
+    EXPECT_TRUE(element(a.get())->get_clipAndEnableScrolling());
+
+    // Typing past the last visible line scrolls the text; its position follows.
+    click(10, 10);
+    for (int i = 0; i < 12; ++i) type(String("行") + std::to_string(i) + "\r");
+    EditableText* e = element(a.get());
+    EXPECT_EQ(e->textField->get_scrollV(), e->textField->get_maxScrollV());
+    EXPECT_GT(e->textField->get_scrollV(), 1);
+    EXPECT_EQ(e->get_verticalScrollPosition(), e->getVerticalPosByScrollV(e->textField->get_scrollV()));
+    // Up moves by lines and the field follows the caret back.
+    for (int i = 0; i < 12; ++i) key(38);
+    EXPECT_EQ(e->textField->get_scrollV(), 1);
+    EXPECT_EQ(e->get_verticalScrollPosition(), 0);
+}
