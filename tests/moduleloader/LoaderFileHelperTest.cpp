@@ -63,6 +63,11 @@ TEST(LoaderFileHelperTest, FoldersAreMadeInOrderClearedAndDeleted) {
     FileOperations::setFaultHook(nullptr);
     EXPECT_EQ(made, (std::vector<String>{"a", "a/b", "a/b/c", "./x", "./x/./y"}));
     EXPECT_TRUE(fs::is_directory("a/b/c") && fs::is_directory("x/y"));
+    // An absolute path stays absolute: nothing is made below the working directory.
+    std::string absolute = dir.path() + "/abs/p/q";
+    EXPECT_EQ(call("createFold", {Dynamic(absolute)}), Dynamic(true));
+    EXPECT_TRUE(fs::is_directory(absolute));
+    EXPECT_FALSE(fs::exists(dir.path().substr(1)));
 
     write("a/f.txt", "f");
     write("a/b/g.txt", "g");
