@@ -4,6 +4,7 @@
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
+#include "ui/components/RadioButton.h"
 #include "ui/components/SkinnableComponent.h"
 #include "ui/components/supportClasses/DefaultSkinAdapter.h"
 #include "ui/controls/debugger/Debugger.h"
@@ -11,6 +12,7 @@
 #include "ui/core/Injector.h"
 #include "ui/core/NavigationUnit.h"
 #include "ui/core/Theme.h"
+#include "ui/display/SharedMap.h"
 #include "ui/managers/FocusManager.h"
 #include "ui/managers/DragManager.h"
 #include "ui/managers/LayoutManager.h"
@@ -89,6 +91,9 @@ void KivGlobals::reset() {
                       &NavigationUnit::_ajc_DOWN, &NavigationUnit::_ajc_LEFT, &NavigationUnit::_ajc_RIGHT,
                       &NavigationUnit::_ajc_PAGE_UP, &NavigationUnit::_ajc_PAGE_DOWN})
         *slot = NavigationUnit::NotCopied;
+    // Radio groups by name live for a run; a new run names its groups from 0 again.
+    Ref<SharedMap> radioGroups = std::move(RadioButton::automaticRadioButtonGroups);
+    RadioButtonGroup::_ajc_groupCount = 0;
 
     // A stage that lives on keeps none of the old managers' listeners.
     if (stage && lm && lm->listenersAttached) {
