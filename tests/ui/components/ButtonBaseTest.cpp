@@ -7,6 +7,8 @@
 #include "tests/ui/components/ButtonSupport.h"
 #include "ui/components/Button.h"
 #include "ui/events/UIEvent.h"
+#include "runtime/ClassBuilder.h"
+#include "ui/core/SkinPartUtil.h"
 #include "ui/text/Label.h"
 
 using namespace buttontest;
@@ -229,4 +231,32 @@ TEST_F(ButtonBaseTest, APlainGraphicSkinGetsTheButtonsOwnLabel) {
     ASSERT_NE(b->labelDisplay, nullptr);
     EXPECT_NE(b->labelDisplay.object(), label.get());
     EXPECT_EQ(b->labelDisplay->get_text(), "Own");
+}
+
+TEST_F(ButtonBaseTest, ANewButtonByName) {
+    Ref<Object> made = ClassRegistry::find("org.zavevuzo.kivUI.components.Button")->create({});
+    auto* b = dynamic_cast<Button*>(made.get());
+    ASSERT_NE(b, nullptr);
+    const struct {
+        const char* name;
+        Dynamic value;
+    } defaults[] = {
+        {"autoRepeat", Dynamic(false)},     {"repeatDelay", Dynamic(35)},      {"repeatInterval", Dynamic(35)},
+        {"label", Dynamic("")},             {"createLabelIfNeed", Dynamic(true)}, {"stickyHighlighting", Dynamic(false)},
+        {"autoMouseEnabled", Dynamic(false)}, {"hovered", Dynamic(false)},     {"mouseCaptured", Dynamic(false)},
+    };
+    for (const auto& d : defaults) EXPECT_TRUE(Dynamic::looseEquals(made->getField(d.name), d.value)) << d.name;
+    EXPECT_FALSE(b->get_mouseChildren());
+    EXPECT_TRUE(b->get_buttonMode());
+    EXPECT_TRUE(b->get_focusEnabled());
+    // Its one skin part, and its theme key.
+    Ref<VectorObject> parts = SkinPartUtil::getSkinParts(b);
+    ASSERT_EQ(parts->length(), 1);
+    EXPECT_EQ(parts->items[0].toString(), "labelDisplay");
+    EXPECT_EQ(made->callMethod("get_hostComponentKey", {}).asClass(), Button::staticClass());
+    // Members work by name too.
+    made->setField("label", Dynamic("byName"));
+    EXPECT_EQ(b->get_label(), "byName");
+    made->callMethod("keepDown", {Dynamic(true)});
+    EXPECT_EQ(made->callMethod("getCurrentSkinState", {}).toString(), "down");
 }
