@@ -76,7 +76,7 @@ void ElementSizeTable::remove(int index) {
 void ElementSizeTable::clear() {
     _sizes.clear();
     _unmeasured.clear();
-    for (Prefix& p : _prefixes) p.valid = 0;
+    for (Prefix& p : _prefixes) p.validBlocks = 0;
 }
 
 void ElementSizeTable::assign(std::vector<double> sizes) {
@@ -136,14 +136,17 @@ void ElementSizeTable::rebuildRuns(std::vector<std::pair<int, int>> runs) {
 
 // ---- Sums ----
 
+int ElementSizeTable::runEnd(int index) const {
+    auto it = _unmeasured.upper_bound(index);
+    if (it == _unmeasured.begin()) return index;
+    --it;
+    return index < it->second ? it->second : index;
+}
+
 void ElementSizeTable::dropSumsAfter(int index) {
-    for (Prefix& p : _prefixes) {
-        if (p.valid <= index) continue;
-        p.valid = index;
-        // Inside a run only the run's start is sure to hold a sum.
-        auto it = runAt(index);
-        if (it != _unmeasured.end() && it->first < index) p.valid = it->first;
-    }
+    // The sum before k holds while k <= index.
+    int keep = index < 0 ? 1 : index / kBlock + 1;
+    for (Prefix& p : _prefixes) p.validBlocks = std::min(p.validBlocks, keep);
 }
 
 ElementSizeTable::Prefix& ElementSizeTable::prefixFor(double origin, double gap, double typical) {
@@ -154,49 +157,49 @@ ElementSizeTable::Prefix& ElementSizeTable::prefixFor(double origin, double gap,
         p.origin = origin;
         p.gap = gap;
         p.typical = typical;
-        p.valid = 0;
+        p.validBlocks = 0;
     }
-    if (p.sums.size() < _sizes.size() + 1) p.sums.resize(_sizes.size() + 1);
-    p.sums[0] = origin;
+    if (p.blockSums.empty()) p.blockSums.push_back(origin);
+    p.blockSums[0] = origin;
+    p.validBlocks = std::max(p.validBlocks, 1);
     return p;
 }
 
-// Brings the sums up to index, or to a point of the run of unmeasured entries that holds
-// index - 1. Every run start and every point not inside a run up to valid holds its sum.
-void ElementSizeTable::extend(Prefix& p, int index) {
-    const double step = p.typical + p.gap;
-    int i = p.valid;
-    while (i < index) {
+double ElementSizeTable::addEntries(double sum, int from, int to, double gap, double typical) const {
+    const double step = typical + gap;
+    int n = length();
+    int i = from;
+    while (i < to) {
+        if (i >= n) return repeatAdd(sum, step, long(to) - i);  // past the table: unmeasured
         double v = _sizes[size_t(i)];
         if (!std::isnan(v)) {
-            p.sums[size_t(i) + 1] = p.sums[size_t(i)] + (v + p.gap);
+            sum = sum + (v + gap);
             ++i;
             continue;
         }
-        int end = runAt(i)->second;  // i may lie inside a run that grew since
-        if (end > index) break;
-        p.sums[size_t(end)] = repeatAdd(p.sums[size_t(i)], step, end - i);
+        int end = std::min(runEnd(i), to);
+        sum = repeatAdd(sum, step, long(end) - i);
         i = end;
     }
-    p.valid = i;
+    return sum;
+}
+
+void ElementSizeTable::extend(Prefix& p, int block) {
+    if (block < p.validBlocks) return;
+    if (p.blockSums.size() < size_t(block) + 1) p.blockSums.resize(size_t(block) + 1);
+    for (int b = p.validBlocks; b <= block; ++b)
+        p.blockSums[size_t(b)] = addEntries(p.blockSums[size_t(b) - 1], (b - 1) * kBlock, b * kBlock, p.gap, p.typical);
+    p.validBlocks = block + 1;
 }
 
 double ElementSizeTable::sumBefore(int index, double origin, double gap, double typical) {
     if (!cacheEnabled) return sumBeforeBySumming(index, origin, gap, typical);
     if (index <= 0) return origin;
     Prefix& p = prefixFor(origin, gap, typical);
-    // Past the table every entry is unmeasured, as in a run that reaches the end.
-    int target = std::min(index, length());
-    extend(p, target);
-    int from = target;
-    if (target > p.valid) {
-        from = p.valid;  // target lies inside a run: from the point reached
-    } else {
-        auto it = runAt(target);
-        if (it != _unmeasured.end() && it->first < target) from = it->first;  // no sum kept inside a run
-    }
-    double sum = p.sums[size_t(from)];
-    return index == from ? sum : repeatAdd(sum, typical + gap, long(index) - from);
+    // Block sums reach the table's end; past it every entry is unmeasured.
+    int block = std::min(index, length()) / kBlock;
+    extend(p, block);
+    return addEntries(p.blockSums[size_t(block)], block * kBlock, index, gap, typical);
 }
 
 double ElementSizeTable::sumBeforeBySumming(int index, double origin, double gap, double typical) const {

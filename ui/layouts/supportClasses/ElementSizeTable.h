@@ -3,10 +3,12 @@
 // an index past the end) for an element not measured yet, which then counts with the
 // typical length. Start positions are sums over the table; they are cached as prefix sums
 // taken in exactly the order of summing from the first element, so a cached answer is
-// bit for bit the re-summed one. A write, an insertion or a removal drops the cached sums
-// from its index on (a write of the value already there drops nothing); a different origin,
-// gap or typical length drops them all. Runs of unmeasured elements are stepped over in a
-// few operations per power of two instead of one addition per element.
+// bit for bit the re-summed one. Only every kBlock-th sum is kept (a million rows cost a few
+// kilobytes beside the table); an answer adds at most kBlock - 1 entries to the nearest one.
+// A write, an insertion or a removal drops the cached sums after its index (a write of the
+// value already there drops nothing); a different origin, gap or typical length drops them
+// all. Runs of unmeasured elements are stepped over in a few operations per power of two
+// instead of one addition per element.
 #include <map>
 #include <vector>
 
@@ -38,13 +40,13 @@ public:
     static double repeatAdd(double start, double step, long count);
 
 private:
+    static constexpr int kBlock = 256;
     struct Prefix {
         bool primed = false;
         double origin = 0, gap = 0, typical = 0;
-        // sums[k] is the sum before k for k ≤ valid, except inside a run of unmeasured entries,
-        // where only the run's ends are kept.
-        std::vector<double> sums;
-        int valid = 0;
+        // blockSums[b] is the sum before b * kBlock, for b < validBlocks.
+        std::vector<double> blockSums;
+        int validBlocks = 0;
     };
     // Two origins are in use (the first padding for positions, 0 for the total).
     Prefix _prefixes[2];
@@ -54,12 +56,17 @@ private:
 
     double known(int index, double typical) const;
     Prefix& prefixFor(double origin, double gap, double typical);
-    void extend(Prefix& p, int index);
+    // Makes the block sums up to block `block` valid.
+    void extend(Prefix& p, int block);
+    // sum + the entries from `from` to `to`, added one after the other (runs at once).
+    double addEntries(double sum, int from, int to, double gap, double typical) const;
     // The cached sums after index no longer hold: entries from index on change (called
     // before the change is made).
     void dropSumsAfter(int index);
     // The run holding index, or end().
     std::map<int, int>::iterator runAt(int index);
+    // End of the run holding index; index itself when none does.
+    int runEnd(int index) const;
     void markMeasured(int index);
     void markUnmeasured(int start, int end);
     void rebuildRuns(std::vector<std::pair<int, int>> runs);
