@@ -37,16 +37,24 @@ Dynamic List::get_hostComponentKey() { return Dynamic(List::staticClass()); }
 
 void List::setCommitted(const Ref<VectorInt>& indices) {
     _selectedIndices = indices ? indices : make<VectorInt>();
-    selectedSetOf = nullptr;
+    selectedMaskOf = nullptr;
 }
 
-const std::unordered_set<int>& List::committedSet() {
-    if (selectedSetOf != _selectedIndices.get()) {
-        selectedSet.clear();
-        if (_selectedIndices) selectedSet.insert(_selectedIndices->items.begin(), _selectedIndices->items.end());
-        selectedSetOf = _selectedIndices.get();
+std::vector<uint8_t> List::maskOf(const std::vector<int>& indices) {
+    int top = -1;
+    for (int i : indices) top = std::max(top, i);
+    std::vector<uint8_t> mask(size_t(top + 1), 0);
+    for (int i : indices)
+        if (i >= 0) mask[size_t(i)] = 1;
+    return mask;
+}
+
+bool List::committedHas(int index) {
+    if (selectedMaskOf != _selectedIndices.get()) {
+        selectedMask = maskOf(_selectedIndices->items);
+        selectedMaskOf = _selectedIndices.get();
     }
-    return selectedSet;
+    return index >= 0 && size_t(index) < selectedMask.size() && selectedMask[size_t(index)];
 }
 
 Ref<VectorInt> List::get_selectedIndices() { return _proposedSelectedIndices ? _proposedSelectedIndices : _selectedIndices; }
@@ -158,26 +166,28 @@ void List::commitMultipleSelection() {
     std::vector<int> added, removed;
     const std::vector<int>& committed = _selectedIndices->items;
     const std::vector<int>& proposed = _proposedSelectedIndices->items;
+    std::vector<uint8_t> will = maskOf(proposed);
+    auto willHave = [&will](int i) { return i >= 0 && size_t(i) < will.size() && will[size_t(i)]; };
     if (!committed.empty() && !proposed.empty()) {
-        const std::unordered_set<int>& was = committedSet();
-        std::unordered_set<int> will(proposed.begin(), proposed.end());
         for (int i : proposed)
-            if (!was.count(i)) added.push_back(i);
+            if (!committedHas(i)) added.push_back(i);
         for (int i : committed)
-            if (!will.count(i)) removed.push_back(i);
+            if (!willHave(i)) removed.push_back(i);
     } else if (!committed.empty()) {
         removed = committed;
     } else if (!proposed.empty()) {
         added = proposed;
     }
     setCommitted(_proposedSelectedIndices);
+    selectedMask = std::move(will);
+    selectedMaskOf = _selectedIndices.get();
     for (int i : removed) itemSelected(i, false);
     for (int i : added) itemSelected(i, true);
     _proposedSelectedIndices = nullptr;
 }
 
 bool List::isItemIndexSelected(int index) {
-    if (_allowMultipleSelection) return committedSet().count(index) != 0;
+    if (_allowMultipleSelection) return committedHas(index);
     return ListBase::isItemIndexSelected(index);
 }
 

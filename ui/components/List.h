@@ -4,7 +4,8 @@
 // from the last committed index), and "itemClick" for a press and release on the same row.
 // It has no keyboard handling: keys reach it only as the modifiers of presses. Virtual
 // layout is on by default.
-#include <unordered_set>
+#include <cstdint>
+#include <vector>
 #include "kit/display/MouseEvent.h"
 #include "runtime/Containers.h"
 #include "ui/components/Scroller.h"
@@ -85,9 +86,11 @@ public:
     void set_mouseDownItemRenderer(Object* value) { mouseDownItemRenderer.reset(value); }
 
 private:
-    // Membership of _selectedIndices, rebuilt when the List assigns a new committed vector.
-    std::unordered_set<int> selectedSet;
-    const VectorInt* selectedSetOf = nullptr;
+    // Membership of _selectedIndices by index (a byte per row up to the largest), rebuilt
+    // only when the committed vector is another one.
+    std::vector<uint8_t> selectedMask;
+    const VectorInt* selectedMaskOf = nullptr;
     void setCommitted(const Ref<VectorInt>& indices);
-    const std::unordered_set<int>& committedSet();
+    bool committedHas(int index);
+    static std::vector<uint8_t> maskOf(const std::vector<int>& indices);
 };
