@@ -345,3 +345,33 @@ TEST_F(PopUpAnchorTest, APopUpDisabledBeforeAnAnimationStaysDisabled) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(PopUpAnchorTest, AnAnchorArrivingWithItsPopUpWantedShowsItAfterItsFirstLayout) {
+    auto late = make<PopUpAnchor>();
+    late->set_width(50);
+    late->set_height(10);
+    late->set_x(100);
+    auto other = make<Group>();
+    other->set_width(30);
+    other->set_height(20);
+    late->set_popUp(other.get());
+    late->set_popUpPosition("below");
+    late->set_displayPopUp(true);
+    EXPECT_EQ(other->get_parent(), nullptr);  // not on the stage yet
+    host->addElement(late.get());
+    EXPECT_EQ(other->get_parent(), nullptr);  // one deferred call later
+    settleLayout();
+    ASSERT_EQ(other->get_parent(), sm.get());
+    EXPECT_EQ(other->get_owner().get(), late.get());
+    EXPECT_DOUBLE_EQ(other->get_x(), 130);
+    EXPECT_DOUBLE_EQ(other->get_y(), 60);
+    ASSERT_NE(other->get_scrollRect(), nullptr);  // opening, with the clock standing still
+    EXPECT_EQ(other->get_scrollRect()->y, 20);
+    frameAfter(300);
+    EXPECT_EQ(other->get_scrollRect(), nullptr);
+    late->set_closeDuration(0);
+    late->set_displayPopUp(false);
+    EXPECT_EQ(other->get_parent(), nullptr);
+}
+}  // namespace
