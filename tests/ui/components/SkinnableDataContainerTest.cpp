@@ -139,7 +139,8 @@ TEST_F(SkinnableDataContainerTest, ALayoutOnlyTheSkinSetStaysWithThatSkin) {
     c->set_layout(nullptr);  // a cached null is not applied
     c->set_dataProvider(numberedItems(2).get());
     show(c.get());
-    auto* rowSkin = dynamic_cast<RowSkin*>(c->get_skin());
+    // Held here: the swap lets go of the old skin.
+    Ref<RowSkin> rowSkin(dynamic_cast<RowSkin*>(c->get_skin()));
     ASSERT_NE(rowSkin, nullptr);
     EXPECT_EQ(c->get_layout(), rowSkin->ownLayout.get());
     EXPECT_TRUE(cacheEntry(c.get(), "layout").isNull());
