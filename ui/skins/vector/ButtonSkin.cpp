@@ -18,22 +18,8 @@ void ButtonSkin::updateDisplayList(double unscaledWidth, double unscaledHeight) 
     VectorSkin::updateDisplayList(unscaledWidth, unscaledHeight);
     get_graphics()->clear();
     String state = get_currentState();
-    int look = -1;
-    int text = 0x000000;
-    if (state == "up" || state == "disabled") {
-        look = 0;
-        text = vectorlook::textColor(0);
-    } else if (state == "over") {
-        look = 1;
-        text = vectorlook::textColor(1);
-    } else if (state == "down") {
-        look = 2;
-        text = vectorlook::textColor(1);
-    }
-    if (look >= 0)
-        vectorlook::drawBox(this, look, unscaledWidth, unscaledHeight, Dynamic(VectorSkin::get_cornerRadius()));
-    if (labelDisplay) vectorlook::paintLabel(labelDisplay.get(), text);
-    set_alpha(state == "disabled" ? 0.5 : 1);
+    int look = state == "up" || state == "disabled" ? 0 : state == "over" ? 1 : state == "down" ? 2 : -1;
+    vectorlook::drawButtonLook(this, labelDisplay.get(), look, unscaledWidth, unscaledHeight, state == "disabled");
 }
 
 RT_REGISTER_CLASS(ButtonSkin, "org.zavevuzo.kivUI.skins.vector.ButtonSkin", VectorSkin) {

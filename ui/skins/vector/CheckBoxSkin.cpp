@@ -19,20 +19,7 @@ void CheckBoxSkin::updateDisplayList(double unscaledWidth, double unscaledHeight
     vectorlook::hitArea(g, unscaledWidth, unscaledHeight);
     double top = std::max(0.0, Utils::floatRound((unscaledHeight - 14) * 0.5));
     String state = get_currentState();
-    int look = -1;
-    bool mark = false;
-    int markColor = 0xFFFFFF;
-    if (state == "up" || state == "upAndSelected" || state == "disabled") {
-        look = 0;
-        mark = state == "upAndSelected";
-        markColor = Utils::parseInt(VectorSkin::get_fillColors()->get(4));
-    } else if (state == "over" || state == "overAndSelected") {
-        look = 1;
-        mark = state != "over";
-    } else if (state == "down" || state == "downAndSelected" || state == "disabledAndSelected") {
-        look = 2;
-        mark = state != "down";
-    }
+    auto [look, mark, markColor] = vectorlook::selectableLook(state);
     if (look >= 0) {
         drawCurrentState(0, top, 14, 14, vectorlook::borderColor(look), vectorlook::bottomLineColor(look),
                          vectorlook::fillPair(look).get(), Dynamic(), nullptr);

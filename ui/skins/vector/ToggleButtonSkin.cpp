@@ -18,22 +18,14 @@ void ToggleButtonSkin::updateDisplayList(double unscaledWidth, double unscaledHe
     get_graphics()->clear();
     String state = get_currentState();
     int look = -1;
-    int text = 0x000000;
-    if (state == "up" || state == "disabled") {
-        look = 0;
-        text = vectorlook::textColor(0);
-    } else if (state == "over") {
-        look = 1;
-        text = vectorlook::textColor(1);
-    } else if (state == "down" || state == "overAndSelected" || state == "upAndSelected" ||
-               state == "downAndSelected" || state == "disabledAndSelected") {
+    if (state == "up" || state == "disabled") look = 0;
+    else if (state == "over") look = 1;
+    // Every selected state shows pressed.
+    else if (state == "down" || state == "overAndSelected" || state == "upAndSelected" ||
+             state == "downAndSelected" || state == "disabledAndSelected")
         look = 2;
-        text = vectorlook::textColor(1);
-    }
-    if (look >= 0)
-        vectorlook::drawBox(this, look, unscaledWidth, unscaledHeight, Dynamic(VectorSkin::get_cornerRadius()));
-    if (labelDisplay) vectorlook::paintLabel(labelDisplay.get(), text);
-    set_alpha(state == "disabled" || state == "disabledAndSelected" ? 0.5 : 1);
+    vectorlook::drawButtonLook(this, labelDisplay.get(), look, unscaledWidth, unscaledHeight,
+                               state == "disabled" || state == "disabledAndSelected");
 }
 
 RT_REGISTER_CLASS(ToggleButtonSkin, "org.zavevuzo.kivUI.skins.vector.ToggleButtonSkin", VectorSkin) {

@@ -9,6 +9,28 @@ Ref<Array> selectableStates() {
                       Dynamic("overAndSelected"), Dynamic("downAndSelected"), Dynamic("disabledAndSelected")});
 }
 
+SelectableLook selectableLook(const String& state) {
+    SelectableLook l;
+    if (state == "up" || state == "upAndSelected" || state == "disabled") {
+        l.look = 0;
+        l.mark = state == "upAndSelected";
+        l.markColor = Utils::parseInt(VectorSkin::get_fillColors()->get(4));
+    } else if (state == "over" || state == "overAndSelected") {
+        l.look = 1;
+        l.mark = state != "over";
+    } else if (state == "down" || state == "downAndSelected" || state == "disabledAndSelected") {
+        l.look = 2;
+        l.mark = state != "down";
+    }
+    return l;
+}
+
+void drawButtonLook(VectorSkin* skin, Label* label, int look, double w, double h, bool disabled) {
+    if (look >= 0) drawBox(skin, look, w, h, Dynamic(VectorSkin::get_cornerRadius()));
+    if (label) paintLabel(label, look < 0 ? 0x000000 : textColor(look == 0 ? 0 : 1));
+    skin->set_alpha(disabled ? 0.5 : 1);
+}
+
 int borderColor(int i) { return Utils::parseInt(VectorSkin::get_borderColors()->get(i)); }
 int bottomLineColor(int i) { return Utils::parseInt(VectorSkin::get_bottomLineColors()->get(i)); }
 int textColor(int k) { return Utils::parseInt(VectorSkin::get_themeColors()->get(k)); }

@@ -12,6 +12,15 @@ namespace vectorlook {
 // "up", "over", "down", "disabled" and the four with "AndSelected", in this order.
 Ref<Array> selectableStates();
 
+// How a check box or radio button box shows a skin state: the palette state of its box
+// (-1: nothing drawn), whether the mark shows, and the mark's colour.
+struct SelectableLook {
+    int look = -1;
+    bool mark = false;
+    int markColor = 0xFFFFFF;
+};
+SelectableLook selectableLook(const String& state);
+
 int borderColor(int i);
 int bottomLineColor(int i);
 // Entries 2i and 2i+1 of the fill table as they are (top and bottom of the gradient).
@@ -20,6 +29,10 @@ Ref<Array> fillPair(int i);
 int textColor(int k);
 // The bevelled box of visual state i over (0, 0, w, h) in the skin's own graphics.
 void drawBox(VectorSkin* skin, int i, double w, double h, const Dynamic& corners);
+
+// A push-style button in visual state look (-1: no box): its box with the theme's corner,
+// its label in the state's text colour, half transparent when disabled.
+void drawButtonLook(VectorSkin* skin, Label* label, int look, double w, double h, bool disabled);
 
 // A one-line centred label held by the given margins (NaN leaves one unset).
 Ref<Label> makeLabel(double left, double right, double top, double bottom, double verticalCenter = NAN);
