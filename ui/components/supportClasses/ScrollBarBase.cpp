@@ -129,12 +129,11 @@ void ScrollBarBase::partAdded(const String& partName, const Dynamic& instance) {
     Object* o = instance.asObject();
     if (!o) return;
     if (o == decrementButton.get() || o == incrementButton.get()) {
-        auto* button = static_cast<UIComponent*>(o == decrementButton.get() ? decrementButton.get()
-                                                                             : incrementButton.get());
+        Button* button = o == decrementButton.get() ? decrementButton.get() : incrementButton.get();
         button->addEventListener(UIEvent::BUTTON_DOWN, bindMethod(this, &ScrollBarBase::button_buttonDownHandler));
         button->addEventListener(MouseEvent::ROLL_OVER, bindMethod(this, &ScrollBarBase::button_rollOverHandler));
         button->addEventListener(MouseEvent::ROLL_OUT, bindMethod(this, &ScrollBarBase::button_rollOutHandler));
-        setPartFlag(button, "autoRepeat", true);
+        button->set_autoRepeat(true);
     } else if (o == track.get()) {
         track->addEventListener(MouseEvent::ROLL_OVER, bindMethod(this, &ScrollBarBase::track_rollOverHandler));
         track->addEventListener(MouseEvent::ROLL_OUT, bindMethod(this, &ScrollBarBase::track_rollOutHandler));

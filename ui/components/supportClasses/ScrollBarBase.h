@@ -18,8 +18,8 @@ public:
 
     // ---- Fields (reflection order) ----
     // Skin parts: push buttons that step while held.
-    Ref<UIComponent> decrementButton;
-    Ref<UIComponent> incrementButton;
+    Ref<Button> decrementButton;
+    Ref<Button> incrementButton;
     // The one animation of this bar, made on first use.
     Ref<Animation> _animator;
     // Set by the scroller on its bars; not read here.

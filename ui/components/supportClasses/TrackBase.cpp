@@ -16,10 +16,6 @@ TrackBase::TrackBase() {
 
 double TrackBase::pointToValue(double x, double y) { return get_minimum(); }
 
-void TrackBase::setPartFlag(UIComponent* part, const char* name, bool value) {
-    if (part && part->hasField(name)) part->setField(name, Dynamic(value));
-}
-
 // ---- Range ----
 
 double TrackBase::set_maximum(double value) {
@@ -69,7 +65,7 @@ void TrackBase::partAdded(const String& partName, const Dynamic& instance) {
         thumb->addEventListener(MouseEvent::MOUSE_DOWN, bindMethod(this, &TrackBase::thumb_mouseDownHandler));
         thumb->addEventListener(Event::RESIZE, bindMethod(this, &TrackBase::thumb_resizeHandler));
         thumb->addEventListener(UIEvent::UPDATE_COMPLETE, bindMethod(this, &TrackBase::thumb_updateCompleteHandler));
-        setPartFlag(thumb.get(), "stickyHighlighting", true);
+        thumb->set_stickyHighlighting(true);
     } else if (o == track.get()) {
         track->addEventListener(MouseEvent::MOUSE_DOWN, bindMethod(this, &TrackBase::track_mouseDownHandler));
         track->addEventListener(Event::RESIZE, bindMethod(this, &TrackBase::track_resizeHandler));

@@ -6,6 +6,7 @@
 // the thumb (updateSkinDisplayList). A press inside the control that ends over another of
 // its children is re-sent as a "click" on the control.
 #include "kit/display/Point.h"
+#include "ui/components/Button.h"
 #include "ui/components/supportClasses/Range.h"
 
 class Event;
@@ -19,8 +20,8 @@ public:
     // ---- Fields (reflection order) ----
     double _slideDuration = 300;
     // Skin parts: push buttons.
-    Ref<UIComponent> thumb;
-    Ref<UIComponent> track;
+    Ref<Button> thumb;
+    Ref<Button> track;
     // The press point in the thumb's own coordinates, kept from the last drag.
     Ref<Point> clickOffset;
     // The pointer moved during a drag and the value does not follow it yet.
@@ -64,8 +65,4 @@ public:
     void stage_mouseMoveHandler(Event* event);
     void mouseDownHandler(Event* event);
     void system_mouseUpSomewhereHandler(Event* event);
-
-protected:
-    // A part's flag that only buttons have, set when the part has it.
-    static void setPartFlag(UIComponent* part, const char* name, bool value);
 };

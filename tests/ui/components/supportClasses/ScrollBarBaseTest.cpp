@@ -29,35 +29,27 @@ void paintBox(UIComponent* c, double w, double h, int color) {
     g->drawRect(0, 0, w, h);
     g->endFill();
 }
-Ref<UIComponent> box(double w, double h, int color) {
-    auto c = make<UIComponent>();
+Ref<Button> box(double w, double h, int color) {
+    auto c = make<Button>();
     paintBox(c.get(), w, h, color);
     return c;
 }
 
-// Stands in for a push button: "buttonDown" on a press, and the repeat flag the bar sets.
-class StepButton : public UIComponent {
+// A drawn push button: "buttonDown" on a press, again on each repeat while held.
+class StepButton : public Button {
     RT_CLASS(StepButton)
 public:
-    bool autoRepeat = false;
-    StepButton() {
-        paintBox(this, 20, 20, 0x999999);
-        UIComponent* self = this;
-        addEventListener(MouseEvent::MOUSE_DOWN, closure([self](const DynArgs&) {
-                             self->dispatchEvent(make<UIEvent>(UIEvent::BUTTON_DOWN));
-                             return Dynamic();
-                         }));
-    }
+    StepButton() { paintBox(this, 20, 20, 0x999999); }
 };
 
 // Decrement button, a 160 wide track with a 20 wide thumb, increment button: 200 x 20.
 class TestBarSkin : public Skin {
     RT_CLASS(TestBarSkin)
 public:
-    Ref<UIComponent> decrementButton = make<StepButton>();
-    Ref<UIComponent> track = box(160, 20, 0xDDDDDD);
-    Ref<UIComponent> thumb = box(20, 20, 0x336699);
-    Ref<UIComponent> incrementButton = make<StepButton>();
+    Ref<Button> decrementButton = make<StepButton>();
+    Ref<Button> track = box(160, 20, 0xDDDDDD);
+    Ref<Button> thumb = box(20, 20, 0x336699);
+    Ref<Button> incrementButton = make<StepButton>();
     void createChildren() override {
         Skin::createChildren();
         track->set_x(20);
@@ -87,7 +79,7 @@ public:
 };
 }  // namespace
 
-RT_REGISTER_CLASS(StepButton, "test.range.StepButton", UIComponent) { RT_FIELD(autoRepeat); }
+RT_REGISTER_CLASS(StepButton, "test.range.StepButton", Button) {}
 RT_REGISTER_CLASS(TestBarSkin, "test.range.TestBarSkin", Skin) {
     RT_FIELD(decrementButton);
     RT_FIELD(track);
@@ -179,8 +171,8 @@ TEST_F(ScrollBarBaseTest, StartsWithItsDefaultsAndWiresItsButtons) {
     EXPECT_FALSE(bar->get_fixedThumbSize());
     EXPECT_TRUE(bar->get_autoThumbVisibility());
     EXPECT_EQ(bar->get_slideDuration(), 300);
-    EXPECT_TRUE(static_cast<StepButton*>(bar->incrementButton.get())->autoRepeat);
-    EXPECT_TRUE(static_cast<StepButton*>(bar->decrementButton.get())->autoRepeat);
+    EXPECT_TRUE(bar->incrementButton->get_autoRepeat());
+    EXPECT_TRUE(bar->decrementButton->get_autoRepeat());
     // The three easers are shared by every bar.
     EXPECT_EQ(ScrollBarBase::get_linearEaser(), ScrollBarBase::get_linearEaser());
     EXPECT_NE(ScrollBarBase::get_linearEaser(), ScrollBarBase::get_easyInLinearEaser());

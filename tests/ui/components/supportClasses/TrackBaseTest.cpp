@@ -14,9 +14,9 @@
 #include "ui/components/supportClasses/TrackBase.h"
 
 namespace {
-// A drawn box a pointer can hit.
-Ref<UIComponent> box(double w, double h, int color) {
-    auto c = make<UIComponent>();
+// A drawn push button a pointer can hit.
+Ref<Button> box(double w, double h, int color) {
+    auto c = make<Button>();
     c->set_width(w);
     c->set_height(h);
     Graphics* g = c->get_graphics();
@@ -30,8 +30,8 @@ Ref<UIComponent> box(double w, double h, int color) {
 class TestTrackSkin : public Skin {
     RT_CLASS(TestTrackSkin)
 public:
-    Ref<UIComponent> track = box(200, 30, 0xCCCCCC);
-    Ref<UIComponent> thumb = box(20, 20, 0x336699);
+    Ref<Button> track = box(200, 30, 0xCCCCCC);
+    Ref<Button> thumb = box(20, 20, 0x336699);
     void createChildren() override {
         Skin::createChildren();
         addElement(track.get());
