@@ -24,6 +24,7 @@ const struct {
 } kMapped[] = {
     {"org.zavevuzo.kivUI.components.Button", "org.zavevuzo.kivUI.skins.vector.ButtonSkin"},
     {"org.zavevuzo.kivUI.components.CheckBox", "org.zavevuzo.kivUI.skins.vector.CheckBoxSkin"},
+    {"org.zavevuzo.kivUI.components.Panel", "org.zavevuzo.kivUI.skins.vector.PanelSkin"},
     {"org.zavevuzo.kivUI.components.RadioButton", "org.zavevuzo.kivUI.skins.vector.RadioButtonSkin"},
     {"org.zavevuzo.kivUI.components.TabBarButton", "org.zavevuzo.kivUI.skins.vector.TabBarButtonSkin"},
     {"org.zavevuzo.kivUI.components.TextArea", "org.zavevuzo.kivUI.skins.vector.TextAreaSkin"},

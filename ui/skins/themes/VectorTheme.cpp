@@ -2,6 +2,7 @@
 #include "runtime/ClassBuilder.h"
 #include "ui/skins/vector/ButtonSkin.h"
 #include "ui/skins/vector/CheckBoxSkin.h"
+#include "ui/skins/vector/PanelSkin.h"
 #include "ui/skins/vector/RadioButtonSkin.h"
 #include "ui/skins/vector/TabBarButtonSkin.h"
 #include "ui/skins/vector/TextAreaSkin.h"
@@ -18,6 +19,7 @@ struct Entry {
 const Entry kEntries[] = {
     {"org.zavevuzo.kivUI.components.Button", &ButtonSkin::staticClass},
     {"org.zavevuzo.kivUI.components.CheckBox", &CheckBoxSkin::staticClass},
+    {"org.zavevuzo.kivUI.components.Panel", &PanelSkin::staticClass},
     {"org.zavevuzo.kivUI.components.RadioButton", &RadioButtonSkin::staticClass},
     {"org.zavevuzo.kivUI.components.TabBarButton", &TabBarButtonSkin::staticClass},
     {"org.zavevuzo.kivUI.components.TextArea", &TextAreaSkin::staticClass},

@@ -44,6 +44,17 @@ void hitArea(Graphics* g, double w, double h);
 // A zero-alpha hairline: only the fill of the next shape shows.
 void invisibleOutline(Graphics* g);
 
+// A part member by name: a value that is not of the member's class stores null.
+template <class C, class T>
+void registerPart(ClassBuilder<C>& b, const char* name, Ref<T> C::*field) {
+    MemberInfo m;
+    m.kind = MemberInfo::Kind::Field;
+    m.name = name;
+    m.getter = [field](Object* o) { return Dynamic(static_cast<Object*>((static_cast<C*>(o)->*field).get())); };
+    m.setter = [field](Object* o, const Dynamic& v) { static_cast<C*>(o)->*field = Ref<T>(v.as<T>()); };
+    b.info()->addMember(std::move(m));
+}
+
 // "labelDisplay" by name: a value that is not a Label stores null.
 template <class C>
 void registerLabelDisplay(ClassBuilder<C>& b, Ref<Label> C::*field) {
