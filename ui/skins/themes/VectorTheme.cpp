@@ -5,6 +5,8 @@
 #include "ui/skins/vector/PanelSkin.h"
 #include "ui/skins/vector/RadioButtonSkin.h"
 #include "ui/skins/vector/TabBarButtonSkin.h"
+#include "ui/skins/vector/TabBarSkin.h"
+#include "ui/skins/vector/TabNavigatorSkin.h"
 #include "ui/skins/vector/TextAreaSkin.h"
 #include "ui/skins/vector/TextInputSkin.h"
 #include "ui/skins/vector/ToggleButtonSkin.h"
@@ -21,7 +23,9 @@ const Entry kEntries[] = {
     {"org.zavevuzo.kivUI.components.CheckBox", &CheckBoxSkin::staticClass},
     {"org.zavevuzo.kivUI.components.Panel", &PanelSkin::staticClass},
     {"org.zavevuzo.kivUI.components.RadioButton", &RadioButtonSkin::staticClass},
+    {"org.zavevuzo.kivUI.components.TabBar", &TabBarSkin::staticClass},
     {"org.zavevuzo.kivUI.components.TabBarButton", &TabBarButtonSkin::staticClass},
+    {"org.zavevuzo.kivUI.components.TabNavigator", &TabNavigatorSkin::staticClass},
     {"org.zavevuzo.kivUI.components.TextArea", &TextAreaSkin::staticClass},
     {"org.zavevuzo.kivUI.components.TextInput", &TextInputSkin::staticClass},
     {"org.zavevuzo.kivUI.components.ToggleButton", &ToggleButtonSkin::staticClass},
