@@ -2,6 +2,7 @@
 #include "runtime/ClassBuilder.h"
 #include "ui/skins/vector/ButtonSkin.h"
 #include "ui/skins/vector/CheckBoxSkin.h"
+#include "ui/skins/vector/PageNavigatorSkin.h"
 #include "ui/skins/vector/PanelSkin.h"
 #include "ui/skins/vector/RadioButtonSkin.h"
 #include "ui/skins/vector/TabBarButtonSkin.h"
@@ -21,6 +22,7 @@ struct Entry {
 const Entry kEntries[] = {
     {"org.zavevuzo.kivUI.components.Button", &ButtonSkin::staticClass},
     {"org.zavevuzo.kivUI.components.CheckBox", &CheckBoxSkin::staticClass},
+    {"org.zavevuzo.kivUI.components.PageNavigator", &PageNavigatorSkin::staticClass},
     {"org.zavevuzo.kivUI.components.Panel", &PanelSkin::staticClass},
     {"org.zavevuzo.kivUI.components.RadioButton", &RadioButtonSkin::staticClass},
     {"org.zavevuzo.kivUI.components.TabBar", &TabBarSkin::staticClass},

@@ -1,0 +1,99 @@
+// The page navigator in its default skin, drawn headless at (50, 50), 300 x 200: the frame,
+// the white body, the bottom bar under its separator, the paging buttons and the label,
+// with a viewport of five coloured pages showing its third page, and with one page only.
+#include "kit/display/Graphics.h"
+#include "tests/ui/PictureSupport.h"
+#include "tests/ui/components/PageNavigatorSupport.h"
+
+using namespace pagenavtest;
+
+namespace {
+constexpr int kX = 50, kY = 50;
+constexpr int kW = 300, kH = 200;
+// The viewport is the navigator less the frame and the bar: 298 x 169.
+constexpr int kPageHeight = 169;
+const int kBands[] = {0xCC3333, 0x33CC33, 0x3366CC, 0xCCCC33, 0x9933CC};
+
+struct Probe {
+    int x, y;  // in the navigator
+    int colour;
+};
+
+class PageNavigatorPictureTest : public PageNavigatorTest {
+protected:
+    void picture(const String& name, std::initializer_list<Probe> probes) {
+        paintUiStage();
+        savePicture(stage(), name);
+        for (const Probe& p : probes)
+            EXPECT_TRUE(near(pixelAt(stage(), kX + p.x, kY + p.y), rgb(p.colour))) << name << " at " << p.x << ","
+                                                                                     << p.y;
+    }
+    // Content of n pages, one colour band per page.
+    static Ref<Group> bands(int n) {
+        auto content = box(298, n * kPageHeight);
+        Graphics* g = content->get_graphics();
+        for (int i = 0; i < n; ++i) {
+            g->beginFill(kBands[i]);
+            g->drawRect(0, i * kPageHeight, 298, kPageHeight);
+            g->endFill();
+        }
+        auto group = make<Group>();
+        group->addElement(content.get());
+        return group;
+    }
+    // The first button's left edge, in its upper part: lower down, the shadow's bottom-left
+    // corner piece reaches into the box and shows through a half-transparent button.
+    Probe firstButtonEdge(int colour) const {
+        Button* b = nav->firstPageButton.get();
+        return {int(b->get_x()), int(b->get_y()) + 4, colour};
+    }
+};
+
+// Something much darker than the bar in the band where the label sits: its text.
+bool hasTextAround(int cx, int y0, int y1) {
+    for (int y = y0; y < y1; ++y)
+        for (int x = cx - 15; x < cx + 15; ++x)
+            if (pixelAt(uiTestStage(), x, y).r < 100) return true;
+    return false;
+}
+}  // namespace
+
+TEST_F(PageNavigatorPictureTest, ThirdPageOfFiveAndASinglePage) {
+    placeNavigator(kW, kH);
+    nav->set_x(kX);
+    nav->set_y(kY);
+    show(bands(5));
+    ASSERT_EQ(nav->get_totalPages(), 5);
+    nav->set_pageDuration(0);
+    nav->gotoPage(2);
+    nextFrame();
+    ASSERT_EQ(label(), "3/5");
+    ASSERT_EQ(nav->firstPageButton->get_x(), 2);
+    ASSERT_GT(nav->firstPageButton->get_height(), 10);
+    picture("page-navigator-page-3-of-5", {
+                                              {150, 0, 0xD4D4D4},    // frame, top
+                                              {0, 100, 0xD4D4D4},    // frame, left
+                                              {299, 100, 0xD4D4D4},  // frame, right
+                                              {150, 171, 0xD4D4D4},  // separator over the bar
+                                              {150, 197, 0xF8F8F8},  // the bar
+                                              {40, 80, kBands[2]},   // the viewport on page 3
+                                              {290, 160, kBands[2]},
+                                              firstButtonEdge(0xD4D4D4),
+                                          });
+    EXPECT_TRUE(hasTextAround(kX + 150, kY + 175, kY + 197)) << "the label 3/5";
+    // The shadow shows outside the box, under its corner.
+    EXPECT_LT(pixelAt(stage(), kX + 4, kY + kH + 4).r, 250);
+
+    // One page: every button is disabled and drawn at half strength over the bar.
+    show(bands(1));
+    ASSERT_EQ(nav->get_totalPages(), 1);
+    ASSERT_FALSE(nav->firstPageButton->get_enabled());
+    picture("page-navigator-one-page", {
+                                           {150, 0, 0xD4D4D4},
+                                           {150, 171, 0xD4D4D4},
+                                           {150, 197, 0xF8F8F8},
+                                           {40, 80, kBands[0]},
+                                           firstButtonEdge(0xE6E6E6),
+                                       });
+    EXPECT_TRUE(hasTextAround(kX + 150, kY + 175, kY + 197)) << "the label 1/1";
+}
