@@ -26,6 +26,7 @@ const struct {
     {"org.zavevuzo.kivUI.components.CheckBox", "org.zavevuzo.kivUI.skins.vector.CheckBoxSkin"},
     {"org.zavevuzo.kivUI.components.PageNavigator", "org.zavevuzo.kivUI.skins.vector.PageNavigatorSkin"},
     {"org.zavevuzo.kivUI.components.Panel", "org.zavevuzo.kivUI.skins.vector.PanelSkin"},
+    {"org.zavevuzo.kivUI.components.ProgressBar", "org.zavevuzo.kivUI.skins.vector.ProgressBarSkin"},
     {"org.zavevuzo.kivUI.components.RadioButton", "org.zavevuzo.kivUI.skins.vector.RadioButtonSkin"},
     {"org.zavevuzo.kivUI.components.TabBar", "org.zavevuzo.kivUI.skins.vector.TabBarSkin"},
     {"org.zavevuzo.kivUI.components.TabBarButton", "org.zavevuzo.kivUI.skins.vector.TabBarButtonSkin"},

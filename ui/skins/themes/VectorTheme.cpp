@@ -4,6 +4,7 @@
 #include "ui/skins/vector/CheckBoxSkin.h"
 #include "ui/skins/vector/PageNavigatorSkin.h"
 #include "ui/skins/vector/PanelSkin.h"
+#include "ui/skins/vector/ProgressBarSkin.h"
 #include "ui/skins/vector/RadioButtonSkin.h"
 #include "ui/skins/vector/TabBarButtonSkin.h"
 #include "ui/skins/vector/TabBarSkin.h"
@@ -24,6 +25,7 @@ const Entry kEntries[] = {
     {"org.zavevuzo.kivUI.components.CheckBox", &CheckBoxSkin::staticClass},
     {"org.zavevuzo.kivUI.components.PageNavigator", &PageNavigatorSkin::staticClass},
     {"org.zavevuzo.kivUI.components.Panel", &PanelSkin::staticClass},
+    {"org.zavevuzo.kivUI.components.ProgressBar", &ProgressBarSkin::staticClass},
     {"org.zavevuzo.kivUI.components.RadioButton", &RadioButtonSkin::staticClass},
     {"org.zavevuzo.kivUI.components.TabBar", &TabBarSkin::staticClass},
     {"org.zavevuzo.kivUI.components.TabBarButton", &TabBarButtonSkin::staticClass},
