@@ -31,7 +31,8 @@ protected:
         return {p->x, p->y};
     }
     static bool listed(Object* popUp) {
-        for (const Dynamic& d : PopUpManager::get_popUpList()->items)
+        Ref<Array> list = PopUpManager::get_popUpList();
+        for (const Dynamic& d : list->items)
             if (d.asObject() == popUp) return true;
         return false;
     }

@@ -33,6 +33,7 @@ const struct {
     {"org.zavevuzo.kivUI.components.TabNavigator", "org.zavevuzo.kivUI.skins.vector.TabNavigatorSkin"},
     {"org.zavevuzo.kivUI.components.TextArea", "org.zavevuzo.kivUI.skins.vector.TextAreaSkin"},
     {"org.zavevuzo.kivUI.components.TextInput", "org.zavevuzo.kivUI.skins.vector.TextInputSkin"},
+    {"org.zavevuzo.kivUI.components.TitleWindow", "org.zavevuzo.kivUI.skins.vector.TitleWindowSkin"},
     {"org.zavevuzo.kivUI.components.ToggleButton", "org.zavevuzo.kivUI.skins.vector.ToggleButtonSkin"},
 };
 }  // namespace

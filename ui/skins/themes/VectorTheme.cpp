@@ -11,6 +11,7 @@
 #include "ui/skins/vector/TabNavigatorSkin.h"
 #include "ui/skins/vector/TextAreaSkin.h"
 #include "ui/skins/vector/TextInputSkin.h"
+#include "ui/skins/vector/TitleWindowSkin.h"
 #include "ui/skins/vector/ToggleButtonSkin.h"
 
 namespace {
@@ -32,6 +33,7 @@ const Entry kEntries[] = {
     {"org.zavevuzo.kivUI.components.TabNavigator", &TabNavigatorSkin::staticClass},
     {"org.zavevuzo.kivUI.components.TextArea", &TextAreaSkin::staticClass},
     {"org.zavevuzo.kivUI.components.TextInput", &TextInputSkin::staticClass},
+    {"org.zavevuzo.kivUI.components.TitleWindow", &TitleWindowSkin::staticClass},
     {"org.zavevuzo.kivUI.components.ToggleButton", &ToggleButtonSkin::staticClass},
 };
 }  // namespace
