@@ -7,6 +7,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Process.h"
 #include "runtime/Trace.h"
+#include "kit/display/TextField.h"
 
 void System::exit(int code) {
     std::cout.flush();
@@ -64,6 +65,8 @@ String System::applicationDirectory() {
     return slash == String::npos ? "./" : p.substr(0, slash + 1);
 }
 
+void System::setClipboard(const String& text) { TextField::setClipboardText(text); }
+
 RT_REGISTER_CLASS(System, "kit.system.System", Object) {
     b.staticMethodRaw("exit", [](const DynArgs& a) -> Dynamic { System::exit(a.empty() ? 0 : a[0].toInt()); });
     b.staticMethodRaw("openFile", [](const DynArgs& a) {
@@ -72,5 +75,6 @@ RT_REGISTER_CLASS(System, "kit.system.System", Object) {
         return Dynamic(System::openFile(a.empty() ? String() : a[0].toString(), args));
     });
     b.staticMethod("openURL", &System::openURL);
+    b.staticMethod("setClipboard", &System::setClipboard);
     b.staticMethod("applicationDirectory", &System::applicationDirectory);
 }

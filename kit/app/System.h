@@ -15,6 +15,8 @@ public:
     // Hands an http or https address to the desktop's opener; anything else is refused
     // with a trace. Returns at once.
     static bool openURL(const String& url);
+    // Puts the text on the clipboard that text fields paste from (the desktop's in a window).
+    static void setClipboard(const String& text);
     // The folder of the running executable, with a trailing "/".
     static String applicationDirectory();
 };

@@ -107,6 +107,8 @@ Stage* DisplayObject::get_stage() const {
     return o->_isStage ? static_cast<Stage*>(const_cast<DisplayObject*>(o)) : nullptr;
 }
 
+DisplayObject* DisplayObject::get_root() const { return get_stage(); }
+
 void DisplayObject::markDisplayChanged() const {
     if (Stage* s = get_stage()) s->_displayChanged = true;
 }
@@ -324,6 +326,7 @@ RT_REGISTER_CLASS(DisplayObject, "kit.display.DisplayObject", EventDispatcher) {
     b.property("cacheAsBitmap", &DisplayObject::get_cacheAsBitmap, &DisplayObject::set_cacheAsBitmap);
     b.readOnly("parent", &DisplayObject::get_parent);
     b.readOnly("stage", &DisplayObject::get_stage);
+    b.readOnly("root", &DisplayObject::get_root);
     b.readOnly("mouseX", &DisplayObject::get_mouseX);
     b.readOnly("mouseY", &DisplayObject::get_mouseY);
     b.method("getBounds", &DisplayObject::getBounds);

@@ -54,6 +54,8 @@ public:
     DisplayObjectContainer* get_parent() const { return _parent; }
     // The stage this object is on, or null.
     Stage* get_stage() const;
+    // The top of the display list this object is on: the stage, or null off it.
+    DisplayObject* get_root() const;
     // The pointer position in this object's coordinates.
     double get_mouseX();
     double get_mouseY();

@@ -206,11 +206,23 @@ void DisplayObjectContainer::objectsUnderPoint(double px, double py, Array* out)
     for (auto& c : _children) c->objectsUnderPoint(cx, cy, out);
 }
 
+Ref<Array> DisplayObjectContainer::getObjectsUnderPoint(Point* p) {
+    if (!p) throwFault(Fault::NullObjectReference);
+    auto out = make<Array>();
+    Transform2D inv;
+    if (!concatenatedTransform().invert(inv)) return out;
+    double cx, cy;
+    inv.apply(p->x, p->y, cx, cy);
+    for (auto& c : _children) c->objectsUnderPoint(cx, cy, out.get());
+    return out;
+}
+
 RT_REGISTER_CLASS(DisplayObjectContainer, "kit.display.DisplayObjectContainer", InteractiveObject) {
     b.readOnly("numChildren", &DisplayObjectContainer::get_numChildren);
     b.property("mouseChildren", &DisplayObjectContainer::get_mouseChildren, &DisplayObjectContainer::set_mouseChildren);
     b.property("tabChildren", &DisplayObjectContainer::get_tabChildren, &DisplayObjectContainer::set_tabChildren);
     b.method("getChildAt", &DisplayObjectContainer::getChildAt);
+    b.method("getObjectsUnderPoint", &DisplayObjectContainer::getObjectsUnderPoint);
     b.method("getChildIndex", &DisplayObjectContainer::getChildIndex);
     b.method("getChildByName", &DisplayObjectContainer::getChildByName);
     b.method("contains", &DisplayObjectContainer::contains);

@@ -34,6 +34,8 @@ public:
     virtual void setChildIndex(DisplayObject* child, int index);
     virtual void swapChildren(DisplayObject* child1, DisplayObject* child2);
     virtual void swapChildrenAt(int index1, int index2);
+    // Every descendant under a stage point, bottom to top.
+    Ref<Array> getObjectsUnderPoint(Point* p);
 
     // ---- Kit internals ----
     const std::vector<Ref<DisplayObject>>& children() const { return _children; }

@@ -79,13 +79,6 @@ void Stage::childLeavingStage(DisplayObject* child) {
     if (inside(_focus.get())) _focus = nullptr;
 }
 
-Ref<Array> Stage::getObjectsUnderPoint(Point* p) {
-    if (!p) throwFault(Fault::NullObjectReference);
-    auto out = make<Array>();
-    for (auto& c : children()) c->objectsUnderPoint(p->x, p->y, out.get());
-    return out;
-}
-
 InteractiveObject* Stage::hitTarget(double x, double y) {
     MouseHit r = mouseHitContent(x, y);
     return r.target ? r.target : this;
@@ -437,5 +430,4 @@ RT_REGISTER_CLASS(Stage, "kit.display.Stage", DisplayObjectContainer) {
     b.field("quality", &Stage::quality);
     b.field("stageFocusRect", &Stage::stageFocusRect);
     b.method("invalidate", &Stage::invalidate);
-    b.method("getObjectsUnderPoint", &Stage::getObjectsUnderPoint);
 }

@@ -40,8 +40,6 @@ public:
 
     // Asks for a "render" event before the next paint.
     void invalidate() { _invalidated = true; }
-    // Everything under a stage point, bottom to top.
-    Ref<Array> getObjectsUnderPoint(Point* p);
     // The object that takes the mouse at a stage point: the topmost visible interactive
     // object there, else the stage.
     InteractiveObject* hitTarget(double x, double y);

@@ -281,6 +281,41 @@ TEST_F(StageMouse, GetObjectsUnderPointBottomToTop) {
     EXPECT_EQ(names, (Log{"a", "inner", "b"}));
 }
 
+TEST_F(StageMouse, AContainerListsItsDescendantsUnderAStagePoint) {
+    // A moved, scaled container maps the stage point into its own space; itself is not listed.
+    auto holder = box("holder", 100, 50, 10, 10), a = box("a", 0, 0, 20, 20), inner = box("inner", 5, 5, 5, 5),
+         far = box("far", 30, 0, 10, 10);
+    holder->set_scaleX(2);
+    a->addChild(inner.get());
+    holder->addChild(a.get());
+    holder->addChild(far.get());
+    stage->addChild(holder.get());
+    struct Case {
+        double x, y;
+        Log expected;
+    } cases[] = {{101, 51, {"a"}}, {113, 56, {"a", "inner"}}, {165, 55, {"far"}}, {150, 90, {}}};
+    for (const Case& c : cases) {
+        auto list = holder->getObjectsUnderPoint(make<Point>(c.x, c.y).get());
+        Log names;
+        for (auto& d : list->items) names.push_back(nameOf(d.asObject()));
+        EXPECT_EQ(names, c.expected) << c.x << "," << c.y;
+    }
+    // Through the class registry, as converted code calls it.
+    Dynamic viaName = Dynamic(holder).asObject()->callMethod("getObjectsUnderPoint", {Dynamic(make<Point>(113, 56))});
+    EXPECT_EQ(viaName.as<Array>()->items.size(), 2u);
+}
+
+TEST_F(StageMouse, RootIsTheStageOnlyWhileOnIt) {
+    auto a = box("a", 0, 0, 5, 5), b = box("b", 0, 0, 5, 5);
+    a->addChild(b.get());
+    EXPECT_EQ(b->get_root(), nullptr);
+    stage->addChild(a.get());
+    EXPECT_EQ(b->get_root(), stage.get());
+    EXPECT_EQ(Dynamic(b).asObject()->getField("root").asObject(), stage.get());
+    stage->removeChild(a.get());
+    EXPECT_EQ(b->get_root(), nullptr);
+}
+
 // ---- Focus and keys ----
 
 namespace {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "kit/app/System.h"
 #include "kit/display/DisplayRenderer.h"
 #include "kit/display/Error.h"
 #include "kit/display/Stage.h"
@@ -275,4 +276,22 @@ TEST(TextField, DraggingPastTheBottomEdgeScrollsAndSelects) {
     stage->queueMouseMove(10, 150);
     stage->frame();
     EXPECT_EQ(t->get_scrollV(), 3);  // no button, no drag
+}
+
+TEST(TextField, TextPutOnTheSystemClipboardPastesIntoAnInputField) {
+    Ref<Stage> stage = make<Stage>(200, 100);
+    Ref<TextField> t = make<TextField>();
+    t->set_type("input");
+    stage->addChild(t.get());
+    stage->set_focus(t.get());
+    System::setClipboard("复制的 key");
+    EXPECT_EQ(TextField::clipboardText(), "复制的 key");
+    stage->setModifiers({true, false, false});
+    stage->queueKeyDown(86);  // ctrl+V
+    stage->frame();
+    stage->setModifiers({});
+    EXPECT_EQ(t->get_text(), "复制的 key");
+    // Converted code reaches it by name.
+    ClassRegistry::find("kit.system.System")->callStatic("setClipboard", {Dynamic("x")});
+    EXPECT_EQ(TextField::clipboardText(), "x");
 }
