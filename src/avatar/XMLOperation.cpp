@@ -37,7 +37,14 @@ bool strained(const String& name) {
 }  // namespace
 
 Ref<Xml> XMLOperation::parseTypeField(const Dynamic& object, const String& fieldName, bool isConstant) {
-    Dynamic v = readField(object, fieldName);
+    // A getter that raises still names a member: it is listed with an empty type rather
+    // than failing the whole description.
+    Dynamic v;
+    try {
+        v = readField(object, fieldName);
+    } catch (const std::exception&) {
+        v = Dynamic();
+    }
     if (v.isFunction()) return nullptr;
     if (fieldName == "parent") return nullptr;
     if (!fieldName.empty() && fieldName[0] == '_' && !strained(fieldName)) return nullptr;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include "XmlTestSupport.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Exception.h"
 #include "compat/FastXML.h"
 #include "compat/FastXMLList.h"
 #include "src/avatar/XMLOperation.h"
@@ -19,6 +20,14 @@ public:
     static int LIMIT;
 };
 int Described::LIMIT = 4;
+
+class RaisingGetter : public Object {
+    RT_CLASS(RaisingGetter)
+public:
+    String before = "b";
+    String get_broken() { throwFault(Fault::NullObjectReference); }
+    String after = "a";
+};
 
 // "name:type" of every child, with the child's element name.
 String fields(const Ref<FastXML>& t) {
@@ -40,6 +49,17 @@ RT_REGISTER_CLASS(Described, "test.Described", Object) {
     b.field("parent", &Described::parent);
     b.method("run", &Described::run);
     b.staticField("LIMIT", &Described::LIMIT);
+}
+
+RT_REGISTER_CLASS(RaisingGetter, "test.RaisingGetter", Object) {
+    b.field("before", &RaisingGetter::before);
+    b.readOnly("broken", &RaisingGetter::get_broken);
+    b.field("after", &RaisingGetter::after);
+}
+
+TEST(XmlOperation, AMemberWhoseReadRaisesIsListedWithoutAType) {
+    Ref<FastXML> t = XMLOperation::describeType(Dynamic(make<RaisingGetter>()));
+    EXPECT_EQ(fields(t), "variable:before:String;variable:broken:;variable:after:String;");
 }
 
 TEST(XmlOperation, DescribeType) {
