@@ -61,9 +61,10 @@ void TextArea::partAdded(const String& partName, const Dynamic& instance) {
         if (auto* e = dynamic_cast<IEditableText*>(o)) e->set_multiline(true);
     } else if (o == scroller.get()) {
         // Both bars scroll the text by any amount, not by whole steps.
-        for (UIComponent* bar : {static_cast<Scroller*>(o)->horizontalScrollBar.get(),
-                                 static_cast<Scroller*>(o)->verticalScrollBar.get()})
-            if (bar && bar->hasField("snapInterval")) bar->setField("snapInterval", Dynamic(0));
+        auto* s = static_cast<Scroller*>(o);
+        for (ScrollBarBase* bar : {static_cast<ScrollBarBase*>(s->horizontalScrollBar.get()),
+                                   static_cast<ScrollBarBase*>(s->verticalScrollBar.get())})
+            if (bar) bar->set_snapInterval(0);
         // A policy set before this scroller came reaches it in the next pass.
         if (horizontalScrollPolicyChanged || verticalScrollPolicyChanged) invalidateProperties();
     }

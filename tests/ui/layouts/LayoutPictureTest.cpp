@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include "tests/ui/PictureSupport.h"
 #include "tests/ui/UiTestStage.h"
+#include "tests/ui/layouts/StandInScrollerSkin.h"
 #include "ui/components/Group.h"
 #include "ui/components/Rect.h"
 #include "ui/components/Scroller.h"
@@ -96,6 +97,8 @@ TEST_F(LayoutPictureTest, ATileGridSpreadsItsSpareWidthOverTheGaps) {
 
 TEST_F(LayoutPictureTest, TheScrollerShowsBothBarsAndLeavesTheCornerEmpty) {
     auto scroller = make<Scroller>();
+    // Stand-in bars, 15 thick with a minimum length of 30, hidden until the layout shows them.
+    scroller->set_skinName(Dynamic(StandInScrollerSkin::staticClass()));
     scroller->set_x(50);
     scroller->set_y(50);
     scroller->set_width(100);
@@ -104,18 +107,6 @@ TEST_F(LayoutPictureTest, TheScrollerShowsBothBarsAndLeavesTheCornerEmpty) {
     auto viewport = make<Group>();
     viewport->addElement(rect(90, 300, 0x00A000).get());
     scroller->set_viewport(viewport.get());
-    // Stand-in bars, 15 thick with a minimum length of 30, hidden until the layout shows them.
-    auto hsb = rect(30, 15, 0x0000FF), vsb = rect(15, 30, 0xFF0000);
-    hsb->set_minWidth(30);
-    vsb->set_minHeight(30);
-    for (auto* bar : {hsb.get(), vsb.get()}) {
-        bar->set_visible(false);
-        bar->_includeInLayout = false;
-    }
-    scroller->horizontalScrollBar = hsb;
-    scroller->verticalScrollBar = vsb;
-    scroller->contentGroup->addElement(hsb.get());
-    scroller->contentGroup->addElement(vsb.get());
     render("layout-scroller-bars");
     EXPECT_EQ(viewport->get_width(), 85);
     EXPECT_EQ(viewport->get_height(), 85);

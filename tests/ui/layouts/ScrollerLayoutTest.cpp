@@ -1,43 +1,28 @@
 // The scroller's layout: which bars show for the policies and the content, where the
 // viewport and the bars go, the measured size, and the size-pass feedback. The bars are
-// stand-in components until skins supply scroll bars.
+// unskinned scroll bars that a stand-in skin supplies.
 #include <gtest/gtest.h>
 #include <cmath>
 #include "LayoutTestSupport.h"
+#include "StandInScrollerSkin.h"
 #include "runtime/Exception.h"
 #include "ui/components/Scroller.h"
 #include "ui/components/supportClasses/ScrollerLayout.h"
 
 namespace {
-// A bar 15 thick with a minimum length of 30, hidden at first.
-Ref<UIComponent> standInBar(bool horizontal) {
-    auto b = make<UIComponent>();
-    if (horizontal) {
-        b->set_height(15);
-        b->set_minWidth(30);
-    } else {
-        b->set_width(15);
-        b->set_minHeight(30);
-    }
-    b->set_visible(false);
-    b->_includeInLayout = false;
-    return b;
-}
-
+// Bars 15 thick with a minimum length of 30, hidden at first; without bars a plain skin.
 struct ScrollerSetup {
     Ref<Scroller> scroller = make<Scroller>();
-    Ref<UIComponent> hsb = standInBar(true), vsb = standInBar(false);
+    Ref<HScrollBar> hsb;
+    Ref<VScrollBar> vsb;
     Ref<GroupBase> viewport = make<GroupBase>();
     ScrollerLayout* layout = nullptr;
     explicit ScrollerSetup(bool bars = true) {
+        scroller->set_skinName(Dynamic(bars ? StandInScrollerSkin::staticClass() : Skin::staticClass()));
         scroller->initialize();
         scroller->set_viewport(viewport.get());
-        if (bars) {
-            scroller->horizontalScrollBar = hsb;
-            scroller->verticalScrollBar = vsb;
-            scroller->contentGroup->addElement(hsb.get());
-            scroller->contentGroup->addElement(vsb.get());
-        }
+        hsb = scroller->horizontalScrollBar;
+        vsb = scroller->verticalScrollBar;
         layout = dynamic_cast<ScrollerLayout*>(scroller->contentGroup->get_layout());
     }
     // One display-list pass at w x h; whether it asked the content group for a size pass.
@@ -191,8 +176,10 @@ TEST(ScrollerLayoutTest, OperationsWithoutAScrollerOrABarAreNullObjectFaults) {
 TEST(ScrollerTest, KeepsItsViewportClippedFirstInItsContentGroup) {
     ScrollerSetup s;
     Group* content = s.scroller->contentGroup.get();
-    EXPECT_EQ(s.scroller->get_numChildren(), 1);
-    EXPECT_EQ(s.scroller->getChildAt(0), content);
+    // The skin behind, the content group in front.
+    EXPECT_EQ(s.scroller->get_numChildren(), 2);
+    EXPECT_EQ(Dynamic(s.scroller->getChildAt(0)).asObject(), s.scroller->get_skinObject().asObject());
+    EXPECT_EQ(s.scroller->getChildAt(1), content);
     EXPECT_EQ(content->getElementAt(0), s.viewport.get());
     EXPECT_EQ(content->getElementAt(1), s.hsb.get());
     EXPECT_TRUE(s.viewport->get_clipAndEnableScrolling());

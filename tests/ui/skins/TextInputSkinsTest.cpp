@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include "tests/ui/skins/SkinPictureSupport.h"
 #include "ui/components/EditableText.h"
+#include "ui/core/Injector.h"
+#include "ui/core/Theme.h"
+#include "ui/skins/themes/VectorTheme.h"
 #include "ui/skins/vector/ComboBoxTextInputSkin.h"
 #include "ui/skins/vector/TextAreaSkin.h"
 #include "ui/skins/vector/TextInputSkin.h"
@@ -14,7 +17,11 @@ using namespace skinpicture;
 namespace {
 class TextInputSkinsTest : public ::testing::Test {
 protected:
-    void SetUp() override { clearUiTestStage(); }
+    void SetUp() override {
+        clearUiTestStage();
+        // The text area's scroller wears the theme's skin.
+        Injector::mapClass(Dynamic(Theme::staticClass()), Dynamic(VectorTheme::staticClass()));
+    }
     void TearDown() override {
         clearUiTestStage();
         VectorSkin::set_cornerRadius(NAN);

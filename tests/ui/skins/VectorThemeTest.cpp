@@ -24,10 +24,12 @@ const struct {
 } kMapped[] = {
     {"org.zavevuzo.kivUI.components.Button", "org.zavevuzo.kivUI.skins.vector.ButtonSkin"},
     {"org.zavevuzo.kivUI.components.CheckBox", "org.zavevuzo.kivUI.skins.vector.CheckBoxSkin"},
+    {"org.zavevuzo.kivUI.components.HScrollBar", "org.zavevuzo.kivUI.skins.vector.HScrollBarSkin"},
     {"org.zavevuzo.kivUI.components.PageNavigator", "org.zavevuzo.kivUI.skins.vector.PageNavigatorSkin"},
     {"org.zavevuzo.kivUI.components.Panel", "org.zavevuzo.kivUI.skins.vector.PanelSkin"},
     {"org.zavevuzo.kivUI.components.ProgressBar", "org.zavevuzo.kivUI.skins.vector.ProgressBarSkin"},
     {"org.zavevuzo.kivUI.components.RadioButton", "org.zavevuzo.kivUI.skins.vector.RadioButtonSkin"},
+    {"org.zavevuzo.kivUI.components.Scroller", "org.zavevuzo.kivUI.skins.vector.ScrollerSkin"},
     {"org.zavevuzo.kivUI.components.TabBar", "org.zavevuzo.kivUI.skins.vector.TabBarSkin"},
     {"org.zavevuzo.kivUI.components.TabBarButton", "org.zavevuzo.kivUI.skins.vector.TabBarButtonSkin"},
     {"org.zavevuzo.kivUI.components.TabNavigator", "org.zavevuzo.kivUI.skins.vector.TabNavigatorSkin"},
@@ -35,6 +37,7 @@ const struct {
     {"org.zavevuzo.kivUI.components.TextInput", "org.zavevuzo.kivUI.skins.vector.TextInputSkin"},
     {"org.zavevuzo.kivUI.components.TitleWindow", "org.zavevuzo.kivUI.skins.vector.TitleWindowSkin"},
     {"org.zavevuzo.kivUI.components.ToggleButton", "org.zavevuzo.kivUI.skins.vector.ToggleButtonSkin"},
+    {"org.zavevuzo.kivUI.components.VScrollBar", "org.zavevuzo.kivUI.skins.vector.VScrollBarSkin"},
 };
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "kit/display/TimerEvent.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
+#include "ui/core/IInvalidating.h"
 #include "ui/core/IViewport.h"
 #include "ui/core/KivGlobals.h"
 #include "ui/core/SkinPartUtil.h"
@@ -35,6 +36,7 @@ Ref<Object> ScrollBarBase::get_deceleratingSineEaser() {
 }
 
 ScrollBarBase::ScrollBarBase() : trackPosition(make<Point>(0, 0)) {}
+ScrollBarBase::~ScrollBarBase() = default;
 
 // ---- Properties ----
 
@@ -106,6 +108,26 @@ IViewport* ScrollBarBase::set_viewport(IViewport* value) {
         value->set_clipAndEnableScrolling(true);
     }
     return value;
+}
+
+void ScrollBarBase::scrollBySteps(IViewport* viewport, bool vertical, int navigationUnit, int64_t steps) {
+    if (!viewport) return;
+    auto position = [&] {
+        return vertical ? viewport->get_verticalScrollPosition() : viewport->get_horizontalScrollPosition();
+    };
+    auto* invalidating = dynamic_cast<IInvalidating*>(viewport);
+    for (int64_t i = 0; i < steps; ++i) {
+        double delta = vertical ? viewport->getVerticalScrollPositionDelta(navigationUnit)
+                                : viewport->getHorizontalScrollPositionDelta(navigationUnit);
+        if (std::isnan(delta)) continue;
+        double before = position();
+        if (vertical)
+            viewport->set_verticalScrollPosition(before + delta);
+        else
+            viewport->set_horizontalScrollPosition(before + delta);
+        if (invalidating) invalidating->validateNow();
+        if (position() == before) break;
+    }
 }
 
 void ScrollBarBase::viewport_propertyChangeHandler(Event* event) {

@@ -5,6 +5,7 @@
 // shift-press jumps the thumb there. With smoothScrolling every step run, page and jump
 // plays as an animation of the value. The concrete bars supply the geometry and the
 // translation to the viewport's scroll positions through the hooks they override.
+#include <cstdint>
 #include "ui/components/supportClasses/TrackBase.h"
 
 class Animation;
@@ -15,6 +16,8 @@ class ScrollBarBase : public TrackBase {
     RT_CLASS(ScrollBarBase)
 public:
     ScrollBarBase();
+    // Out of line: the animator's and the timer's types are complete only there.
+    ~ScrollBarBase() override;
 
     // ---- Fields (reflection order) ----
     // Skin parts: push buttons that step while held.
@@ -75,6 +78,10 @@ public:
     // Ends a playing animation through its end handler, then stops the animator.
     void stopAnimation();
     double nearestValidSize(double size) { return nearestValidSize_(size); }
+    // The wheel of the bars and the scroller: up to `steps` navigation steps of the
+    // viewport along one axis, each from a validated viewport. A NaN step is skipped; a
+    // step that moves nothing ends the run, so a huge turn costs no more than the content.
+    static void scrollBySteps(IViewport* viewport, bool vertical, int navigationUnit, int64_t steps);
     void commitProperties() override;
 
     // ---- Viewport hooks of the concrete bars (empty here) ----

@@ -2,10 +2,12 @@
 #include "runtime/ClassBuilder.h"
 #include "ui/skins/vector/ButtonSkin.h"
 #include "ui/skins/vector/CheckBoxSkin.h"
+#include "ui/skins/vector/HScrollBarSkin.h"
 #include "ui/skins/vector/PageNavigatorSkin.h"
 #include "ui/skins/vector/PanelSkin.h"
 #include "ui/skins/vector/ProgressBarSkin.h"
 #include "ui/skins/vector/RadioButtonSkin.h"
+#include "ui/skins/vector/ScrollerSkin.h"
 #include "ui/skins/vector/TabBarButtonSkin.h"
 #include "ui/skins/vector/TabBarSkin.h"
 #include "ui/skins/vector/TabNavigatorSkin.h"
@@ -13,6 +15,7 @@
 #include "ui/skins/vector/TextInputSkin.h"
 #include "ui/skins/vector/TitleWindowSkin.h"
 #include "ui/skins/vector/ToggleButtonSkin.h"
+#include "ui/skins/vector/VScrollBarSkin.h"
 
 namespace {
 struct Entry {
@@ -24,10 +27,12 @@ struct Entry {
 const Entry kEntries[] = {
     {"org.zavevuzo.kivUI.components.Button", &ButtonSkin::staticClass},
     {"org.zavevuzo.kivUI.components.CheckBox", &CheckBoxSkin::staticClass},
+    {"org.zavevuzo.kivUI.components.HScrollBar", &HScrollBarSkin::staticClass},
     {"org.zavevuzo.kivUI.components.PageNavigator", &PageNavigatorSkin::staticClass},
     {"org.zavevuzo.kivUI.components.Panel", &PanelSkin::staticClass},
     {"org.zavevuzo.kivUI.components.ProgressBar", &ProgressBarSkin::staticClass},
     {"org.zavevuzo.kivUI.components.RadioButton", &RadioButtonSkin::staticClass},
+    {"org.zavevuzo.kivUI.components.Scroller", &ScrollerSkin::staticClass},
     {"org.zavevuzo.kivUI.components.TabBar", &TabBarSkin::staticClass},
     {"org.zavevuzo.kivUI.components.TabBarButton", &TabBarButtonSkin::staticClass},
     {"org.zavevuzo.kivUI.components.TabNavigator", &TabNavigatorSkin::staticClass},
@@ -35,6 +40,7 @@ const Entry kEntries[] = {
     {"org.zavevuzo.kivUI.components.TextInput", &TextInputSkin::staticClass},
     {"org.zavevuzo.kivUI.components.TitleWindow", &TitleWindowSkin::staticClass},
     {"org.zavevuzo.kivUI.components.ToggleButton", &ToggleButtonSkin::staticClass},
+    {"org.zavevuzo.kivUI.components.VScrollBar", &VScrollBarSkin::staticClass},
 };
 }  // namespace
 

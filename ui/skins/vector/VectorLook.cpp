@@ -1,5 +1,6 @@
 #include "ui/skins/vector/VectorLook.h"
 #include "kit/display/Graphics.h"
+#include "kit/display/Matrix.h"
 #include "src/avatar/Utils.h"
 #include "ui/skins/VectorSkin.h"
 
@@ -29,6 +30,27 @@ void drawButtonLook(VectorSkin* skin, Label* label, int look, double w, double h
     if (look >= 0) drawBox(skin, look, w, h, Dynamic(VectorSkin::get_cornerRadius()));
     if (label) paintLabel(label, look < 0 ? 0x000000 : textColor(look == 0 ? 0 : 1));
     skin->set_alpha(disabled ? 0.5 : 1);
+}
+
+int buttonLook(const String& state) {
+    if (state == "up" || state == "disabled") return 0;
+    if (state == "over") return 1;
+    if (state == "down") return 2;
+    return -1;
+}
+
+Ref<Array> buttonStates() {
+    return Array::of({Dynamic("up"), Dynamic("over"), Dynamic("down"), Dynamic("disabled")});
+}
+
+void drawAcrossBox(VectorSkin* skin, int i, double w, double h) {
+    auto hole = DynamicObject::of(
+        {{"x", Dynamic(1)}, {"y", Dynamic(1)}, {"w", Dynamic(w - 2)}, {"h", Dynamic(h - 2)}, {"r", Dynamic(0)}});
+    skin->drawRoundRect(0, 0, w, h, Dynamic(0), Dynamic(borderColor(i)), Dynamic(1),
+                        skin->horizontalGradientMatrix(0, 0, w, h).get(), "linear", nullptr, Dynamic(hole));
+    skin->drawRoundRect(1, 1, w - 2, h - 2, Dynamic(0), Dynamic(fillPair(i)), Dynamic(1),
+                        skin->horizontalGradientMatrix(1, 1, w - 2, h - 2).get(), "linear");
+    skin->drawLine(w - 1, 0, w - 1, h, bottomLineColor(i));
 }
 
 int borderColor(int i) { return Utils::parseInt(VectorSkin::get_borderColors()->get(i)); }

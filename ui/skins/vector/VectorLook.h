@@ -21,6 +21,12 @@ struct SelectableLook {
 };
 SelectableLook selectableLook(const String& state);
 
+// The palette state of a push button part's skin state: "up" and "disabled" 0, "over" 1,
+// "down" 2; -1 for any other name (nothing drawn).
+int buttonLook(const String& state);
+// "up", "over", "down", "disabled", in this order.
+Ref<Array> buttonStates();
+
 int borderColor(int i);
 int bottomLineColor(int i);
 // Entries 2i and 2i+1 of the fill table as they are (top and bottom of the gradient).
@@ -29,6 +35,10 @@ Ref<Array> fillPair(int i);
 int textColor(int k);
 // The bevelled box of visual state i over (0, 0, w, h) in the skin's own graphics.
 void drawBox(VectorSkin* skin, int i, double w, double h, const Dynamic& corners);
+
+// The box of visual state i shaded across instead of down: a 1-pixel frame, a square fill
+// from the left colour to the right one, and the bottom-line colour on the right edge.
+void drawAcrossBox(VectorSkin* skin, int i, double w, double h);
 
 // A push-style button in visual state look (-1: no box): its box with the theme's corner,
 // its label in the state's text colour, half transparent when disabled.
