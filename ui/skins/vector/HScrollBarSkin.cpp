@@ -26,8 +26,9 @@ void HScrollBarSkin::createChildren() {
     incrementButton->set_right(0);
     incrementButton->set_skinName(Dynamic(ScrollBarRightButtonSkin::staticClass()));
     addElement(incrementButton.get());
-    // The bar itself places the thumb.
+    // The bar itself places the thumb; it sizes it down to the thumb skin's minimum.
     thumb = make<Button>();
+    thumb->set_minWidth(15);
     thumb->set_skinName(Dynamic(HScrollBarThumbSkin::staticClass()));
     addElement(thumb.get());
 }

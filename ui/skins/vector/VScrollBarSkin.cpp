@@ -26,8 +26,9 @@ void VScrollBarSkin::createChildren() {
     incrementButton->set_bottom(0);
     incrementButton->set_skinName(Dynamic(ScrollBarDownButtonSkin::staticClass()));
     addElement(incrementButton.get());
-    // The bar itself places the thumb.
+    // The bar itself places the thumb; it sizes it down to the thumb skin's minimum.
     thumb = make<Button>();
+    thumb->set_minHeight(15);
     thumb->set_skinName(Dynamic(VScrollBarThumbSkin::staticClass()));
     addElement(thumb.get());
 }
