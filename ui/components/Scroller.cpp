@@ -61,6 +61,10 @@ IViewport* Scroller::get_viewport() const { return dynamic_cast<IViewport*>(_vie
 IViewport* Scroller::set_viewport(IViewport* value) {
     auto* object = dynamic_cast<Object*>(value);
     if (object == _viewport.get()) return value;
+    // Refused before anything changes: the old viewport stays installed.
+    if (auto* container = dynamic_cast<DisplayObjectContainer*>(object))
+        if (container->contains(this) || (contentGroup && container->contains(contentGroup.get())))
+            ArgumentError::raise("An object cannot be added as a child of itself or one of its children.", 2150);
     uninstallViewport();
     _viewport = object;
     installViewport();

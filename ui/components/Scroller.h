@@ -49,7 +49,9 @@ public:
     // An element that implements IViewport.
     Ref<Object> _viewport;
     IViewport* get_viewport() const;
-    // The old viewport is uninstalled, the new one installed; "viewportChanged".
+    // The old viewport is uninstalled, the new one installed; "viewportChanged". The
+    // scroller's own content group or an ancestor of the scroller is refused with the
+    // kit's error and changes nothing.
     IViewport* set_viewport(IViewport* value);
     // Copied into both bars.
     RT_PROPERTY(bool, useMouseWheelDelta, true);

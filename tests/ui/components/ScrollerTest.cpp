@@ -168,6 +168,28 @@ TEST_F(ScrollerControlTest, ReplacingTheViewportMovesItsPlaceItsClippingAndTheBa
     EXPECT_FALSE(next->get_clipAndEnableScrolling());
 }
 
+TEST_F(ScrollerControlTest, AViewportThatWouldHoldTheScrollerIsRefusedAndTheOldOneStays) {
+    auto holder = make<Group>();
+    stage()->addChild(holder.get());
+    place();
+    stage()->removeChild(scroller.get());
+    holder->addElement(scroller.get());
+    settleLayout();
+    int changed = 0;
+    scroller->addEventListener("viewportChanged", closure([&changed](const DynArgs&) {
+                                   ++changed;
+                                   return Dynamic();
+                               }));
+    const String refused = "ArgumentError: An object cannot be added as a child of itself or one of its children.";
+    EXPECT_EQ(thrown([&] { scroller->set_viewport(holder.get()); }), refused);
+    EXPECT_EQ(thrown([&] { scroller->set_viewport(scroller->contentGroup.get()); }), refused);
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(scroller->get_viewport(), viewport.get());
+    EXPECT_EQ(scroller->contentGroup->getElementAt(0).get(), static_cast<IVisualElement*>(viewport.get()));
+    EXPECT_TRUE(viewport->get_clipAndEnableScrolling());
+    EXPECT_EQ(scroller->verticalScrollBar->get_viewport(), viewport.get());
+}
+
 TEST_F(ScrollerControlTest, OnlyAContentSizeChangeOfTheViewportAsksForANewLayout) {
     place();
     Group* content = scroller->contentGroup.get();
