@@ -24,6 +24,8 @@ int chars(const String& s) { return Utf8StringOperation::stringLength(s); }
 
 NumericStepper::NumericStepper() { set_maximum(100); }
 
+NumericStepper::~NumericStepper() = default;
+
 // ---- Properties ----
 
 int NumericStepper::set_maxChars(int value) {

@@ -14,6 +14,7 @@ class NumericStepper : public Spinner {
     RT_CLASS(NumericStepper)
 public:
     NumericStepper();
+    ~NumericStepper() override;
 
     // ---- Skin part ----
     Ref<TextInput> textDisplay;

@@ -31,6 +31,9 @@ void placeY(DisplayObject* d, double y) {
 }
 }  // namespace
 
+ProgressBar::ProgressBar() = default;
+ProgressBar::~ProgressBar() = default;
+
 Dynamic ProgressBar::get_hostComponentKey() { return Dynamic(ProgressBar::staticClass()); }
 
 // ---- Properties ----

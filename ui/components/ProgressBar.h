@@ -12,7 +12,8 @@ class Label;
 class ProgressBar : public Range {
     RT_CLASS(ProgressBar)
 public:
-    ProgressBar() = default;
+    ProgressBar();
+    ~ProgressBar() override;
 
     Dynamic get_hostComponentKey() override;
 
