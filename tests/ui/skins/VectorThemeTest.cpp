@@ -22,6 +22,7 @@ const struct {
     const char* key;
     const char* skinPath;
 } kMapped[] = {
+    {"org.zavevuzo.kivUI.components.Alert", "org.zavevuzo.kivUI.skins.vector.AlertSkin"},
     {"org.zavevuzo.kivUI.components.Button", "org.zavevuzo.kivUI.skins.vector.ButtonSkin"},
     {"org.zavevuzo.kivUI.components.CheckBox", "org.zavevuzo.kivUI.skins.vector.CheckBoxSkin"},
     {"org.zavevuzo.kivUI.components.HScrollBar", "org.zavevuzo.kivUI.skins.vector.HScrollBarSkin"},

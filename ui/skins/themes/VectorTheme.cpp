@@ -1,5 +1,6 @@
 #include "ui/skins/themes/VectorTheme.h"
 #include "runtime/ClassBuilder.h"
+#include "ui/skins/vector/AlertSkin.h"
 #include "ui/skins/vector/ButtonSkin.h"
 #include "ui/skins/vector/CheckBoxSkin.h"
 #include "ui/skins/vector/HScrollBarSkin.h"
@@ -25,6 +26,7 @@ struct Entry {
 
 // In mapping order; a new skin takes its row in place.
 const Entry kEntries[] = {
+    {"org.zavevuzo.kivUI.components.Alert", &AlertSkin::staticClass},
     {"org.zavevuzo.kivUI.components.Button", &ButtonSkin::staticClass},
     {"org.zavevuzo.kivUI.components.CheckBox", &CheckBoxSkin::staticClass},
     {"org.zavevuzo.kivUI.components.HScrollBar", &HScrollBarSkin::staticClass},
