@@ -1,9 +1,11 @@
 // The page navigator in its default skin, drawn headless at (50, 50), 300 x 200: the frame,
 // the white body, the bottom bar under its separator, the paging buttons and the label,
-// with a viewport of five coloured pages showing its third page, and with one page only.
+// with a viewport of five coloured pages showing its third page, with one page only, and
+// disabled.
 #include "kit/display/Graphics.h"
 #include "tests/ui/PictureSupport.h"
 #include "tests/ui/components/PageNavigatorSupport.h"
+#include "ui/skins/vector/PageNavigatorSkin.h"
 
 using namespace pagenavtest;
 
@@ -58,7 +60,7 @@ bool hasTextAround(int cx, int y0, int y1) {
 }
 }  // namespace
 
-TEST_F(PageNavigatorPictureTest, ThirdPageOfFiveAndASinglePage) {
+TEST_F(PageNavigatorPictureTest, ThirdPageOfFiveASinglePageAndDisabled) {
     placeNavigator(kW, kH);
     nav->set_x(kX);
     nav->set_y(kY);
@@ -78,6 +80,8 @@ TEST_F(PageNavigatorPictureTest, ThirdPageOfFiveAndASinglePage) {
                                               {150, 197, 0xF8F8F8},  // the bar
                                               {40, 80, kBands[2]},   // the viewport on page 3
                                               {290, 160, kBands[2]},
+                                              {150, 169, kBands[2]},  // its last row
+                                              {150, 170, 0xFFFFFF},   // the body above the bar
                                               firstButtonEdge(0xD4D4D4),
                                           });
     EXPECT_TRUE(hasTextAround(kX + 150, kY + 175, kY + 197)) << "the label 3/5";
@@ -96,4 +100,19 @@ TEST_F(PageNavigatorPictureTest, ThirdPageOfFiveAndASinglePage) {
                                            firstButtonEdge(0xE6E6E6),
                                        });
     EXPECT_TRUE(hasTextAround(kX + 150, kY + 175, kY + 197)) << "the label 1/1";
+
+    // Disabled, the box keeps its full strength.
+    nav->set_enabled(false);
+    settleLayout();
+    auto* skin = nav->get_skinObject().as<PageNavigatorSkin>();
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(skin->get_currentState(), "disabled");
+    picture("page-navigator-disabled", {
+                                           {150, 0, 0xD4D4D4},
+                                           {0, 100, 0xD4D4D4},
+                                           {150, 171, 0xD4D4D4},
+                                           {150, 197, 0xF8F8F8},
+                                           {150, 170, 0xFFFFFF},
+                                       });
+    EXPECT_EQ(skin->get_alpha(), 1);
 }
