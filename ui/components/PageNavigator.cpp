@@ -45,8 +45,9 @@ Dynamic PageNavigator::get_hostComponentKey() { return Dynamic(PageNavigator::st
 
 Animation* PageNavigator::get_animator() {
     if (!_animator) {
-        _animator = make<Animation>(bindMethod(this, &PageNavigator::animationUpdateHandler));
-        _animator->endFunction = bindMethod(this, &PageNavigator::animationEndHandler);
+        // Weakly bound: the navigator owns its animation, which holds it only while playing.
+        _animator = make<Animation>(bindMethod(this, &PageNavigator::animationUpdateHandler)->weakened());
+        _animator->endFunction = bindMethod(this, &PageNavigator::animationEndHandler)->weakened();
         _animator->set_easer(get_sineEaser());
     }
     return _animator.get();

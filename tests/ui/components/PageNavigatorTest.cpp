@@ -667,3 +667,22 @@ TEST_F(PageNavigatorTest, TheViewportsChangesMarkThePageTableStale) {
     nav->updateaTotalPages();
     EXPECT_EQ(pageStarts(), (std::vector<double>{0, 120, 180}));
 }
+
+TEST_F(PageNavigatorTest, ANavigatorLetGoAfterASlideIsReleased) {
+    placeNavigator();
+    show(contentOf(200, 300));
+    nav->gotoPage(1);
+    nextFrame();
+    ASSERT_TRUE(nav->get_animator()->get_isPlaying());
+    for (int i = 0; i < 600; ++i) {
+        KitClock::advance(1);
+        stage()->frame();
+    }
+    ASSERT_FALSE(nav->get_animator()->get_isPlaying());
+    WeakRef<PageNavigator> weak(nav.get());
+    stage()->removeChild(nav.get());
+    nav = nullptr;
+    settleLayout();
+    // Its animation does not keep it: nothing else holds it.
+    EXPECT_FALSE(weak.lock());
+}
