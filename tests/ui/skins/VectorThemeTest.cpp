@@ -25,6 +25,8 @@ const struct {
     {"org.zavevuzo.kivUI.components.Alert", "org.zavevuzo.kivUI.skins.vector.AlertSkin"},
     {"org.zavevuzo.kivUI.components.Button", "org.zavevuzo.kivUI.skins.vector.ButtonSkin"},
     {"org.zavevuzo.kivUI.components.CheckBox", "org.zavevuzo.kivUI.skins.vector.CheckBoxSkin"},
+    {"org.zavevuzo.kivUI.components.ComboBox", "org.zavevuzo.kivUI.skins.vector.ComboBoxSkin"},
+    {"org.zavevuzo.kivUI.components.DropDownList", "org.zavevuzo.kivUI.skins.vector.DropDownListSkin"},
     {"org.zavevuzo.kivUI.components.HScrollBar", "org.zavevuzo.kivUI.skins.vector.HScrollBarSkin"},
     {"org.zavevuzo.kivUI.components.PageNavigator", "org.zavevuzo.kivUI.skins.vector.PageNavigatorSkin"},
     {"org.zavevuzo.kivUI.components.Panel", "org.zavevuzo.kivUI.skins.vector.PanelSkin"},

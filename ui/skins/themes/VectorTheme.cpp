@@ -3,6 +3,8 @@
 #include "ui/skins/vector/AlertSkin.h"
 #include "ui/skins/vector/ButtonSkin.h"
 #include "ui/skins/vector/CheckBoxSkin.h"
+#include "ui/skins/vector/ComboBoxSkin.h"
+#include "ui/skins/vector/DropDownListSkin.h"
 #include "ui/skins/vector/HScrollBarSkin.h"
 #include "ui/skins/vector/PageNavigatorSkin.h"
 #include "ui/skins/vector/PanelSkin.h"
@@ -29,6 +31,8 @@ const Entry kEntries[] = {
     {"org.zavevuzo.kivUI.components.Alert", &AlertSkin::staticClass},
     {"org.zavevuzo.kivUI.components.Button", &ButtonSkin::staticClass},
     {"org.zavevuzo.kivUI.components.CheckBox", &CheckBoxSkin::staticClass},
+    {"org.zavevuzo.kivUI.components.ComboBox", &ComboBoxSkin::staticClass},
+    {"org.zavevuzo.kivUI.components.DropDownList", &DropDownListSkin::staticClass},
     {"org.zavevuzo.kivUI.components.HScrollBar", &HScrollBarSkin::staticClass},
     {"org.zavevuzo.kivUI.components.PageNavigator", &PageNavigatorSkin::staticClass},
     {"org.zavevuzo.kivUI.components.Panel", &PanelSkin::staticClass},
