@@ -87,7 +87,7 @@ void ComboBox::setFocus() {
 void ComboBox::commitProperties() {
     int requested = _proposedSelectedIndex;
     // A custom index without its item has nothing to commit.
-    if (requested == CUSTOM_SELECTED_ITEM && undefinedBool.isNull()) _proposedSelectedIndex = NO_PROPOSED_SELECTION;
+    if (requested == CUSTOM_SELECTED_ITEM && _pendingSelectedItem.isNull()) _proposedSelectedIndex = NO_PROPOSED_SELECTION;
     DropDownListBase::commitProperties();
     if (textInput) {
         if (promptChanged) {

@@ -226,6 +226,33 @@ TEST_F(DropDownListTest, ANullControllerIsRefusedAndAReplacedOneLetsGo) {
     EXPECT_EQ(events(), (Lines{"open", "close"}));
 }
 
+TEST_F(DropDownListTest, InHoverModeRestingOnTheFaceOpensAndMovingAwayCommits) {
+    show();
+    list->get_dropDownController()->set_rollOverOpenDelay(200);
+    pointer(kFaceX, kFaceY);
+    wait(150);
+    EXPECT_FALSE(list->get_isDropDownOpen());
+    wait(100);
+    EXPECT_TRUE(list->get_isDropDownOpen());
+    wait(300);
+    // Over the rows it stays; a press on one commits it.
+    Ref<Point> row2 = rowPoint(list.get(), 2);
+    pointer(row2->x, row2->y);
+    EXPECT_TRUE(list->get_isDropDownOpen());
+    click(row2->x, row2->y);
+    EXPECT_EQ(list->get_selectedIndex(), 2);
+    EXPECT_EQ(events(), (Lines{"open", "itemClick 2", "change 2", "close"}));
+    wait(300);
+
+    // Opened again, moved off everything: a committing close that keeps row 2.
+    pointer(kFaceX, kFaceY);
+    wait(250);
+    pointer(kOutX, kOutY);
+    EXPECT_FALSE(list->get_isDropDownOpen());
+    EXPECT_EQ(list->get_selectedIndex(), 2);
+    EXPECT_EQ(events(), (Lines{"open", "close"}));
+}
+
 TEST_F(DropDownListTest, PageSizeAndStatesByName) {
     EXPECT_EQ(DropDownListBase::staticClass()->getStatic("PAGE_SIZE"), Dynamic(5));
     show();
