@@ -28,6 +28,7 @@ const struct {
     {"org.zavevuzo.kivUI.components.ComboBox", "org.zavevuzo.kivUI.skins.vector.ComboBoxSkin"},
     {"org.zavevuzo.kivUI.components.DropDownList", "org.zavevuzo.kivUI.skins.vector.DropDownListSkin"},
     {"org.zavevuzo.kivUI.components.HScrollBar", "org.zavevuzo.kivUI.skins.vector.HScrollBarSkin"},
+    {"org.zavevuzo.kivUI.components.List", "org.zavevuzo.kivUI.skins.vector.ListSkin"},
     {"org.zavevuzo.kivUI.components.PageNavigator", "org.zavevuzo.kivUI.skins.vector.PageNavigatorSkin"},
     {"org.zavevuzo.kivUI.components.Panel", "org.zavevuzo.kivUI.skins.vector.PanelSkin"},
     {"org.zavevuzo.kivUI.components.ProgressBar", "org.zavevuzo.kivUI.skins.vector.ProgressBarSkin"},
@@ -40,7 +41,12 @@ const struct {
     {"org.zavevuzo.kivUI.components.TextInput", "org.zavevuzo.kivUI.skins.vector.TextInputSkin"},
     {"org.zavevuzo.kivUI.components.TitleWindow", "org.zavevuzo.kivUI.skins.vector.TitleWindowSkin"},
     {"org.zavevuzo.kivUI.components.ToggleButton", "org.zavevuzo.kivUI.skins.vector.ToggleButtonSkin"},
+    // The tree shares the list's skin.
+    {"org.zavevuzo.kivUI.components.Tree", "org.zavevuzo.kivUI.skins.vector.ListSkin"},
+    {"org.zavevuzo.kivUI.components.supportClasses.TreeItemRenderer",
+     "org.zavevuzo.kivUI.skins.vector.TreeItemRendererSkin"},
     {"org.zavevuzo.kivUI.components.VScrollBar", "org.zavevuzo.kivUI.skins.vector.VScrollBarSkin"},
+    {"org.zavevuzo.kivUI.components.supportClasses.ItemRenderer", "org.zavevuzo.kivUI.skins.vector.ItemRendererSkin"},
 };
 }  // namespace
 

@@ -6,6 +6,8 @@
 #include "ui/skins/vector/ComboBoxSkin.h"
 #include "ui/skins/vector/DropDownListSkin.h"
 #include "ui/skins/vector/HScrollBarSkin.h"
+#include "ui/skins/vector/ItemRendererSkin.h"
+#include "ui/skins/vector/ListSkin.h"
 #include "ui/skins/vector/PageNavigatorSkin.h"
 #include "ui/skins/vector/PanelSkin.h"
 #include "ui/skins/vector/ProgressBarSkin.h"
@@ -18,6 +20,7 @@
 #include "ui/skins/vector/TextInputSkin.h"
 #include "ui/skins/vector/TitleWindowSkin.h"
 #include "ui/skins/vector/ToggleButtonSkin.h"
+#include "ui/skins/vector/TreeItemRendererSkin.h"
 #include "ui/skins/vector/VScrollBarSkin.h"
 
 namespace {
@@ -34,6 +37,7 @@ const Entry kEntries[] = {
     {"org.zavevuzo.kivUI.components.ComboBox", &ComboBoxSkin::staticClass},
     {"org.zavevuzo.kivUI.components.DropDownList", &DropDownListSkin::staticClass},
     {"org.zavevuzo.kivUI.components.HScrollBar", &HScrollBarSkin::staticClass},
+    {"org.zavevuzo.kivUI.components.List", &ListSkin::staticClass},
     {"org.zavevuzo.kivUI.components.PageNavigator", &PageNavigatorSkin::staticClass},
     {"org.zavevuzo.kivUI.components.Panel", &PanelSkin::staticClass},
     {"org.zavevuzo.kivUI.components.ProgressBar", &ProgressBarSkin::staticClass},
@@ -46,7 +50,10 @@ const Entry kEntries[] = {
     {"org.zavevuzo.kivUI.components.TextInput", &TextInputSkin::staticClass},
     {"org.zavevuzo.kivUI.components.TitleWindow", &TitleWindowSkin::staticClass},
     {"org.zavevuzo.kivUI.components.ToggleButton", &ToggleButtonSkin::staticClass},
+    {"org.zavevuzo.kivUI.components.Tree", &ListSkin::staticClass},
+    {"org.zavevuzo.kivUI.components.supportClasses.TreeItemRenderer", &TreeItemRendererSkin::staticClass},
     {"org.zavevuzo.kivUI.components.VScrollBar", &VScrollBarSkin::staticClass},
+    {"org.zavevuzo.kivUI.components.supportClasses.ItemRenderer", &ItemRendererSkin::staticClass},
 };
 }  // namespace
 
