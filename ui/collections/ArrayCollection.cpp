@@ -118,16 +118,12 @@ bool ArrayCollection::willTrigger(const String& type) { return eventDispatcher->
 RT_REGISTER_CLASS(ArrayCollection, "org.zavevuzo.kivUI.collections.ArrayCollection", Object) {
     b.ctor<Ref<Array>>({Dynamic()}, CtorNulls::TakeDefault);
     b.implements(ICollection::staticClass());
-    using C = ArrayCollection;
     RT_FIELD(_source);
-    b.property("source", &C::get_source, &C::set_source);
-    RT_GETTER(length);
-    RT_METHOD(get_source);
-    RT_METHOD(set_source);
+    RT_ACCESSORS(source);
     RT_METHOD(refresh);
     RT_METHOD(contains);
     RT_METHOD(checkIndex);
-    RT_METHOD(get_length);
+    RT_GETTER(length);
     RT_METHOD(addItem);
     RT_METHOD(addItemAt);
     RT_METHOD(getItemAt);

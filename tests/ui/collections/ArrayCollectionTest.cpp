@@ -116,6 +116,11 @@ TEST(ArrayCollectionTest, RemoveAllAndReplaceAllSendElementSteps) {
     c->replaceAll(letters({"p", "q"}));
     c->removeAll();
     c->removeAll();
+    // A null array empties the collection step by step and leaves an array of its own.
+    c->replaceAll(letters({"m", "n"}));
+    c->replaceAll(nullptr);
+    ASSERT_TRUE(c->get_source());
+    EXPECT_EQ(c->get_length(), 0);
     EXPECT_EQ(log.lines, (std::vector<String>{
                              "remove 1 -1 [b] []",
                              "remove 1 -1 [c] []",
@@ -124,7 +129,52 @@ TEST(ArrayCollectionTest, RemoveAllAndReplaceAllSendElementSteps) {
                              "add 1 -1 [q] []",
                              "remove 0 -1 [p,q] []",
                              "remove 0 -1 [] []",
+                             "add 0 -1 [m] []",
+                             "add 1 -1 [n] []",
+                             "remove 0 -1 [m] []",
+                             "remove 0 -1 [n] []",
                          }));
+}
+
+TEST(ArrayCollectionTest, ListenersLiveOnTheForwardingDispatcherWithTheCollectionAsTarget) {
+    auto c = make<ArrayCollection>(letters({"a"}));
+    EXPECT_FALSE(c->hasEventListener(CollectionEvent::COLLECTION_CHANGE));
+    EXPECT_FALSE(c->willTrigger(CollectionEvent::COLLECTION_CHANGE));
+    std::vector<Object*> targets;
+    auto listener = closure([&](const DynArgs& a) {
+        targets.push_back(a[0].as<Event>()->target.get());
+        return Dynamic();
+    });
+    c->addEventListener(CollectionEvent::COLLECTION_CHANGE, listener);
+    EXPECT_TRUE(c->hasEventListener(CollectionEvent::COLLECTION_CHANGE));
+    EXPECT_TRUE(c->eventDispatcher->hasEventListener(CollectionEvent::COLLECTION_CHANGE));
+    EXPECT_TRUE(c->willTrigger(CollectionEvent::COLLECTION_CHANGE));
+    c->addItem(Dynamic(String("b")));
+    ASSERT_EQ(targets.size(), 1u);
+    EXPECT_EQ(targets[0], static_cast<Object*>(c.get()));
+
+    // Events of the caller's own go out the same way; a prevented one answers false.
+    c->addEventListener("ask", closure([](const DynArgs& a) {
+        a[0].as<Event>()->preventDefault();
+        return Dynamic();
+    }));
+    EXPECT_FALSE(c->dispatchEvent(make<Event>("ask", false, true)));
+    EXPECT_TRUE(c->dispatchEvent(make<Event>("other", false, true)));
+
+    c->removeEventListener(CollectionEvent::COLLECTION_CHANGE, listener);
+    EXPECT_FALSE(c->hasEventListener(CollectionEvent::COLLECTION_CHANGE));
+    c->addItem(Dynamic(String("c")));
+    EXPECT_EQ(targets.size(), 1u);
+}
+
+TEST(ArrayCollectionTest, ReflectionListsTheMembersInDeclarationOrder) {
+    String methodsAndFields;
+    for (const MemberInfo& m : ArrayCollection::staticClass()->ownMembers())
+        if (m.kind != MemberInfo::Kind::Property) methodsAndFields += (methodsAndFields.empty() ? "" : ",") + m.name;
+    EXPECT_EQ(methodsAndFields,
+              "_source,get_source,set_source,refresh,contains,checkIndex,get_length,addItem,addItemAt,getItemAt,"
+              "getItemIndex,itemUpdated,removeAll,removeItemAt,replaceItemAt,replaceAll,moveItemAt,dispatchCoEvent,"
+              "eventDispatcher,addEventListener,removeEventListener,dispatchEvent,hasEventListener,willTrigger");
 }
 
 TEST(ArrayCollectionTest, IndicesOutOfRangeThrowAndChangeNothing) {
@@ -143,6 +193,7 @@ TEST(ArrayCollectionTest, IndicesOutOfRangeThrowAndChangeNothing) {
         {"addItemAt -1", [&] { c->addItemAt(Dynamic(String("z")), -1); },
          "RangeError: 索引:\"-1\"超出集合元素索引范围"},
         {"removeItemAt length", [&] { c->removeItemAt(5); }, err5},
+        {"removeItemAt -1", [&] { c->removeItemAt(-1); }, "RangeError: 索引:\"-1\"超出集合元素索引范围"},
         {"replaceItemAt length", [&] { c->replaceItemAt(Dynamic(String("z")), 5); }, err5},
         {"moveItemAt old out", [&] { c->moveItemAt(5, 0); }, err5},
         {"moveItemAt new = length", [&] { c->moveItemAt(0, 5); }, err5},
