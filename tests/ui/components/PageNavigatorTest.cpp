@@ -16,6 +16,7 @@
 #include "ui/layouts/TileLayout.h"
 #include "ui/layouts/VerticalLayout.h"
 #include "ui/skins/vector/PageNavigatorSkin.h"
+#include "runtime/ClassBuilder.h"
 
 using namespace pagenavtest;
 
@@ -32,12 +33,19 @@ struct MoveLog {
     }
 };
 
+// A second look for the navigator, to swap skins.
+class OtherNavigatorSkin : public PageNavigatorSkin {
+    RT_CLASS(OtherNavigatorSkin)
+};
+
 // The stage point at the middle of a component.
 Ref<Point> middleOf(UIComponent* c) {
     auto local = make<Point>(c->get_width() / 2, c->get_height() / 2);
     return c->localToGlobal(local.get());
 }
 }  // namespace
+
+RT_REGISTER_CLASS(OtherNavigatorSkin, "test.pagenav.OtherNavigatorSkin", PageNavigatorSkin) {}
 
 TEST_F(PageNavigatorTest, TheThemeDressesItWithItsSixPartsAndItsDefaults) {
     placeNavigator();
@@ -685,4 +693,34 @@ TEST_F(PageNavigatorTest, ANavigatorLetGoAfterASlideIsReleased) {
     settleLayout();
     // Its animation does not keep it: nothing else holds it.
     EXPECT_FALSE(weak.lock());
+}
+
+TEST_F(PageNavigatorTest, ANewSkinTakesTheViewportAndTheButtonsOver) {
+    placeNavigator(300, 200);
+    auto g = contentOf(298, 1000);
+    show(g);
+    nav->set_pageDuration(0);
+    nav->gotoPage(2);
+    nextFrame();
+    Ref<PageNavigatorSkin> old(nav->get_skinObject().as<PageNavigatorSkin>());
+    Ref<Button> oldNext = old->nextPageButton;
+    nav->set_skinName(Dynamic(OtherNavigatorSkin::staticClass()));
+    settleLayout();
+    auto* now = nav->get_skinObject().as<OtherNavigatorSkin>();
+    ASSERT_NE(now, nullptr);
+    // The viewport moved into the new content area, still clipped and filling it.
+    EXPECT_EQ(old->contentGroup->get_numElements(), 0);
+    EXPECT_EQ(now->contentGroup->getElementAt(0).object(), g.get());
+    EXPECT_TRUE(g->get_clipAndEnableScrolling());
+    EXPECT_EQ(g->get_height(), 169);
+    EXPECT_EQ(nav->nextPageButton, now->nextPageButton);
+    // The label shows the page at once; the new buttons take clicks, the old ones no more.
+    EXPECT_EQ(label(), "3/6");
+    EventLog log;
+    log.watch(nav.get(), {"next"});
+    oldNext->dispatchEvent(make<MouseEvent>(MouseEvent::CLICK));
+    EXPECT_TRUE(log.take().empty());
+    Ref<Point> at = middleOf(now->nextPageButton.get());
+    click(at->x, at->y);
+    EXPECT_EQ(log.take(), (std::vector<String>{"next"}));
 }
