@@ -264,6 +264,26 @@ TEST_F(ComboBoxTest, PromptLimitsAndRestrictReachEveryTextInput) {
     EXPECT_EQ(text(), "cdef");
 }
 
+TEST_F(ComboBoxTest, APromptSetBeforeTheSkinShowsInTheEmptyText) {
+    auto early = make<ComboBox>();
+    early->set_prompt(Dynamic("Type a fruit"));
+    EXPECT_TRUE(early->promptChanged);
+    early->set_x(20);
+    early->set_y(100);
+    early->set_width(150);
+    early->set_height(24);
+    sm->addElement(early.get());
+    settleLayout();
+    ASSERT_TRUE(early->textInput);
+    EXPECT_EQ(early->textInput->get_prompt(), Dynamic("Type a fruit"));
+    auto* prompt = dynamic_cast<IDisplayText*>(early->textInput->promptDisplay.get());
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(prompt->get_text(), "Type a fruit");
+    // The same prompt again schedules nothing.
+    early->set_prompt(Dynamic("Type a fruit"));
+    EXPECT_FALSE(early->promptChanged);
+}
+
 TEST_F(ComboBoxTest, SelectionFromCodeAndRemovedItemsReachTheText) {
     show();
     combo->set_selectedIndex(2);

@@ -8,6 +8,7 @@
 #include "ui/components/DropDownList.h"
 #include "ui/components/supportClasses/ItemRenderer.h"
 #include "ui/core/IStateClient.h"
+#include "ui/skins/vector/ComboBoxSkin.h"
 #include "ui/skins/vector/DropDownListSkin.h"
 #include "ui/text/Label.h"
 
@@ -251,6 +252,30 @@ TEST_F(DropDownListTest, InHoverModeRestingOnTheFaceOpensAndMovingAwayCommits) {
     EXPECT_FALSE(list->get_isDropDownOpen());
     EXPECT_EQ(list->get_selectedIndex(), 2);
     EXPECT_EQ(events(), (Lines{"open", "close"}));
+}
+
+TEST_F(DropDownListTest, TheLabelWaitsForItsPartAndAGivenItemShowsUntilTheNextRefresh) {
+    show(true, "Select a city");
+    // A skin without labelDisplay: changes raise nothing.
+    list->set_skinName(Dynamic(ComboBoxSkin::staticClass()));
+    settleLayout();
+    EXPECT_FALSE(list->labelDisplay);
+    list->set_prompt("Later");
+    list->set_selectedIndex(1);
+    settleLayout();
+    list->set_selectedIndex(-1);
+    settleLayout();
+    // The drop-down list skin again: the prompt set meanwhile shows.
+    list->set_skinName(Dynamic(DropDownListSkin::staticClass()));
+    settleLayout();
+    ASSERT_TRUE(list->labelDisplay);
+    EXPECT_EQ(face(), "Later");
+
+    Dynamic(list).callMethod("updateLabelDisplay", {Dynamic("上海")});
+    EXPECT_EQ(face(), "上海");
+    list->set_selectedIndex(0);
+    settleLayout();
+    EXPECT_EQ(face(), "Apple");
 }
 
 TEST_F(DropDownListTest, PageSizeAndStatesByName) {

@@ -253,6 +253,38 @@ TEST_F(DropDownControllerTest, CloseListenersSeeItClosedAndMayOpenItAgain) {
     EXPECT_EQ(take(), Lines{"close commit"});
 }
 
+TEST_F(DropDownControllerTest, HitAreaAdditionsCountAsInside) {
+    auto extra = box(200, 50, 60, 60);
+    auto inner = box(10, 10, 20, 20);
+    extra->addChild(inner.get());
+    stage()->addChild(extra.get());
+    auto loose = box(280, 50, 40, 40);
+    stage()->addChild(loose.get());
+    controller->hitAreaAdditions = make<VectorObject>();
+    controller->hitAreaAdditions->items = {Dynamic(extra), Dynamic(loose)};
+    for (double delay : {double(NAN), 0.0}) {
+        SCOPED_TRACE(delay);
+        controller->set_rollOverOpenDelay(delay);
+        pointer(kOutX, kOutY);
+        if (std::isnan(delay))
+            click(kButtonX, kButtonY);
+        else
+            pointer(kButtonX, kButtonY);
+        EXPECT_TRUE(controller->get_isOpen());
+        // The container, its child and a plain object of the list: all inside.
+        for (auto [x, y] : {std::pair{250.0, 100.0}, {215.0, 65.0}, {300.0, 70.0}}) {
+            pointer(x, y);
+            click(x, y);
+            EXPECT_TRUE(controller->get_isOpen()) << x << "," << y;
+        }
+        if (std::isnan(delay))
+            click(kOutX, kOutY);
+        else
+            pointer(kOutX, kOutY);
+        EXPECT_FALSE(controller->get_isOpen());
+    }
+}
+
 TEST_F(DropDownControllerTest, ABadDelayIsRefusedAndTheModeStays) {
     for (double bad : {-1.0, double(INFINITY), -double(INFINITY)}) {
         SCOPED_TRACE(bad);
