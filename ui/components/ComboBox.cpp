@@ -8,6 +8,8 @@
 #include "ui/core/KivGlobals.h"
 #include "ui/core/SkinPartUtil.h"
 #include "ui/events/UIEvent.h"
+#include "ui/text/TextBase.h"
+#include "ui/text/UITextField.h"
 
 int ComboBox::CUSTOM_SELECTED_ITEM = ListBase::CUSTOM_SELECTED_ITEM;
 
@@ -79,7 +81,10 @@ double ComboBox::set_userProposedSelectedIndex(double value) {
 void ComboBox::setFocus() {
     Stage* stage = get_stage();
     if (!stage || !textInput) return;
-    if (auto* target = dynamic_cast<InteractiveObject*>(textInput->textDisplay.get())) stage->set_focus(target);
+    auto* target = dynamic_cast<InteractiveObject*>(textInput->textDisplay.get());
+    // A text element takes typing through its inner field: focused itself, it would type nowhere.
+    if (auto* text = dynamic_cast<TextBase*>(target); text && text->textField) target = text->textField.get();
+    if (target) stage->set_focus(target);
 }
 
 // ---- Properties pass ----

@@ -44,6 +44,7 @@ public:
 
     // ---- Overrides ----
     void commitProperties() override;
+    // To the text element's field, where typing lands.
     void setFocus() override;
     Dynamic get_hostComponentKey() override;
     void partAdded(const String& partName, const Dynamic& instance) override;

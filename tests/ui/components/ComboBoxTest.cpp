@@ -321,13 +321,19 @@ TEST_F(ComboBoxTest, AnEmptyProviderTurnsTypingIntoACustomItem) {
     EXPECT_EQ(combo->get_selectedItem(), Dynamic("x"));
 }
 
-TEST_F(ComboBoxTest, SetFocusGivesTheFocusToTheTextElement) {
+TEST_F(ComboBoxTest, SetFocusLetsTheUserTypeAtOnce) {
     show();
-    combo->setFocus();
-    EXPECT_EQ(stage()->get_focus(), dynamic_cast<InteractiveObject*>(combo->textInput->textDisplay.get()));
     auto loose = make<ComboBox>();
     loose->setFocus();
-    EXPECT_EQ(stage()->get_focus(), dynamic_cast<InteractiveObject*>(combo->textInput->textDisplay.get()));
+    EXPECT_EQ(stage()->get_focus(), nullptr);
+    combo->setFocus();
+    auto* element = dynamic_cast<EditableText*>(combo->textInput->textDisplay.get());
+    ASSERT_TRUE(element);
+    EXPECT_EQ(stage()->get_focus(), element->textField.get());
+    type("b");
+    wait(300);
+    EXPECT_EQ(text(), "Banana");
+    EXPECT_EQ(highlighted(), Ints{1});
 }
 
 }  // namespace
