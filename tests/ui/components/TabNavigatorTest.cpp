@@ -10,6 +10,7 @@
 #include "ui/components/TabBarButton.h"
 #include "ui/components/TabNavigator.h"
 #include "ui/components/supportClasses/Skin.h"
+#include "ui/core/SkinPartUtil.h"
 #include "ui/skins/vector/TabNavigatorSkin.h"
 #include "ui/events/IndexChangeEvent.h"
 
@@ -100,6 +101,9 @@ protected:
 };
 
 TEST_F(TabNavigatorTest, ASelectionMadeBeforeTheSkinIsShownByPageAndTab) {
+    std::vector<String> parts;
+    for (const Dynamic& p : SkinPartUtil::getSkinParts(nav.get())->items) parts.push_back(p.toString());
+    EXPECT_EQ(parts, (std::vector<String>{"contentGroup", "tabBar"}));
     EXPECT_EQ(nav->get_selectedIndex(), -1);
     EXPECT_EQ(nav->get_selectedChild(), nullptr);
     EXPECT_FALSE(nav->get_createAllChildren());

@@ -10,6 +10,7 @@
 #include "ui/components/UIAsset.h"
 #include "ui/components/supportClasses/Skin.h"
 #include "ui/components/supportClasses/TreeItemRenderer.h"
+#include "ui/core/SkinPartUtil.h"
 #include "ui/events/TreeEvent.h"
 #include "ui/layouts/HorizontalLayout.h"
 #include "ui/text/Label.h"
@@ -129,6 +130,10 @@ protected:
 TEST_F(TreeItemRendererTest, TheContentIsIndentedByDepth) {
     EXPECT_EQ(row->get_indentation(), 17);
     EXPECT_EQ(row->get_hostComponentKey().asClass(), TreeItemRenderer::staticClass());
+    // The button's label part first, then the row's own three.
+    std::vector<String> parts;
+    for (const Dynamic& p : SkinPartUtil::getSkinParts(row.get())->items) parts.push_back(p.toString());
+    EXPECT_EQ(parts, (std::vector<String>{"labelDisplay", "iconDisplay", "disclosureButton", "contentGroup"}));
     // Set before the part arrives: applied when it does.
     row->set_depth(3);
     show();
