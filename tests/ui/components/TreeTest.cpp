@@ -347,9 +347,10 @@ TEST_F(TreeTest, ANodeOpensAmong100000RowsWithinAFrame) {
     settleLayout();
     double closeMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     EXPECT_EQ(removes, 1000);
-    // Generous against slow builds; the release build takes a few milliseconds.
-    EXPECT_LT(openMs, 250) << "open";
-    EXPECT_LT(closeMs, 250) << "close";
+    // Generous bounds (sanitizer builds included); an optimised build takes under 10 ms,
+    // while per-row work across the 100,000 rows takes seconds.
+    EXPECT_LT(openMs, 1000) << "open";
+    EXPECT_LT(closeMs, 1000) << "close";
     RecordProperty("openMs", std::to_string(openMs));
     RecordProperty("closeMs", std::to_string(closeMs));
 }
