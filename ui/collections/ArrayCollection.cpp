@@ -11,7 +11,21 @@ void ArrayCollection::rangeError(int index) {
     RangeError::raise("索引:\"" + std::to_string(index) + "\"超出集合元素索引范围");
 }
 
+void ArrayCollection::closeGap() {
+    if (_gapSize == 0) return;
+    auto& items = _source->items;
+    auto from = items.begin() + std::min<ptrdiff_t>(_gapAt, ptrdiff_t(items.size()));
+    items.erase(from, from + std::min<ptrdiff_t>(_gapSize, items.end() - from));
+    _gapSize = 0;
+}
+
+Ref<Array> ArrayCollection::get_source() {
+    closeGap();
+    return _source;
+}
+
 Ref<Array> ArrayCollection::set_source(const Ref<Array>& value) {
+    closeGap();
     _source = value ? value : make<Array>();
     dispatchCoEvent(CollectionEventKind::RESET);
     return _source;
@@ -25,23 +39,25 @@ void ArrayCollection::checkIndex(int index) {
     if (index < 0 || index >= get_length()) rangeError(index);
 }
 
-int ArrayCollection::get_length() { return _source->length(); }
+int ArrayCollection::get_length() { return _source->length() - _gapSize; }
 
 void ArrayCollection::addItem(const Dynamic& item) { addItemAt(item, get_length()); }
 
 void ArrayCollection::addItemAt(const Dynamic& item, int index) {
     if (index < 0 || index > get_length()) rangeError(index);
+    closeGap();
     auto& items = _source->items;
     items.insert(items.begin() + index, item);
     dispatchCoEvent(CollectionEventKind::ADD, index, -1, Array::of({item}));
 }
 
-Dynamic ArrayCollection::getItemAt(int index) { return _source->get(index); }
+Dynamic ArrayCollection::getItemAt(int index) { return index < 0 ? Dynamic() : _source->get(physical(index)); }
 
 int ArrayCollection::getItemIndex(const Dynamic& item) {
     const auto& items = _source->items;
-    for (size_t i = 0; i < items.size(); ++i)
-        if (Dynamic::looseEquals(items[i], item)) return int(i);
+    const int length = get_length();
+    for (int i = 0; i < length; ++i)
+        if (Dynamic::looseEquals(items[size_t(physical(i))], item)) return i;
     return -1;
 }
 
@@ -51,6 +67,7 @@ void ArrayCollection::itemUpdated(const Dynamic& item) {
 }
 
 void ArrayCollection::removeAll() {
+    closeGap();
     Ref<Array> removed = make<Array>(_source->items);
     _source->items.clear();
     dispatchCoEvent(CollectionEventKind::REMOVE, 0, -1, removed);
@@ -58,6 +75,7 @@ void ArrayCollection::removeAll() {
 
 Dynamic ArrayCollection::removeItemAt(int index) {
     checkIndex(index);
+    closeGap();
     auto& items = _source->items;
     Dynamic removed = items[size_t(index)];
     items.erase(items.begin() + index);
@@ -67,6 +85,7 @@ Dynamic ArrayCollection::removeItemAt(int index) {
 
 Dynamic ArrayCollection::replaceItemAt(const Dynamic& item, int index) {
     checkIndex(index);
+    closeGap();
     Dynamic old = _source->items[size_t(index)];
     _source->items[size_t(index)] = item;
     dispatchCoEvent(CollectionEventKind::REPLACE, index, -1, Array::of({item}), Array::of({old}));
@@ -77,9 +96,19 @@ void ArrayCollection::replaceAll(const Ref<Array>& value) {
     Ref<Array> next = value ? value : make<Array>();
     // Both lengths once, at the start; a listener that changes the collection meanwhile
     // meets the range checks.
+    closeGap();
     int n = next->length();
     int m = get_length();
-    for (int k = n; k < m; ++k) removeItemAt(n);
+    for (int k = n; k < m; ++k) {
+        // removeItemAt(n), with the item taken into the gap instead of shifting the tail.
+        checkIndex(n);
+        if (_gapSize > 0 && _gapAt != n) closeGap();
+        _gapAt = n;
+        Dynamic removed = _source->items[size_t(n + _gapSize)];
+        ++_gapSize;
+        dispatchCoEvent(CollectionEventKind::REMOVE, n, -1, Array::of({removed}));
+    }
+    closeGap();
     for (int i = 0; i < n; ++i) {
         if (i < m) replaceItemAt(next->get(i), i);
         else addItemAt(next->get(i), i);
@@ -90,6 +119,7 @@ void ArrayCollection::replaceAll(const Ref<Array>& value) {
 Dynamic ArrayCollection::moveItemAt(int oldIndex, int newIndex) {
     checkIndex(oldIndex);
     checkIndex(newIndex);
+    closeGap();
     auto& items = _source->items;
     Dynamic moved = items[size_t(oldIndex)];
     items.erase(items.begin() + oldIndex);

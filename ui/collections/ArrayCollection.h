@@ -17,7 +17,7 @@ public:
 
     // ---- Source ----
     // The live array, not a copy.
-    Ref<Array> get_source() { return _source; }
+    Ref<Array> get_source();
     // Null becomes a new empty array; "reset".
     Ref<Array> set_source(const Ref<Array>& value);
     // "refresh": the array was changed from outside.
@@ -60,4 +60,12 @@ public:
 
 private:
     [[noreturn]] static void rangeError(int index);
+    // While replaceAll takes the tail off one item at a time, the removed items stay in the
+    // array as a gap of _gapSize slots from _gapAt, so that each step costs O(1) instead of
+    // shifting the rest of the tail. The collection's own reads skip the gap; anything
+    // else that touches the array (get_source included) closes it first.
+    int _gapAt = 0;
+    int _gapSize = 0;
+    void closeGap();
+    int physical(int index) const { return _gapSize > 0 && index >= _gapAt ? index + _gapSize : index; }
 };

@@ -136,6 +136,35 @@ TEST(ArrayCollectionTest, RemoveAllAndReplaceAllSendElementSteps) {
                          }));
 }
 
+TEST(ArrayCollectionTest, ListenersOfReplaceAllSeeTheCollectionAsEachStepLeftIt) {
+    auto old = letters({"a", "b", "c", "d", "e", "f"});
+    auto c = make<ArrayCollection>(old);
+    std::vector<String> seen;
+    c->addEventListener(CollectionEvent::COLLECTION_CHANGE, closure([&](const DynArgs& a) {
+        auto* e = a[0].as<CollectionEvent>();
+        String row = e->kind.value_or("null") + " " + e->items->join(",") + ": " + std::to_string(c->get_length());
+        for (int i = -1; i <= c->get_length(); ++i) row += " " + c->getItemAt(i).toString();
+        row += " idx " + std::to_string(c->getItemIndex(e->items->get(0)));
+        row += c->contains(Dynamic(String("f"))) ? " has f" : "";
+        // Reading the array mid-way shows it as the steps left it.
+        if (e->kind == String("remove") && e->items->get(0).toString() == "d") row += " [" + c->get_source()->join(",") + "]";
+        seen.push_back(row);
+        return Dynamic();
+    }));
+    c->replaceAll(letters({"x", "y"}));
+    EXPECT_EQ(seen, (std::vector<String>{
+                        "remove c: 5 null a b d e f null idx -1 has f",
+                        "remove d: 4 null a b e f null idx -1 has f [a,b,e,f]",
+                        "remove e: 3 null a b f null idx -1 has f",
+                        "remove f: 2 null a b null idx -1",
+                        "replace x: 2 null x b null idx 0",
+                        "replace y: 2 null x y null idx 1",
+                    }));
+    // The caller's old array was cut to the kept head; the new one is kept as is.
+    EXPECT_EQ(old->join(","), "x,y");
+    EXPECT_EQ(c->get_source()->join(","), "x,y");
+}
+
 TEST(ArrayCollectionTest, ListenersLiveOnTheForwardingDispatcherWithTheCollectionAsTarget) {
     auto c = make<ArrayCollection>(letters({"a"}));
     EXPECT_FALSE(c->hasEventListener(CollectionEvent::COLLECTION_CHANGE));
