@@ -354,3 +354,48 @@ TEST_F(AlertTest, PicturesOfTheAlertSkin) {
         PopUpManager::removePopUp(alert.get());
     }
 }
+
+TEST_F(AlertTest, AClosedAlertNobodyHoldsIsReleased) {
+    alertRule();
+    WeakRef<Alert> gone;
+    {
+        CloseTrail trail;
+        Ref<Alert> alert = Alert::show("m", "t", trail.record("handler"), std::nullopt, "取消");
+        settleLayout();
+        clickOn(alert->secondButton.get());
+        ASSERT_EQ(trail.lines, std::vector<String>{"handler:secondButton"});
+        gone.reset(alert.get());
+    }
+    settleLayout();
+    stage()->frame();
+    EXPECT_EQ(gone.lock(), nullptr) << "the alert, its skin and its listeners form no cycle";
+}
+
+TEST_F(AlertTest, PropertiesByNameAndAHandlerThatIsNoFunction) {
+    alertRule();
+    // A close handler that is no function counts as none: the box still closes.
+    Ref<Alert> alert =
+        Alert::staticClass()->callStatic("show", {Dynamic("m"), Dynamic(), Dynamic("not a function")}).asRef<Alert>();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->closeHandler, nullptr);
+    settleLayout();
+    EXPECT_TRUE(alert->getField("isLargerFirstButton").toBool());
+    EXPECT_TRUE(alert->getField("isLargerSecondButton").toBool());
+    EXPECT_FALSE(alert->getField("isDelete").toBool());
+    alert->setField("contentText", Dynamic("新内容"));
+    EXPECT_EQ(text(alert->contentDisplay), "新内容");
+    alert->setField("firstButtonLabel", Dynamic("知道了"));
+    EXPECT_EQ(alert->firstButton->get_label(), "知道了");
+    alert->setField("secondButtonLabel", Dynamic("稍后"));
+    EXPECT_TRUE(alert->secondButton->get_visible());
+    alert->setField("icon", Dynamic("warning"));
+    alert->setField("isDelete", Dynamic(true));
+    alert->setField("isLargerSecondButton", Dynamic(false));
+    EXPECT_EQ(alert->get_icon(), "warning");
+    EXPECT_TRUE(alert->get_isDelete());
+    EXPECT_FALSE(alert->get_isLargerSecondButton());
+    EXPECT_FALSE(alert->getField("dontShowAgain").toBool());
+    EXPECT_EQ(Alert::staticClass()->getStatic("CLOSE_BUTTON").toString(), "closeButton");
+    clickOn(alert->firstButton.get());
+    EXPECT_FALSE(listed(alert.get()));
+}
