@@ -4,7 +4,13 @@
 #include "tests/ui/components/WindowSupport.h"
 #include "ui/components/Panel.h"
 #include "ui/components/Rect.h"
+#include "ui/components/Button.h"
+#include "ui/components/RectangularDropShadow.h"
+#include "ui/layouts/HorizontalLayout.h"
+#include "ui/skins/vector/AlertSkin.h"
 #include "ui/skins/vector/PanelSkin.h"
+#include "ui/skins/vector/TitleWindowCloseButtonSkin.h"
+#include "ui/skins/vector/TitleWindowSkin.h"
 #include "ui/text/Label.h"
 
 using namespace windowtest;
@@ -125,4 +131,58 @@ TEST_F(PanelTest, PictureOfAPanelWithClippedContent) {
             for (int x = -10; x < 210; ++x) darkest = std::min(darkest, at(x, y).g);
         EXPECT_LT(darkest, 0xF8);
     }
+}
+
+TEST_F(PanelTest, TheThreeSkinsHoldTheirPartsInOrderWithTheirConstraints) {
+    auto panel = make<PanelSkin>();
+    auto window = make<TitleWindowSkin>();
+    auto alert = make<AlertSkin>();
+    for (Group* g : std::initializer_list<Group*>{panel.get(), window.get(), alert.get()}) stage()->addChild(g);
+    settleLayout();
+    auto kinds = [](Group* g) {
+        std::vector<String> out;
+        for (int i = 0; i < g->get_numElements(); ++i) {
+            Object* e = g->getElementAt(i).object();
+            out.push_back(dynamic_cast<RectangularDropShadow*>(e) ? "shadow" : e->getClass()->shortName());
+        }
+        return out;
+    };
+    EXPECT_EQ(kinds(panel.get()), (std::vector<String>{"shadow", "Group", "Label"}));
+    EXPECT_EQ(kinds(window.get()), (std::vector<String>{"shadow", "Group", "Label", "Group", "Button"}));
+    EXPECT_EQ(kinds(alert.get()),
+              (std::vector<String>{"Label", "shadow", "Group", "Label", "Group", "Button", "Group"}));
+    EXPECT_EQ(alert->getElementAt(0).object(), static_cast<Object*>(alert->contentDisplay.get()));
+
+    Group* content = window->contentGroup.get();
+    EXPECT_EQ(content->get_top(), 30);
+    EXPECT_EQ(content->get_left(), 1);
+    EXPECT_EQ(content->get_right(), 1);
+    EXPECT_EQ(content->get_bottom(), 1);
+    EXPECT_TRUE(content->get_clipAndEnableScrolling());
+    EXPECT_EQ(window->titleDisplay->get_minHeight(), 28);
+    EXPECT_EQ(window->titleDisplay->get_maxDisplayedLines(), 1);
+    EXPECT_EQ(window->titleDisplay->get_textAlign(), "center");
+    EXPECT_EQ(window->moveArea->get_height(), 30);
+    EXPECT_EQ(window->closeButton->get_right(), 7);
+    EXPECT_EQ(window->closeButton->get_top(), 7);
+    EXPECT_EQ(window->closeButton->get_skinName().asClass(), TitleWindowCloseButtonSkin::staticClass());
+
+    EXPECT_EQ(alert->get_minWidth(), 170);
+    EXPECT_EQ(alert->get_maxWidth(), 310);
+    EXPECT_EQ(alert->get_minHeight(), 100);
+    EXPECT_EQ(alert->contentDisplay->get_bottom(), 36);
+    EXPECT_EQ(alert->contentDisplay->get_padding(), 10);
+    EXPECT_EQ(alert->contentDisplay->get_verticalAlign(), "middle");
+    EXPECT_EQ(alert->firstButton->get_label(), "确定");
+    EXPECT_EQ(alert->secondButton->get_label(), "取消");
+    auto* row = dynamic_cast<Group*>(alert->firstButton->get_parent());
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->get_bottom(), 10);
+    EXPECT_EQ(row->get_horizontalCenter(), 0);
+    auto* layout = dynamic_cast<HorizontalLayout*>(row->get_layout());
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(layout->get_gap(), 10);
+    EXPECT_EQ(layout->get_paddingLeft(), 20);
+    EXPECT_EQ(layout->get_paddingRight(), 20);
+    EXPECT_EQ(layout->get_horizontalAlign(), "center");
 }
