@@ -42,8 +42,8 @@ protected:
         settleLayout();
         return bar;
     }
-    static Ref<StepViewport> placeViewport(double contentWidth, double contentHeight) {
-        auto v = make<StepViewport>(100, 100, contentWidth, contentHeight);
+    static Ref<StepViewport> placeViewport(double contentWidth, double contentHeight, double size = 100) {
+        auto v = make<StepViewport>(size, size, contentWidth, contentHeight);
         v->set_x(20);
         v->set_y(20);
         stage()->addChild(v.get());
@@ -163,19 +163,19 @@ TEST_F(ScrollBarTest, ABoundViewportGivesTheRangeThePageAndTheValue) {
     struct Case {
         const char* name;
         bool vertical;
-        double content, position;
+        double content, visible, position;
         double maximum, pageSize, value;
     };
     const Case cases[] = {
-        {"vertical, no content yet: the position is the maximum", true, 0, 15, 15, 100, 15},
-        {"vertical, 500 in 100", true, 500, 40, 400, 100, 40},
-        {"horizontal, no content yet", false, 0, 15, 15, 100, 15},
-        {"horizontal, 500 in 100", false, 500, 40, 400, 100, 40},
+        {"vertical, no content yet: the position is the maximum", true, 0, 100, 15, 15, 100, 15},
+        {"vertical, 500 in 200", true, 500, 200, 40, 300, 200, 40},
+        {"horizontal, no content yet", false, 0, 100, 15, 15, 100, 15},
+        {"horizontal, 500 in 200", false, 500, 200, 40, 300, 200, 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clearUiTestStage();
-        auto viewport = placeViewport(c.vertical ? 50 : c.content, c.vertical ? c.content : 50);
+        auto viewport = placeViewport(c.vertical ? 50 : c.content, c.vertical ? c.content : 50, c.visible);
         Ref<ScrollBarBase> bar = c.vertical ? Ref<ScrollBarBase>(placeBar<VScrollBar>(130, 20, NAN, 100))
                                             : Ref<ScrollBarBase>(placeBar<HScrollBar>(20, 130, 100, NAN));
         if (c.vertical)
