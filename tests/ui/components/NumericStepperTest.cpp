@@ -3,6 +3,7 @@
 // typed into and left, keys are pressed and released, the buttons clicked.
 #include <cmath>
 #include "runtime/Function.h"
+#include "tests/ui/PictureSupport.h"
 #include "tests/ui/components/ButtonSupport.h"
 #include "tests/ui/components/StepperTestSkins.h"
 #include "ui/components/EditableText.h"
@@ -289,4 +290,38 @@ TEST_F(NumericStepperTest, KeyAndPartsByName) {
     // The constructor's maximum counts as a change.
     EXPECT_TRUE(s->maxChanged_);
     EXPECT_EQ(s->getField("maxChars").toInt(), 0);
+}
+
+TEST_F(NumericStepperTest, PictureWithTheTestSkin) {
+    auto s = stepper();
+    s->set_value(5);
+    auto off = make<NumericStepper>();
+    off->set_skinName(Dynamic(StepperTestSkin::staticClass()));
+    off->set_x(20);
+    off->set_y(60);
+    off->set_width(80);
+    off->set_height(24);
+    off->set_value(7);
+    off->set_enabled(false);
+    stage()->addChild(off.get());
+    paintUiStage();
+    savePicture(uiTestStage(), "numeric-stepper");
+    // The field's frame on the left, white inside, the value written dark.
+    EXPECT_TRUE(near(pixelAt(uiTestStage(), 20, 32), rgb(0xD4D4D4)));
+    EXPECT_TRUE(near(pixelAt(uiTestStage(), 78, 32), rgb(0xFFFFFF)));
+    auto darkest = [](int x0, int y0, int x1, int y1) {
+        int d = 255;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                Rgb c = pixelAt(uiTestStage(), x, y);
+                d = std::min(d, std::max(c.r, std::max(c.g, c.b)));
+            }
+        return d;
+    };
+    const int text = darkest(21, 22, 40, 42);
+    EXPECT_LT(text, 160);
+    // Disabled, the field and its text fade.
+    const int faded = darkest(21, 62, 40, 82);
+    EXPECT_GT(faded, text + 40);
+    EXPECT_LT(faded, 240);
 }

@@ -1,14 +1,18 @@
 #include "tests/ui/components/StepperTestSkins.h"
 #include "runtime/ClassBuilder.h"
+#include "ui/skins/vector/ScrollBarDownButtonSkin.h"
+#include "ui/skins/vector/ScrollBarUpButtonSkin.h"
 
 namespace {
+// The scroll bar's arrow buttons, 20 × 12.
 Ref<Button> arrow(double top, double bottom) {
     auto b = make<Button>();
+    b->set_skinName(Dynamic(std::isnan(top) ? ScrollBarDownButtonSkin::staticClass() : ScrollBarUpButtonSkin::staticClass()));
     b->set_right(0);
     b->set_width(20);
     if (!std::isnan(top)) b->set_top(top);
     if (!std::isnan(bottom)) b->set_bottom(bottom);
-    b->set_percentHeight(50);
+    b->set_height(12);
     return b;
 }
 }  // namespace

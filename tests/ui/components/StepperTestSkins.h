@@ -1,7 +1,7 @@
 #pragma once
 // Skins for the spinner, the numeric stepper and the icon button, which the theme does not
-// skin: plain buttons (skinned by the theme) stacked on the right, 20 px wide, the upper one
-// stepping up; the stepper's skin adds a text input over the rest of the width.
+// skin: buttons with the scroll bar's up and down arrow skins stacked on the right, 20 × 12,
+// the upper one stepping up; the stepper's skin adds a text input over the rest of the width.
 #include "ui/components/Button.h"
 #include "ui/components/TextInput.h"
 #include "ui/components/UIAsset.h"
