@@ -239,6 +239,19 @@ TEST_F(ProgressBarTest, TheThumbBySizeDirectionAndRange) {
     }
 }
 
+TEST_F(ProgressBarTest, NotANumberSlidesToZeroAndEnds) {
+    auto b = bar();
+    b->set_value(40);
+    run(b.get(), 300);
+    b->set_value(NAN);
+    std::vector<Step> steps = run(b.get(), 400);
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back().value, 0);
+    EXPECT_FALSE(b->animator->get_isPlaying());
+    EXPECT_EQ(b->get_value(), 0);
+    EXPECT_EQ(thumbWidth(b.get()), 0);
+}
+
 TEST_F(ProgressBarTest, TheThumbFollowsTheTrackAndAnUnknownDirectionLeavesIt) {
     auto b = bar();
     b->set_slideDuration(0);
