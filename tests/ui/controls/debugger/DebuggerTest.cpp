@@ -18,7 +18,10 @@
 #include "ui/components/TextInput.h"
 #include "ui/components/TitleWindow.h"
 #include "ui/components/ToggleButton.h"
+#include "ui/components/DataGroup.h"
 #include "ui/components/Tree.h"
+#include "ui/components/supportClasses/TreeItemRenderer.h"
+#include "ui/components/supportClasses/ToggleButtonBase.h"
 #include "ui/controls/debugger/Debugger.h"
 #include "ui/events/TreeEvent.h"
 #include "ui/layouts/BasicLayout.h"
@@ -27,12 +30,13 @@
 #include "ui/managers/AppContainer.h"
 #include "ui/managers/PopUpManager.h"
 #include "ui/text/Label.h"
+#include "ui/text/UITextField.h"
 
 namespace {
 
 const int F2 = 113, F3 = 114, F5 = 116, F6 = 117, F11 = 122, F12 = 123;
 
-class DebuggerTest : public ::testing::Test {
+class DebuggerUiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         clearUiTestStage();
@@ -86,6 +90,8 @@ protected:
         settleLayout();
     }
     bool shown() { return d->get_parent() == stage; }
+    // What a label shows.
+    static String shownText(Label* l) { return l->textField ? l->textField->get_text() : String(); }
     bool stageListens(const char* type) { return stage->hasEventListener(type); }
     std::vector<String> topRows() {
         std::vector<String> out;
@@ -94,6 +100,43 @@ protected:
         Ref<FastXMLList> kids = src->getChildren("*");
         for (int i = 0; i < kids->length(); ++i) out.push_back(d->labelFunc(Dynamic(kids->get(i))));
         return out;
+    }
+
+    // The tree's row showing label, scrolled into view; null when there is none.
+    TreeItemRenderer* row(const String& label) {
+        Tree* tree = d->infoTree.get();
+        for (int i = 0; i < d->infoDp->get_length(); ++i) {
+            if (d->labelFunc(d->infoDp->getItemAt(i)) != label) continue;
+            DataGroup* g = tree->dataGroup.get();
+            for (int pass = 0; pass < 2; ++pass) {
+                for (int k = 0; k < g->get_numElements(); ++k) {
+                    auto* r = dynamic_cast<TreeItemRenderer*>(g->getElementAt(k).get());
+                    if (r && r->get_visible() && r->get_itemIndex() == i) return r;
+                }
+                // Out of view: scroll it to the top of the tree.
+                g->set_verticalScrollPosition(0);
+                settleLayout();
+                double y = 0;
+                for (int k = 0; k < g->get_numElements(); ++k)
+                    if (auto* r = dynamic_cast<TreeItemRenderer*>(g->getElementAt(k).get())) y = std::max(y, r->get_height());
+                g->set_verticalScrollPosition(std::max(0.0, i * y));
+                settleLayout();
+            }
+        }
+        return nullptr;
+    }
+    void pressOn(DisplayObject* o, double x = 20, double y = 8) {
+        ASSERT_NE(o, nullptr);
+        Ref<Point> p = o->localToGlobal(make<Point>(x, y).get());
+        press(p->x, p->y);
+    }
+    void lockOn(DisplayObject* target) {
+        move(700, 580);
+        key(F11);
+        d->setField("currentTarget", Dynamic(static_cast<Object*>(target)));
+        key(F12);
+        ASSERT_FALSE(d->selectBtn->get_selected());
+        key(F5);  // maximised: more rows in view
     }
 
     Stage* stage = nullptr;
@@ -106,13 +149,23 @@ protected:
     std::vector<Object*> announced;
 };
 
+Ref<FastXML> xmlRow(const Dynamic& v) {
+    FastXML* f = v.as<FastXML>();
+    return f ? Ref<FastXML>(f) : nullptr;
+}
+
 }  // namespace
 
-TEST_F(DebuggerTest, F11ShowsAndClosesAndOtherKeysWaitForTheirState) {
+TEST_F(DebuggerUiTest, F11ShowsAndClosesAndOtherKeysWaitForTheirState) {
     move(700, 500);  // an empty spot
     for (int k : {F5, F2, F3, F6, F12}) key(k);
     EXPECT_FALSE(shown());
     EXPECT_FALSE(d->hasInitialized);
+
+    // What listens on the stage before the debugger shows (the framework listens too).
+    const char* const types[] = {"added", "resize", "fullScreen", "mouseMove", "mouseOver", "mouseOut", "mouseDown"};
+    std::vector<bool> before;
+    for (const char* t : types) before.push_back(stageListens(t));
 
     key(F11);
     ASSERT_TRUE(shown());
@@ -143,8 +196,7 @@ TEST_F(DebuggerTest, F11ShowsAndClosesAndOtherKeysWaitForTheirState) {
     EXPECT_EQ(d->get_currentTarget(), nullptr);
     EXPECT_FALSE(d->infoDp->get_source());
     EXPECT_TRUE(d->selectBtn->get_selected());
-    for (const char* t : {"added", "resize", "fullScreen", "mouseMove", "mouseOver", "mouseOut", "mouseDown"})
-        EXPECT_FALSE(stageListens(t)) << t;
+    for (size_t i = 0; i < std::size(types); ++i) EXPECT_EQ(stageListens(types[i]), before[i]) << types[i];
 
     key(F11);
     EXPECT_TRUE(shown());
@@ -152,7 +204,7 @@ TEST_F(DebuggerTest, F11ShowsAndClosesAndOtherKeysWaitForTheirState) {
     EXPECT_EQ(d->window->get_numElements(), 1);  // built once
 }
 
-TEST_F(DebuggerTest, TheWindowIsBuiltAsDescribed) {
+TEST_F(DebuggerUiTest, TheWindowIsBuiltAsDescribed) {
     key(F11);
     TitleWindow* w = d->window.get();
     EXPECT_EQ(w->get_title(), "显示列表");
@@ -200,7 +252,7 @@ TEST_F(DebuggerTest, TheWindowIsBuiltAsDescribed) {
     EXPECT_TRUE(area->get_doubleClickEnabled());
 }
 
-TEST_F(DebuggerTest, F5AndATitleBarDoubleClickMaximiseAndRestore) {
+TEST_F(DebuggerUiTest, F5AndATitleBarDoubleClickMaximiseAndRestore) {
     key(F11);
     auto* area = dynamic_cast<DisplayObject*>(d->window->moveArea.get());
     ASSERT_NE(area, nullptr);
@@ -241,7 +293,7 @@ TEST_F(DebuggerTest, F5AndATitleBarDoubleClickMaximiseAndRestore) {
     EXPECT_EQ(d->window->get_x(), 900 - d->window->get_width());
 }
 
-TEST_F(DebuggerTest, ThePointerPicksTheObjectUnderItAndTheHighlightShowsIt) {
+TEST_F(DebuggerUiTest, ThePointerPicksTheObjectUnderItAndTheHighlightShowsIt) {
     move(80, 65);
     key(F11);
     EXPECT_EQ(d->get_currentTarget(), box.get());
@@ -251,7 +303,7 @@ TEST_F(DebuggerTest, ThePointerPicksTheObjectUnderItAndTheHighlightShowsIt) {
     EXPECT_TRUE(near(pixelAt(stage, 80, 65), rgb(0x0000FF)));
     for (auto [x, y] : {std::pair{30, 65}, {80, 40}, {130, 65}})
         EXPECT_TRUE(near(pixelAt(stage, x, y), rgb(0xFF0000))) << x << "," << y;
-    EXPECT_EQ(d->targetLabel->get_text(), "对象:Rect#box : [org.zavevuzo.kivUI.components::Rect]");
+    EXPECT_EQ(shownText(d->targetLabel.get()), "对象:Rect#box : [org.zavevuzo.kivUI.components::Rect]");
     EXPECT_EQ(d->rectLabel->get_text(), "区域:[30,40,100,50]");
 
     // Three moves in one frame: one pick, naming the last object.
@@ -270,7 +322,7 @@ TEST_F(DebuggerTest, ThePointerPicksTheObjectUnderItAndTheHighlightShowsIt) {
     move(w->x, w->y);
     EXPECT_EQ(d->get_currentTarget(), nullptr);
     paintUiStage();
-    EXPECT_EQ(d->targetLabel->get_text(), "对象:");
+    EXPECT_EQ(shownText(d->targetLabel.get()), "对象:");
     EXPECT_EQ(d->rectLabel->get_text(), "区域:");
 
     // Whatever is added later, the debugger stays on top.
@@ -280,7 +332,7 @@ TEST_F(DebuggerTest, ThePointerPicksTheObjectUnderItAndTheHighlightShowsIt) {
     EXPECT_EQ(stage->getChildIndex(d), stage->get_numChildren() - 1);
 }
 
-TEST_F(DebuggerTest, APressLocksTheTargetAndF12UnlocksAndPicks) {
+TEST_F(DebuggerUiTest, APressLocksTheTargetAndF12UnlocksAndPicks) {
     move(80, 65);
     key(F11);
     press(80, 65);
@@ -313,7 +365,7 @@ TEST_F(DebuggerTest, APressLocksTheTargetAndF12UnlocksAndPicks) {
     EXPECT_TRUE(d->infoDp->get_source());
 }
 
-TEST_F(DebuggerTest, ByMouseEventsTheStagesOverAndOutPick) {
+TEST_F(DebuggerUiTest, ByMouseEventsTheStagesOverAndOutPick) {
     move(80, 65);
     key(F11);
     press(80, 65);
@@ -338,7 +390,7 @@ TEST_F(DebuggerTest, ByMouseEventsTheStagesOverAndOutPick) {
     EXPECT_NE(d->get_currentTarget(), box.get());
 }
 
-TEST_F(DebuggerTest, TheLabelsNameThePopUpWindowAndShowNamesLiterally) {
+TEST_F(DebuggerUiTest, TheLabelsNameThePopUpWindowAndShowNamesLiterally) {
     auto popup = make<TitleWindow>();
     popup->set_width(200);
     popup->set_height(150);
@@ -357,18 +409,110 @@ TEST_F(DebuggerTest, TheLabelsNameThePopUpWindowAndShowNamesLiterally) {
     key(F11);
     ASSERT_EQ(d->get_currentTarget(), inner.get());
     paintUiStage();
-    String text = d->targetLabel->get_text();
+    String text = shownText(d->targetLabel.get());
     EXPECT_NE(text.find("对象:Rect#<b>x& : [org.zavevuzo.kivUI.components::Rect]"), String::npos) << text;
     EXPECT_NE(text.find("Window : TitleWindow"), String::npos) << text;
     EXPECT_EQ(text.find("ItemRenderer"), String::npos) << text;
     PopUpManager::removePopUp(popup.get());
 }
 
-TEST_F(DebuggerTest, TheWindowsCloseButtonClosesTheDebugger) {
+TEST_F(DebuggerUiTest, TheWindowsCloseButtonClosesTheDebugger) {
     key(F11);
     auto* close = dynamic_cast<DisplayObject*>(d->window->closeButton.get());
     ASSERT_NE(close, nullptr);
     Ref<Point> p = close->localToGlobal(make<Point>(close->get_width() / 2, close->get_height() / 2).get());
     press(p->x, p->y);
     EXPECT_FALSE(shown());
+}
+
+TEST_F(DebuggerUiTest, OpeningARowDescribesItsObjectOnce) {
+    lockOn(button.get());
+    String skinLabel = "skin : [org.zavevuzo.kivUI.skins.vector::ButtonSkin]";
+    TreeItemRenderer* r = row(skinLabel);
+    ASSERT_NE(r, nullptr);
+    announced.clear();
+    int rows = d->infoDp->get_length();
+    pressOn(r->disclosureButton.get(), 5, 5);
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0], button->get_skinObject().asObject());
+    EXPECT_GT(d->infoDp->get_length(), rows + 1);
+    EXPECT_NE(row("labelDisplay : [org.zavevuzo.kivUI.text::Label]"), nullptr);
+    // Closed and opened again: nothing is described twice.
+    r = row(skinLabel);
+    pressOn(r->disclosureButton.get(), 5, 5);
+    EXPECT_EQ(d->infoDp->get_length(), rows);
+    r = row(skinLabel);
+    pressOn(r->disclosureButton.get(), 5, 5);
+    EXPECT_EQ(announced.size(), 1u);
+    EXPECT_GT(d->infoDp->get_length(), rows + 1);
+}
+
+TEST_F(DebuggerUiTest, DoubleClickAndF6RetargetAndF2F3Copy) {
+    lockOn(container.get());
+    TreeItemRenderer* child0 = row("children[0] : [org.zavevuzo.kivUI.components::Button]");
+    ASSERT_NE(child0, nullptr);
+    // A plain row: nothing happens on a double click.
+    TreeItemRenderer* plain = row("x : 0");
+    ASSERT_NE(plain, nullptr);
+    pressOn(plain);
+    pressOn(plain);
+    EXPECT_EQ(d->get_currentTarget(), container.get());
+
+    // F2 and F3 copy the selected row's key and value.
+    child0 = row("children[0] : [org.zavevuzo.kivUI.components::Button]");
+    pressOn(child0);
+    key(F2);
+    EXPECT_EQ(TextField::clipboardText(), "children[0]");
+    key(F3);
+    EXPECT_EQ(TextField::clipboardText(), "[org.zavevuzo.kivUI.components::Button]");
+
+    // Open children[0], select its x row, F6: the button becomes the target.
+    pressOn(child0->disclosureButton.get(), 5, 5);
+    TreeItemRenderer* x = nullptr;
+    for (int i = 0; i < d->infoDp->get_length() && !x; ++i) {
+        Ref<FastXML> item = xmlRow(d->infoDp->getItemAt(i));
+        if (item && item->getAttribute("key").toString() == "x" && item->parent() &&
+            item->parent()->getAttribute("key").toString() == "children[0]")
+            x = row(d->labelFunc(Dynamic(item)));
+    }
+    ASSERT_NE(x, nullptr);
+    pressOn(x);
+    key(F6);
+    EXPECT_EQ(d->get_currentTarget(), button.get());
+    paintUiStage();
+    EXPECT_NE(dynamic_cast<Label*>(d->rectLabel.get())->textField->get_text().find("区域:[300,300,"), String::npos);
+
+    // Double-clicking children[0] of the button moves on to its skin.
+    TreeItemRenderer* skinChild = row("children[0] : [org.zavevuzo.kivUI.skins.vector::ButtonSkin]");
+    ASSERT_NE(skinChild, nullptr);
+    pressOn(skinChild);
+    pressOn(skinChild);
+    EXPECT_EQ(d->get_currentTarget(), button->get_skinObject().asObject());
+    // The new target's top level, closed.
+    EXPECT_EQ(d->infoDp->get_length(), d->infoDp->get_source()->getChildren("*")->length());
+
+    // F6 without a selection, and in select mode, does nothing.
+    key(F6);
+    EXPECT_EQ(d->get_currentTarget(), button->get_skinObject().asObject());
+
+    // The copied value pastes into a text field of the application.
+    key(F11);
+    pressOn(input.get(), 10, 10);
+    stage->setModifiers({true, false, false});
+    key(86);
+    stage->setModifiers({});
+    EXPECT_EQ(input->get_text(), "[org.zavevuzo.kivUI.components::Button]");
+}
+
+TEST_F(DebuggerUiTest, AWheelTurnOverALongTreeScrollsIt) {
+    lockOn(button.get());
+    key(F5);  // back to floating: the tree is shorter than its rows
+    TreeItemRenderer* first = row("children[0] : [org.zavevuzo.kivUI.skins.vector::ButtonSkin]");
+    ASSERT_NE(first, nullptr);
+    double before = d->infoTree->dataGroup->get_verticalScrollPosition();
+    Ref<Point> p = first->localToGlobal(make<Point>(30, 5).get());
+    stage->queueMouseWheel(p->x, p->y, -3);
+    stage->frame();
+    settleLayout();
+    EXPECT_GT(d->infoTree->dataGroup->get_verticalScrollPosition(), before);
 }
