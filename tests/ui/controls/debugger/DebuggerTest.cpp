@@ -18,7 +18,9 @@
 #include "ui/components/TextInput.h"
 #include "ui/components/TitleWindow.h"
 #include "ui/components/ToggleButton.h"
+#include "ui/collections/ArrayCollection.h"
 #include "ui/components/DataGroup.h"
+#include "ui/components/List.h"
 #include "ui/components/Tree.h"
 #include "ui/components/supportClasses/TreeItemRenderer.h"
 #include "ui/components/supportClasses/ToggleButtonBase.h"
@@ -436,7 +438,8 @@ TEST_F(DebuggerUiTest, OpeningARowDescribesItsObjectOnce) {
     ASSERT_EQ(announced.size(), 1u);
     EXPECT_EQ(announced[0], button->get_skinObject().asObject());
     EXPECT_GT(d->infoDp->get_length(), rows + 1);
-    EXPECT_NE(row("labelDisplay : [org.zavevuzo.kivUI.text::Label]"), nullptr);
+    // The skin's own rows: its label child, then its members.
+    EXPECT_NE(row("children[0] : [org.zavevuzo.kivUI.components::Label]"), nullptr);
     // Closed and opened again: nothing is described twice.
     r = row(skinLabel);
     pressOn(r->disclosureButton.get(), 5, 5);
@@ -449,6 +452,8 @@ TEST_F(DebuggerUiTest, OpeningARowDescribesItsObjectOnce) {
 
 TEST_F(DebuggerUiTest, DoubleClickAndF6RetargetAndF2F3Copy) {
     lockOn(container.get());
+    key(F6);  // nothing selected yet
+    EXPECT_EQ(d->get_currentTarget(), container.get());
     TreeItemRenderer* child0 = row("children[0] : [org.zavevuzo.kivUI.components::Button]");
     ASSERT_NE(child0, nullptr);
     // A plain row: nothing happens on a double click.
@@ -491,9 +496,12 @@ TEST_F(DebuggerUiTest, DoubleClickAndF6RetargetAndF2F3Copy) {
     // The new target's top level, closed.
     EXPECT_EQ(d->infoDp->get_length(), d->infoDp->get_source()->getChildren("*")->length());
 
-    // F6 without a selection, and in select mode, does nothing.
+    // In select mode F6 does nothing.
+    key(F12);
+    ASSERT_TRUE(d->selectBtn->get_selected());
+    DisplayObject* picked = d->get_currentTarget();
     key(F6);
-    EXPECT_EQ(d->get_currentTarget(), button->get_skinObject().asObject());
+    EXPECT_EQ(d->get_currentTarget(), picked);
 
     // The copied value pastes into a text field of the application.
     key(F11);
@@ -515,4 +523,40 @@ TEST_F(DebuggerUiTest, AWheelTurnOverALongTreeScrollsIt) {
     stage->frame();
     settleLayout();
     EXPECT_GT(d->infoTree->dataGroup->get_verticalScrollPosition(), before);
+}
+
+TEST_F(DebuggerUiTest, ATargetInsideAListRowNamesItsRendererAndItsSkinName) {
+    auto list = make<List>();
+    list->set_x(500);
+    list->set_y(350);
+    list->set_width(200);
+    list->set_height(150);
+    list->set_dataProvider(make<ArrayCollection>(Array::of({Dynamic("一"), Dynamic("二"), Dynamic("三")})).get());
+    app->addElement(list.get());
+    settleLayout();
+    move(560, 362);
+    key(F11);
+    ASSERT_NE(d->get_currentTarget(), nullptr);
+    paintUiStage();
+    // Line breaks of the label's HTML are paragraph ends ("\r") in the field.
+    String text = shownText(d->targetLabel.get());
+    EXPECT_NE(text.find("\rItemRenderer : ItemRenderer"), String::npos) << text;
+    EXPECT_NE(text.find("\rItemRendererSkinName : org.zavevuzo.kivUI.skins.vector.ItemRendererSkin"), String::npos)
+        << text;
+    key(F11);
+
+    // A skin name holding "Skin@" shows from its sixth character on.
+    list->set_itemRendererSkinName(Dynamic("RowSkin@blue"));
+    settleLayout();
+    key(F11);
+    paintUiStage();
+    text = shownText(d->targetLabel.get());
+    EXPECT_NE(text.find("\rItemRendererSkinName : in@blue"), String::npos) << text;
+    key(F11);
+
+    // Outside any renderer there is no renderer line.
+    move(80, 65);
+    key(F11);
+    paintUiStage();
+    EXPECT_EQ(shownText(d->targetLabel.get()).find("ItemRenderer"), String::npos);
 }
