@@ -176,3 +176,18 @@ TEST_F(DebuggerDescribeTest, ClassNamesLabelsAndTheTargetAnnouncement) {
     EXPECT_EQ(d->get_currentTarget(), s.get());
     EXPECT_EQ(items, (std::vector<Object*>{s.get()}));
 }
+
+TEST_F(DebuggerDescribeTest, ShowingOrClosingBeforeTheStartRaisesANullReference) {
+    for (const char* call : {"show", "close"}) {
+        try {
+            if (String(call) == "show")
+                d->callMethod("show", {});
+            else
+                d->callMethod("close", {Dynamic()});
+            ADD_FAILURE() << call << " before initDebugger did not raise";
+        } catch (const DynamicException& e) {
+            EXPECT_EQ(e.value().toString(), "Null Object Reference") << call;
+        }
+    }
+    EXPECT_EQ(d->get_parent(), nullptr);
+}
