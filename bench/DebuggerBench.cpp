@@ -2,6 +2,8 @@
 // the hit test runs in the properties pass, labels and the highlight are redrawn), without
 // and with painting the stage, and the description of a skinned button.
 #include <benchmark/benchmark.h>
+#include "compat/FastXML.h"
+#include "compat/FastXMLList.h"
 #include "kit/display/KeyboardEvent.h"
 #include "kit/display/Stage.h"
 #include "runtime/ClassInfo.h"
@@ -96,3 +98,5 @@ void BM_DescribeSkinnedButton(benchmark::State& state) {
 BENCHMARK(BM_PickingPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PickingPassPainted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DescribeSkinnedButton)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
