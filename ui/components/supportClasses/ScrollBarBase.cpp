@@ -180,8 +180,9 @@ void ScrollBarBase::partRemoved(const String& partName, const Dynamic& instance)
 
 Animation* ScrollBarBase::get_animator() {
     if (!_animator) {
-        _animator = make<Animation>(bindMethod(this, &ScrollBarBase::animationUpdateHandler));
-        _animator->endFunction = bindMethod(this, &ScrollBarBase::animationEndHandler);
+        // Weakly bound: the bar owns its animation, which must not keep the bar alive.
+        _animator = make<Animation>(bindMethod(this, &ScrollBarBase::animationUpdateHandler)->weakened());
+        _animator->endFunction = bindMethod(this, &ScrollBarBase::animationEndHandler)->weakened();
     }
     return _animator.get();
 }

@@ -281,6 +281,21 @@ TEST_F(ScrollBarBaseTest, AQuickClickStepsExactlyOnce) {
     EXPECT_EQ(bar->get_value(), 0);
 }
 
+TEST_F(ScrollBarBaseTest, ABarLetGoAfterASmoothPageIsReleased) {
+    startAt(0);
+    bar->changeValueByPage();
+    ASSERT_TRUE(bar->get_animator()->get_isPlaying());
+    runFor(200);
+    ASSERT_FALSE(bar->get_animator()->get_isPlaying());
+    ASSERT_EQ(bar->get_value(), 20);
+    WeakRef<TestBar> weak(bar.get());
+    stage()->removeChild(bar.get());
+    bar = nullptr;
+    settleLayout();
+    // Its animation does not keep it: nothing else holds it.
+    EXPECT_FALSE(weak.lock());
+}
+
 TEST_F(ScrollBarBaseTest, ATrackPressWithoutSmoothScrollingPagesUntilTheThumbPassesThePointer) {
     bar->set_smoothScrolling(false);
     startAt(0);
