@@ -2,6 +2,9 @@
 // reached by a new theme, by name and through the injector rule the application installs.
 #include <gtest/gtest.h>
 #include "tests/ui/UiTestStage.h"
+#include "kit/display/UncaughtErrorEvent.h"
+#include "runtime/Function.h"
+#include "ui/components/SkinnableComponent.h"
 #include "ui/core/Injector.h"
 #include "ui/managers/AppContainer.h"
 #include "ui/skins/themes/VectorTheme.h"
@@ -95,4 +98,41 @@ TEST_F(VectorThemeTest, TheApplicationsThemeComesWithItsEntries) {
     EXPECT_EQ(static_cast<Theme*>(byName.get())->getSkinName(Dynamic("org.zavevuzo.kivUI.components.RadioButton"))
                   .asClass(),
               RadioButtonSkin::staticClass());
+}
+
+TEST_F(VectorThemeTest, EachMappedControlMadeByNameInAnApplicationHoldsItsSkin) {
+    std::vector<String> errors;
+    auto onError = make<Closure>([&errors](const DynArgs& a) {
+        auto* e = a[0].as<UncaughtErrorEvent>();
+        errors.push_back(e->get_error().toString());
+        e->preventDefault();
+        return Dynamic();
+    });
+    uiTestStage()->addEventListener(UncaughtErrorEvent::UNCAUGHT_ERROR, onError);
+    auto app = make<AppContainer>();
+    app->set_width(400);
+    app->set_height(300);
+    uiTestStage()->addChild(app.get());
+    settleLayout();
+    for (const auto& m : kMapped) {
+        // A missing control or skin class fails here: nothing is skipped.
+        ClassInfo* control = ClassRegistry::find(m.key);
+        ClassInfo* skin = ClassRegistry::find(m.skinPath);
+        ASSERT_NE(control, nullptr) << m.key;
+        ASSERT_NE(skin, nullptr) << m.skinPath;
+        Ref<Object> made = control->create({});
+        auto* c = dynamic_cast<SkinnableComponent*>(made.get());
+        ASSERT_NE(c, nullptr) << m.key;
+        c->set_width(120);
+        c->set_height(60);
+        app->addElement(ElementRef(c));
+        settleLayout();
+        ASSERT_NE(c->get_skin(), nullptr) << m.key;
+        EXPECT_EQ(c->get_skin()->getClass(), skin) << m.key;
+        EXPECT_EQ(c->get_skinName().asClass(), skin) << m.key;
+        app->removeElement(c);
+        settleLayout();
+    }
+    uiTestStage()->removeEventListener(UncaughtErrorEvent::UNCAUGHT_ERROR, onError);
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
