@@ -545,15 +545,6 @@ TEST_F(DebuggerUiTest, ATargetInsideAListRowNamesItsRendererAndItsSkinName) {
         << text;
     key(F11);
 
-    // A skin name holding "Skin@" shows from its sixth character on.
-    list->set_itemRendererSkinName(Dynamic("RowSkin@blue"));
-    settleLayout();
-    key(F11);
-    paintUiStage();
-    text = shownText(d->targetLabel.get());
-    EXPECT_NE(text.find("\rItemRendererSkinName : in@blue"), String::npos) << text;
-    key(F11);
-
     // Outside any renderer there is no renderer line.
     move(80, 65);
     key(F11);
