@@ -1,5 +1,6 @@
 #include "ui/components/supportClasses/ScrollBarBase.h"
 #include <cmath>
+#include <cstdlib>
 #include "kit/display/EventDispatcher.h"
 #include "kit/display/MouseEvent.h"
 #include "kit/display/Stage.h"
@@ -7,9 +8,11 @@
 #include "kit/display/TimerEvent.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
+#include "src/avatar/Utils.h"
 #include "ui/core/IInvalidating.h"
 #include "ui/core/IViewport.h"
 #include "ui/core/KivGlobals.h"
+#include "ui/core/NavigationUnit.h"
 #include "ui/core/SkinPartUtil.h"
 #include "ui/effects/animation/Animation.h"
 #include "ui/effects/animation/MotionPath.h"
@@ -128,6 +131,160 @@ void ScrollBarBase::scrollBySteps(IViewport* viewport, bool vertical, int naviga
         if (invalidating) invalidating->validateNow();
         if (position() == before) break;
     }
+}
+
+double ScrollBarBase::viewportLength(IViewport* viewport, bool vertical) {
+    double length = vertical ? viewport->get_height() : viewport->get_width();
+    return std::isnan(length) ? 0 : length;
+}
+
+double ScrollBarBase::viewportPosition(IViewport* viewport, bool vertical) {
+    return vertical ? viewport->get_verticalScrollPosition() : viewport->get_horizontalScrollPosition();
+}
+
+double ScrollBarBase::viewportContentLength(IViewport* viewport, bool vertical) {
+    return vertical ? viewport->get_contentHeight() : viewport->get_contentWidth();
+}
+
+void ScrollBarBase::updateMaximumAndPageSizeAlong(bool vertical) {
+    IViewport* viewport = get_viewport();
+    if (!viewport) return;
+    double position = viewportPosition(viewport, vertical);
+    double visible = viewportLength(viewport, vertical);
+    double content = viewportContentLength(viewport, vertical);
+    // No content yet: the value stays where the viewport is.
+    set_maximum(content == 0 ? position : content - visible);
+    set_pageSize(visible);
+}
+
+double ScrollBarBase::pointToValueAlong(double along, bool vertical) {
+    if (!thumb || !track) return 0;
+    double travel = vertical ? track->get_layoutBoundsHeight() - thumb->get_layoutBoundsHeight()
+                             : track->get_layoutBoundsWidth() - thumb->get_layoutBoundsWidth();
+    if (travel == 0) return get_minimum();
+    return get_minimum() + (along / travel) * (get_maximum() - get_minimum());
+}
+
+void ScrollBarBase::placeThumbAlong(bool vertical) {
+    if (!thumb || !track) return;
+    double trackSize = vertical ? track->get_layoutBoundsHeight() : track->get_layoutBoundsWidth();
+    double range = get_maximum() - get_minimum();
+    double thumbSize = trackSize;
+    double thumbPos = 0;
+    if (range > 0) {
+        if (!get_fixedThumbSize()) {
+            thumbSize = std::min(get_pageSize() / (range + get_pageSize()) * trackSize, trackSize);
+            thumbSize = std::max(vertical ? thumb->get_minHeight() : thumb->get_minWidth(), thumbSize);
+        } else {
+            thumbSize = vertical ? thumb->get_height() : thumb->get_width();
+        }
+        thumbPos = (get_value() - get_minimum()) * ((trackSize - thumbSize) / range);
+    }
+    if (!get_fixedThumbSize()) {
+        if (vertical)
+            thumb->set_height(std::ceil(thumbSize));
+        else
+            thumb->set_width(std::ceil(thumbSize));
+    }
+    if (get_autoThumbVisibility()) thumb->set_visible(thumbSize < trackSize);
+    Ref<Point> at = vertical ? make<Point>(0, thumbPos) : make<Point>(thumbPos, 0);
+    Ref<Point> global = track->localToGlobal(at.get());
+    DisplayObjectContainer* parent = thumb->get_parent();
+    Ref<Point> local = parent ? parent->globalToLocal(global.get()) : at;
+    if (vertical)
+        thumb->setLayoutBoundsPosition(thumb->get_layoutBoundsX(), Utils::floatRound(local->y));
+    else
+        thumb->setLayoutBoundsPosition(Utils::floatRound(local->x), thumb->get_layoutBoundsY());
+}
+
+void ScrollBarBase::setValueAlong(double value, bool vertical) {
+    ScrollBarBase::setValue(value);
+    IViewport* viewport = get_viewport();
+    if (!viewport) return;
+    if (vertical)
+        viewport->set_verticalScrollPosition(value);
+    else
+        viewport->set_horizontalScrollPosition(value);
+}
+
+namespace {
+double viewportDelta(IViewport* viewport, bool vertical, int navigationUnit) {
+    return std::abs(vertical ? viewport->getVerticalScrollPositionDelta(navigationUnit)
+                             : viewport->getHorizontalScrollPositionDelta(navigationUnit));
+}
+int pageUnit(bool increase, bool vertical) {
+    if (vertical) return increase ? NavigationUnit::get_PAGE_DOWN() : NavigationUnit::get_PAGE_UP();
+    return increase ? NavigationUnit::PAGE_RIGHT : NavigationUnit::PAGE_LEFT;
+}
+int stepUnit(bool increase, bool vertical) {
+    if (vertical) return increase ? NavigationUnit::get_DOWN() : NavigationUnit::get_UP();
+    return increase ? NavigationUnit::get_RIGHT() : NavigationUnit::get_LEFT();
+}
+}  // namespace
+
+void ScrollBarBase::changeValueByPageAlong(bool increase, bool vertical) {
+    IViewport* viewport = get_viewport();
+    if (!viewport) return ScrollBarBase::changeValueByPage(increase);
+    double page = viewportDelta(viewport, vertical, pageUnit(increase, vertical));
+    // A viewport that cannot tell its page is not paged (a NaN page would commit 0).
+    if (std::isnan(page)) return;
+    double old = get_pageSize();
+    set_pageSize(page);
+    ScrollBarBase::changeValueByPage(increase);
+    set_pageSize(old);
+}
+
+void ScrollBarBase::animatePagingAlong(double newValue, double pageSize, bool vertical) {
+    if (IViewport* viewport = get_viewport()) {
+        double page = viewportDelta(viewport, vertical, pageUnit(newValue > get_value(), vertical));
+        if (!std::isnan(page)) pageSize = page;
+    }
+    ScrollBarBase::animatePaging(newValue, pageSize);
+}
+
+void ScrollBarBase::changeValueByStepAlong(bool increase, bool vertical) {
+    IViewport* viewport = get_viewport();
+    if (!viewport) return ScrollBarBase::changeValueByStep(increase);
+    double step = viewportDelta(viewport, vertical, stepUnit(increase, vertical));
+    // A viewport that cannot tell its step is not stepped (a NaN step would commit 0).
+    if (std::isnan(step)) return;
+    double old = get_stepSize();
+    set_stepSize(step);
+    ScrollBarBase::changeValueByStep(increase);
+    set_stepSize(old);
+}
+
+void ScrollBarBase::partAddedAlong(const String& partName, const Dynamic& instance, bool vertical) {
+    if (thumb && instance.asObject() == thumb.get()) {
+        if (vertical) {
+            thumb->set_top(NAN);
+            thumb->set_bottom(NAN);
+            thumb->set_verticalCenter(NAN);
+        } else {
+            thumb->set_left(NAN);
+            thumb->set_right(NAN);
+            thumb->set_horizontalCenter(NAN);
+        }
+    }
+    ScrollBarBase::partAdded(partName, instance);
+}
+
+void ScrollBarBase::followViewportPosition(bool vertical) {
+    if (IViewport* viewport = get_viewport()) set_value(viewportPosition(viewport, vertical));
+}
+
+void ScrollBarBase::followViewportContentLength(bool vertical) {
+    if (IViewport* viewport = get_viewport())
+        set_maximum(viewportContentLength(viewport, vertical) - viewportLength(viewport, vertical));
+}
+
+void ScrollBarBase::stepViewportByWheel(MouseEvent* event, bool vertical) {
+    IViewport* viewport = get_viewport();
+    if (!event || event->isDefaultPrevented() || !viewport || !viewport->get_visible() || !get_visible()) return;
+    int64_t steps = useMouseWheelDelta ? std::llabs(int64_t(event->delta)) : 1;
+    int unit = event->delta < 0 ? stepUnit(true, vertical) : stepUnit(false, vertical);
+    scrollBySteps(viewport, vertical, unit, steps);
+    event->preventDefault();
 }
 
 void ScrollBarBase::viewport_propertyChangeHandler(Event* event) {

@@ -125,6 +125,31 @@ public:
         return _ajc_deceleratingSineEaser = value;
     }
 
+protected:
+    // ---- The work of the concrete bars, along their one axis ----
+    // The viewport's visible length (0 while unsized), scroll position and content length.
+    static double viewportLength(IViewport* viewport, bool vertical);
+    static double viewportPosition(IViewport* viewport, bool vertical);
+    static double viewportContentLength(IViewport* viewport, bool vertical);
+    // Maximum and page size from the viewport; the minimum stays.
+    void updateMaximumAndPageSizeAlong(bool vertical);
+    // The value for the thumb's leading edge at `along` on its travel.
+    double pointToValueAlong(double along, bool vertical);
+    // Sizes the thumb for the visible share and places it for the value.
+    void placeThumbAlong(bool vertical);
+    // The viewport gets the value as passed in, the bar keeps it clamped.
+    void setValueAlong(double value, bool vertical);
+    // Paging and stepping by the viewport's deltas, the bar's own sizes restored after.
+    void changeValueByPageAlong(bool increase, bool vertical);
+    void animatePagingAlong(double newValue, double pageSize, bool vertical);
+    void changeValueByStepAlong(bool increase, bool vertical);
+    // The bar places the thumb: its constraints along the axis go.
+    void partAddedAlong(const String& partName, const Dynamic& instance, bool vertical);
+    void followViewportPosition(bool vertical);
+    void followViewportContentLength(bool vertical);
+    // A wheel turn steps the viewport along the axis, then is prevented.
+    void stepViewportByWheel(MouseEvent* event, bool vertical);
+
 private:
     bool canStep(bool increase) { return increase ? get_value() < get_maximum() : get_value() > get_minimum(); }
 };
