@@ -31,6 +31,7 @@ const struct {
     {"org.zavevuzo.kivUI.components.ComboBox", "org.zavevuzo.kivUI.skins.vector.ComboBoxSkin"},
     {"org.zavevuzo.kivUI.components.DropDownList", "org.zavevuzo.kivUI.skins.vector.DropDownListSkin"},
     {"org.zavevuzo.kivUI.components.HScrollBar", "org.zavevuzo.kivUI.skins.vector.HScrollBarSkin"},
+    {"org.zavevuzo.kivUI.components.HSlider", "org.zavevuzo.kivUI.skins.vector.HSliderSkin"},
     {"org.zavevuzo.kivUI.components.List", "org.zavevuzo.kivUI.skins.vector.ListSkin"},
     {"org.zavevuzo.kivUI.components.PageNavigator", "org.zavevuzo.kivUI.skins.vector.PageNavigatorSkin"},
     {"org.zavevuzo.kivUI.components.Panel", "org.zavevuzo.kivUI.skins.vector.PanelSkin"},
@@ -49,6 +50,7 @@ const struct {
     {"org.zavevuzo.kivUI.components.supportClasses.TreeItemRenderer",
      "org.zavevuzo.kivUI.skins.vector.TreeItemRendererSkin"},
     {"org.zavevuzo.kivUI.components.VScrollBar", "org.zavevuzo.kivUI.skins.vector.VScrollBarSkin"},
+    {"org.zavevuzo.kivUI.components.VSlider", "org.zavevuzo.kivUI.skins.vector.VSliderSkin"},
     {"org.zavevuzo.kivUI.components.supportClasses.ItemRenderer", "org.zavevuzo.kivUI.skins.vector.ItemRendererSkin"},
 };
 }  // namespace

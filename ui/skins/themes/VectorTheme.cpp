@@ -6,6 +6,7 @@
 #include "ui/skins/vector/ComboBoxSkin.h"
 #include "ui/skins/vector/DropDownListSkin.h"
 #include "ui/skins/vector/HScrollBarSkin.h"
+#include "ui/skins/vector/HSliderSkin.h"
 #include "ui/skins/vector/ItemRendererSkin.h"
 #include "ui/skins/vector/ListSkin.h"
 #include "ui/skins/vector/PageNavigatorSkin.h"
@@ -22,6 +23,7 @@
 #include "ui/skins/vector/ToggleButtonSkin.h"
 #include "ui/skins/vector/TreeItemRendererSkin.h"
 #include "ui/skins/vector/VScrollBarSkin.h"
+#include "ui/skins/vector/VSliderSkin.h"
 
 namespace {
 struct Entry {
@@ -37,6 +39,7 @@ const Entry kEntries[] = {
     {"org.zavevuzo.kivUI.components.ComboBox", &ComboBoxSkin::staticClass},
     {"org.zavevuzo.kivUI.components.DropDownList", &DropDownListSkin::staticClass},
     {"org.zavevuzo.kivUI.components.HScrollBar", &HScrollBarSkin::staticClass},
+    {"org.zavevuzo.kivUI.components.HSlider", &HSliderSkin::staticClass},
     {"org.zavevuzo.kivUI.components.List", &ListSkin::staticClass},
     {"org.zavevuzo.kivUI.components.PageNavigator", &PageNavigatorSkin::staticClass},
     {"org.zavevuzo.kivUI.components.Panel", &PanelSkin::staticClass},
@@ -53,6 +56,7 @@ const Entry kEntries[] = {
     {"org.zavevuzo.kivUI.components.Tree", &ListSkin::staticClass},
     {"org.zavevuzo.kivUI.components.supportClasses.TreeItemRenderer", &TreeItemRendererSkin::staticClass},
     {"org.zavevuzo.kivUI.components.VScrollBar", &VScrollBarSkin::staticClass},
+    {"org.zavevuzo.kivUI.components.VSlider", &VSliderSkin::staticClass},
     {"org.zavevuzo.kivUI.components.supportClasses.ItemRenderer", &ItemRendererSkin::staticClass},
 };
 }  // namespace
