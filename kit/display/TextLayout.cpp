@@ -100,11 +100,64 @@ TextLayout::ParaPtr TextLayout::newPara(int offset, int length) {
     return p;
 }
 
-String TextLayout::text() const {
-    String s;
-    s.reserve(_chars.size());
-    for (char32_t c : _chars) appendUtf8(s, c);
-    return s;
+namespace {
+size_t utf8Length(const char32_t* c, size_t n) {
+    size_t bytes = 0;
+    for (size_t i = 0; i < n; ++i) bytes += c[i] < 0x80 ? 1 : c[i] < 0x800 ? 2 : c[i] < 0x10000 ? 3 : 4;
+    return bytes;
+}
+
+// Writes the UTF-8 of c[0, n) at o, which has room for it.
+void writeUtf8(const char32_t* c, size_t n, char* o) {
+    for (size_t i = 0; i < n; ++i) {
+        char32_t v = c[i];
+        if (v < 0x80) {
+            *o++ = char(v);
+        } else if (v < 0x800) {
+            *o++ = char(0xC0 | (v >> 6));
+            *o++ = char(0x80 | (v & 0x3F));
+        } else if (v < 0x10000) {
+            *o++ = char(0xE0 | (v >> 12));
+            *o++ = char(0x80 | ((v >> 6) & 0x3F));
+            *o++ = char(0x80 | (v & 0x3F));
+        } else {
+            *o++ = char(0xF0 | (v >> 18));
+            *o++ = char(0x80 | ((v >> 12) & 0x3F));
+            *o++ = char(0x80 | ((v >> 6) & 0x3F));
+            *o++ = char(0x80 | (v & 0x3F));
+        }
+    }
+}
+
+// The byte offset of the index-th character of a UTF-8 text at or after byte from, which
+// starts a character; whole blocks are skipped by counting the bytes that start one.
+size_t byteOfChar(const String& u, size_t from, size_t index) {
+    const auto* p = reinterpret_cast<const unsigned char*>(u.data());
+    size_t n = u.size(), at = from, seen = 0;
+    while (at + 64 <= n) {
+        size_t starts = 0;
+        for (size_t k = 0; k < 64; ++k) starts += (p[at + k] & 0xC0) != 0x80;
+        if (seen + starts > index) break;
+        seen += starts;
+        at += 64;
+    }
+    for (; at < n; ++at)
+        if ((p[at] & 0xC0) != 0x80) {
+            if (seen == index) return at;
+            ++seen;
+        }
+    return n;
+}
+}  // namespace
+
+void TextLayout::patchUtf8(int begin, int end, const char32_t* s, size_t count) {
+    size_t b = byteOfChar(_utf8, 0, size_t(begin));
+    size_t e = byteOfChar(_utf8, b, size_t(end - begin));
+    size_t bytes = utf8Length(s, count);
+    size_t need = _utf8.size() - (e - b) + bytes;
+    if (need > _utf8.capacity()) _utf8.reserve(need + need / 4);
+    _utf8.replace(b, e - b, bytes, '\0');
+    writeUtf8(s, count, _utf8.data() + b);
 }
 
 void TextLayout::invalidate() {
@@ -128,6 +181,12 @@ void TextLayout::edit(int begin, int end, const std::u32string& s, size_t count,
     int rangeBegin = _paras[size_t(pi)]->offset;
     int oldRangeEnd = _paras[size_t(pj)]->offset + _paras[size_t(pj)]->length;
 
+    // Room to grow: typing into a large text would otherwise move and fault in the whole
+    // character and format arrays on the keystroke that outgrows them.
+    size_t need = _chars.size() - size_t(end - begin) + count;
+    if (need > _chars.capacity()) _chars.reserve(need + need / 4);
+    if (need > _fmts.capacity()) _fmts.reserve(need + need / 4);
+    patchUtf8(begin, end, s.data(), count);
     _chars.replace(size_t(begin), size_t(end - begin), s.data(), count);
     _fmts.erase(_fmts.begin() + begin, _fmts.begin() + end);
     _fmts.insert(_fmts.begin() + begin, count, Ref<TextFormat>());

@@ -24,7 +24,9 @@ public:
     // ---- Content ----
     int length() const { return int(_chars.size()); }
     const std::u32string& chars() const { return _chars; }
-    String text() const;
+    // The characters as UTF-8 (kept in step with every edit: text components read the
+    // whole text after each keystroke).
+    const String& text() const { return _utf8; }
     // Replaces [begin, end) (clamped) with s, whose characters take format fmt.
     void replace(int begin, int end, const std::u32string& s, const Ref<TextFormat>& fmt);
     // The same with one format per character of s (fmts.size() == s.size()).
@@ -125,4 +127,6 @@ private:
     void layoutPara(Para& p, int index);
     std::vector<Line> _lines;
     double _textW = 0, _textH = 0;
+    String _utf8;
+    void patchUtf8(int begin, int end, const char32_t* s, size_t count);
 };

@@ -22,6 +22,28 @@ std::u32string u32(const char* utf8) {
     return out;
 }
 
+std::string utf8(const std::u32string& s) {
+    std::string out;
+    for (char32_t c : s) {
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
 // The makers' default format: "微软雅黑" 12, black.
 Ref<TextFormat> yahei() { return SystemFonts::defaultTextFormat()->clone(); }
 
@@ -165,6 +187,39 @@ TEST(TextLayout, EditedParagraphsMatchAFreshLayout) {
     ASSERT_EQ(b.numLines(), 2);
     EXPECT_NEAR(b.lines()[1].height, b.lines()[0].height, 0.01);
     EXPECT_EQ(b.lines()[1].offset, 3);
+}
+
+// The text read back is the characters' UTF-8 after every kind of edit, whatever the
+// widths of the characters around it and however far into the text.
+TEST(TextLayout, TheTextReadsBackAfterEveryEdit) {
+    std::u32string block = u32("aé中𝄞");  // 1, 2, 3 and 4 bytes
+    std::u32string longText;
+    for (int i = 0; i < 100; ++i) longText += block;  // 1000 bytes: many 64-byte blocks
+    const struct {
+        int begin, end;
+        std::u32string text;
+    } edits[] = {
+        {0, 0, longText},
+        {0, 0, u32("开头")},                 // at the start
+        {402, 402, u32("x")},                // at the end
+        {201, 201, u32("中间\r")},           // in the middle, after a 4-byte character
+        {150, 170, u32("é")},                // a span replaced
+        {7, 300, std::u32string()},          // a long span deleted
+        {3, 3, block},                       // between two halves of a block
+        {0, 9999, u32("𝄞")},                 // everything, past the end
+        {1, 1, longText},                    // after the only character
+        {0, 1, std::u32string()},            // the first character taken out
+    };
+    TextLayout t;
+    EXPECT_EQ(t.text(), "");
+    std::u32string want;
+    for (const auto& e : edits) {
+        int b = std::clamp(e.begin, 0, int(want.size())), end = std::clamp(e.end, b, int(want.size()));
+        want.replace(size_t(b), size_t(end - b), e.text);
+        t.replace(e.begin, e.end, e.text, yahei());
+        ASSERT_EQ(t.chars(), want) << e.begin << ".." << e.end;
+        ASSERT_EQ(t.text(), utf8(want)) << e.begin << ".." << e.end;
+    }
 }
 
 // Typing into a megabyte of text lays out the one paragraph typed into, not the text.
