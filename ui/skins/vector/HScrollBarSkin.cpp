@@ -4,6 +4,7 @@
 #include "ui/skins/vector/HScrollBarTrackSkin.h"
 #include "ui/skins/vector/ScrollBarLeftButtonSkin.h"
 #include "ui/skins/vector/ScrollBarRightButtonSkin.h"
+#include "ui/skins/vector/VectorLook.h"
 
 HScrollBarSkin::HScrollBarSkin() {
     set_minWidth(50);
@@ -12,25 +13,10 @@ HScrollBarSkin::HScrollBarSkin() {
 
 void HScrollBarSkin::createChildren() {
     VectorSkin::createChildren();
-    track = make<Button>();
-    track->set_left(16);
-    track->set_right(16);
-    track->set_width(54);
-    track->set_skinName(Dynamic(HScrollBarTrackSkin::staticClass()));
-    addElement(track.get());
-    decrementButton = make<Button>();
-    decrementButton->set_left(0);
-    decrementButton->set_skinName(Dynamic(ScrollBarLeftButtonSkin::staticClass()));
-    addElement(decrementButton.get());
-    incrementButton = make<Button>();
-    incrementButton->set_right(0);
-    incrementButton->set_skinName(Dynamic(ScrollBarRightButtonSkin::staticClass()));
-    addElement(incrementButton.get());
-    // The bar itself places the thumb; it sizes it down to the thumb skin's minimum.
-    thumb = make<Button>();
-    thumb->set_minWidth(15);
-    thumb->set_skinName(Dynamic(HScrollBarThumbSkin::staticClass()));
-    addElement(thumb.get());
+    vectorlook::addScrollBarParts(this, false, track, Dynamic(HScrollBarTrackSkin::staticClass()), decrementButton,
+                                  Dynamic(ScrollBarLeftButtonSkin::staticClass()), incrementButton,
+                                  Dynamic(ScrollBarRightButtonSkin::staticClass()), thumb,
+                                  Dynamic(HScrollBarThumbSkin::staticClass()));
 }
 
 void HScrollBarSkin::updateDisplayList(double unscaledWidth, double unscaledHeight) {

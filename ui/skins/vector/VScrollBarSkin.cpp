@@ -4,6 +4,7 @@
 #include "ui/skins/vector/ScrollBarUpButtonSkin.h"
 #include "ui/skins/vector/VScrollBarThumbSkin.h"
 #include "ui/skins/vector/VScrollBarTrackSkin.h"
+#include "ui/skins/vector/VectorLook.h"
 
 VScrollBarSkin::VScrollBarSkin() {
     set_minWidth(15);
@@ -12,25 +13,10 @@ VScrollBarSkin::VScrollBarSkin() {
 
 void VScrollBarSkin::createChildren() {
     VectorSkin::createChildren();
-    track = make<Button>();
-    track->set_top(16);
-    track->set_bottom(16);
-    track->set_height(54);
-    track->set_skinName(Dynamic(VScrollBarTrackSkin::staticClass()));
-    addElement(track.get());
-    decrementButton = make<Button>();
-    decrementButton->set_top(0);
-    decrementButton->set_skinName(Dynamic(ScrollBarUpButtonSkin::staticClass()));
-    addElement(decrementButton.get());
-    incrementButton = make<Button>();
-    incrementButton->set_bottom(0);
-    incrementButton->set_skinName(Dynamic(ScrollBarDownButtonSkin::staticClass()));
-    addElement(incrementButton.get());
-    // The bar itself places the thumb; it sizes it down to the thumb skin's minimum.
-    thumb = make<Button>();
-    thumb->set_minHeight(15);
-    thumb->set_skinName(Dynamic(VScrollBarThumbSkin::staticClass()));
-    addElement(thumb.get());
+    vectorlook::addScrollBarParts(this, true, track, Dynamic(VScrollBarTrackSkin::staticClass()), decrementButton,
+                                  Dynamic(ScrollBarUpButtonSkin::staticClass()), incrementButton,
+                                  Dynamic(ScrollBarDownButtonSkin::staticClass()), thumb,
+                                  Dynamic(VScrollBarThumbSkin::staticClass()));
 }
 
 void VScrollBarSkin::updateDisplayList(double unscaledWidth, double unscaledHeight) {

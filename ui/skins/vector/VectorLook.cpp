@@ -2,6 +2,7 @@
 #include "kit/display/Graphics.h"
 #include "kit/display/Matrix.h"
 #include "src/avatar/Utils.h"
+#include "ui/components/Button.h"
 #include "ui/skins/VectorSkin.h"
 
 namespace vectorlook {
@@ -91,4 +92,104 @@ void hitArea(Graphics* g, double w, double h) {
 }
 
 void invisibleOutline(Graphics* g) { g->lineStyle(0, 0x000000, 0, false, "normal", "", "", 3); }
+void initButtonPartSkin(VectorSkin* skin, double minWidth, double minHeight) {
+    skin->set_states(buttonStates());
+    skin->set_currentState("up");
+    skin->set_minHeight(minHeight);
+    skin->set_minWidth(minWidth);
+}
+
+void drawScrollArrowButton(VectorSkin* skin, ScrollArrow arrow, double w, double h) {
+    Graphics* g = skin->get_graphics();
+    g->clear();
+    bool vertical = arrow == ScrollArrow::Up || arrow == ScrollArrow::Down;
+    String state = skin->get_currentState();
+    int arrowColor = 0x000000;
+    int i = buttonLook(state);
+    if (i >= 0) {
+        if (vertical)
+            drawAcrossBox(skin, i, w, h);
+        else
+            drawBox(skin, i, w, h, Dynamic(0));
+        arrowColor = textColor(i == 0 ? 0 : 1);
+    }
+    skin->set_alpha(state == "disabled" ? 0.5 : 1);
+    // The triangle keeps its size and stays centred however the button is stretched: its
+    // tip 3 px from the centre toward `arrow`, its base 2 px back and 7 px wide.
+    double cx = w * 0.5, cy = h * 0.5;
+    double toward = arrow == ScrollArrow::Up || arrow == ScrollArrow::Left ? -1 : 1;
+    auto point = [&](double along, double across, bool move) {
+        double x = vertical ? cx + across : cx + along;
+        double y = vertical ? cy + along : cy + across;
+        if (move)
+            g->moveTo(x, y);
+        else
+            g->lineTo(x, y);
+    };
+    invisibleOutline(g);
+    g->beginFill(unsigned(arrowColor));
+    point(toward * 3, 0, true);
+    point(-toward * 2, -3.5, false);
+    point(-toward * 2, 3.5, false);
+    point(toward * 3, 0, false);
+    g->endFill();
+}
+
+void drawScrollTrack(VectorSkin* skin, bool vertical, double w, double h) {
+    skin->get_graphics()->clear();
+    auto gradient = [&](double x, double y, double gw, double gh) {
+        return vertical ? skin->horizontalGradientMatrix(x, y, gw, gh) : skin->verticalGradientMatrix(x, y, gw, gh);
+    };
+    auto hole = DynamicObject::of(
+        {{"x", Dynamic(1)}, {"y", Dynamic(1)}, {"w", Dynamic(w - 2)}, {"h", Dynamic(h - 2)}, {"r", Dynamic(0)}});
+    skin->drawRoundRect(0, 0, w, h, Dynamic(0), Dynamic(borderColor(0)), Dynamic(1), gradient(0, 0, w, h).get(),
+                        "linear", nullptr, Dynamic(hole));
+    skin->drawRoundRect(1, 1, w - 2, h - 2, Dynamic(0), Dynamic(0xDDDBDB), Dynamic(1),
+                        gradient(1, 2, w - 2, h - 3).get());
+    if (vertical)
+        skin->drawLine(1, 1, 1, h - 1, 0xBCBCBC);
+    else
+        skin->drawLine(1, 1, w - 1, 1, 0xBCBCBC);
+    skin->set_alpha(skin->get_currentState() == "disabled" ? 0.5 : 1);
+}
+
+void addScrollBarParts(VectorSkin* skin, bool vertical, Ref<Button>& track, const Dynamic& trackSkin,
+                       Ref<Button>& decrementButton, const Dynamic& decrementSkin, Ref<Button>& incrementButton,
+                       const Dynamic& incrementSkin, Ref<Button>& thumb, const Dynamic& thumbSkin) {
+    track = make<Button>();
+    if (vertical) {
+        track->set_top(16);
+        track->set_bottom(16);
+        track->set_height(54);
+    } else {
+        track->set_left(16);
+        track->set_right(16);
+        track->set_width(54);
+    }
+    track->set_skinName(trackSkin);
+    skin->addElement(track.get());
+    decrementButton = make<Button>();
+    if (vertical)
+        decrementButton->set_top(0);
+    else
+        decrementButton->set_left(0);
+    decrementButton->set_skinName(decrementSkin);
+    skin->addElement(decrementButton.get());
+    incrementButton = make<Button>();
+    if (vertical)
+        incrementButton->set_bottom(0);
+    else
+        incrementButton->set_right(0);
+    incrementButton->set_skinName(incrementSkin);
+    skin->addElement(incrementButton.get());
+    // The bar itself places the thumb; it sizes it down to the thumb skin's minimum.
+    thumb = make<Button>();
+    if (vertical)
+        thumb->set_minHeight(15);
+    else
+        thumb->set_minWidth(15);
+    thumb->set_skinName(thumbSkin);
+    skin->addElement(thumb.get());
+}
+
 }  // namespace vectorlook

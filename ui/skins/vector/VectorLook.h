@@ -5,6 +5,7 @@
 #include "runtime/ClassBuilder.h"
 #include "ui/text/Label.h"
 
+class Button;
 class Graphics;
 class VectorSkin;
 
@@ -53,6 +54,28 @@ void paintLabel(Label* label, int color);
 void hitArea(Graphics* g, double w, double h);
 // A zero-alpha hairline: only the fill of the next shape shows.
 void invisibleOutline(Graphics* g);
+
+// The push-button states, resting in "up", and the minimum size: what a part skin of a
+// scroll bar starts with.
+void initButtonPartSkin(VectorSkin* skin, double minWidth, double minHeight);
+
+// Where a scroll bar arrow points.
+enum class ScrollArrow { Up, Down, Left, Right };
+// A scroll bar arrow button in its skin state: the box (shaded across for the vertical
+// bar's arrows, down for the horizontal one's), then a centred triangle of fixed size
+// pointing `arrow`, dark at rest and light when hovered or pressed; half transparent
+// when disabled.
+void drawScrollArrowButton(VectorSkin* skin, ScrollArrow arrow, double w, double h);
+// A scroll bar track: the sunken trough shaded across the bar, its shadow line along the
+// leading edge; half transparent when disabled.
+void drawScrollTrack(VectorSkin* skin, bool vertical, double w, double h);
+// A scroll bar skin's parts along its axis, in stacking order: the track between the ends,
+// the decrement button at the start, the increment button at the end and the thumb in
+// front, each a push button wearing the given part skin. The bar places the thumb; the
+// skin only sets its minimum length.
+void addScrollBarParts(VectorSkin* skin, bool vertical, Ref<Button>& track, const Dynamic& trackSkin,
+                       Ref<Button>& decrementButton, const Dynamic& decrementSkin, Ref<Button>& incrementButton,
+                       const Dynamic& incrementSkin, Ref<Button>& thumb, const Dynamic& thumbSkin);
 
 // A part member by name: a value that is not of the member's class stores null.
 template <class C, class T>
