@@ -91,6 +91,14 @@ void PageNavigator::setScrollPosition(IViewport* viewport, double value) {
         viewport->set_horizontalScrollPosition(value);
 }
 
+void PageNavigator::moveOwnScroll(IViewport* viewport, double value) {
+    // The navigator's own page moves leave the page table as it is.
+    bool wasAdjusting = adjustingScrollPostion;
+    adjustingScrollPostion = true;
+    setScrollPosition(viewport, value);
+    adjustingScrollPostion = wasAdjusting;
+}
+
 double PageNavigator::extent(IViewport* viewport) const {
     return pageDirectionIsVertical ? viewport->get_height() : viewport->get_width();
 }
@@ -140,7 +148,7 @@ void PageNavigator::doChangePage() {
     if (_pageDuration > 0 && get_stage())
         startAnimation(scrollPosition(viewport), destScrollPostion);
     else
-        setScrollPosition(viewport, destScrollPostion);
+        moveOwnScroll(viewport, destScrollPostion);
     proposedCurrentPage = NO_PROPOSED_PAGE;
 }
 
@@ -265,7 +273,7 @@ void PageNavigator::animationEndHandler(Animation*) {
     // Content shorter than the viewport makes that bound negative; the content stays at
     // its top rather than moving down.
     if (destScrollPostion < 0) destScrollPostion = 0;
-    setScrollPosition(viewport, destScrollPostion);
+    moveOwnScroll(viewport, destScrollPostion);
 }
 
 // ---- Viewport ----
@@ -441,7 +449,12 @@ void PageNavigator::partRemoved(const String& partName, const Dynamic& instance)
         part->removeEventListener(MouseEvent::CLICK, bindMethod(this, &PageNavigator::onLastPageClick));
 }
 
-void PageNavigator::commitProperties() { SkinnableComponent::commitProperties(); }
+void PageNavigator::commitProperties() {
+    SkinnableComponent::commitProperties();
+    // The viewport's size, content or an outside scroll marked the table stale; without this
+    // rebuild a viewport sized by its layout after it was given would never count its pages.
+    if (totalPagesChanged) updateaTotalPages();
+}
 
 // ---- Buttons ----
 

@@ -144,6 +144,8 @@ private:
     // The viewport's scroll position, extent and content size on the paging axis.
     double scrollPosition(IViewport* viewport) const;
     void setScrollPosition(IViewport* viewport, double value);
+    // A move of the navigator's own, which does not mark the page table stale.
+    void moveOwnScroll(IViewport* viewport, double value);
     double extent(IViewport* viewport) const;
     double contentSize(IViewport* viewport) const;
     // The start of a page; 0 for a page without an entry.

@@ -8,6 +8,7 @@
 #include "kit/display/Point.h"
 #include "runtime/Bind.h"
 #include "runtime/Function.h"
+#include "tests/ui/PictureSupport.h"
 #include "tests/ui/components/PageNavigatorSupport.h"
 #include "ui/core/SkinPartUtil.h"
 #include "ui/effects/easing/Sine.h"
@@ -15,6 +16,8 @@
 #include "ui/layouts/HorizontalLayout.h"
 #include "ui/layouts/TileLayout.h"
 #include "ui/layouts/VerticalLayout.h"
+#include "ui/components/Rect.h"
+#include "ui/managers/AppContainer.h"
 #include "ui/skins/vector/PageNavigatorSkin.h"
 #include "runtime/ClassBuilder.h"
 
@@ -149,9 +152,10 @@ TEST_F(PageNavigatorTest, ThePageTableStepsByTheViewportAndFollowsShrinkingConte
     // The content shrinks: the viewport reports it and the next table has two pages, the
     // navigator moving back onto the last one.
     g->getElementAt(0)->set_height(150);
+    EXPECT_FALSE(nav->totalPagesChanged);
     settleLayout();
-    EXPECT_TRUE(nav->totalPagesChanged);
-    nav->updateaTotalPages();
+    // The viewport's report marked the table stale and the properties pass rebuilt it.
+    EXPECT_FALSE(nav->totalPagesChanged);
     EXPECT_EQ(pageStarts(), (std::vector<double>{0, 50}));
     EXPECT_EQ(nav->get_currentPage(), 1);
     EXPECT_EQ(label(), "2/2");
@@ -160,7 +164,6 @@ TEST_F(PageNavigatorTest, ThePageTableStepsByTheViewportAndFollowsShrinkingConte
     // Content that fits is one page.
     g->getElementAt(0)->set_height(80);
     settleLayout();
-    nav->updateaTotalPages();
     EXPECT_EQ(pageStarts(), (std::vector<double>{0}));
     EXPECT_EQ(label(), "1/1");
     EXPECT_EQ(g->get_verticalScrollPosition(), 0);
@@ -278,6 +281,8 @@ TEST_F(PageNavigatorTest, ARequestBeforeAnyPageIsCountedShowsTheFirstPage) {
     auto g = contentOf(200, 500);
     nav->set_viewport(g.get());
     settleLayout();
+    // Counted as no pages at all.
+    nav->changePages(0, 0);
     nav->set_pageDuration(0);
     nav->gotoPage(2);
     nextFrame();
@@ -671,9 +676,65 @@ TEST_F(PageNavigatorTest, TheViewportsChangesMarkThePageTableStale) {
     // A new size of the viewport does.
     nav->set_height(151);
     settleLayout();
-    EXPECT_TRUE(nav->totalPagesChanged);
-    nav->updateaTotalPages();
+    // ... and the properties pass counts the pages again.
+    EXPECT_FALSE(nav->totalPagesChanged);
     EXPECT_EQ(pageStarts(), (std::vector<double>{0, 120, 180}));
+}
+
+TEST_F(PageNavigatorTest, AViewportGivenOnTheStageCountsItsPagesAsItsLayoutSizesIt) {
+    // The application's theme dresses the navigator; the viewport comes afterwards and its
+    // content gets a size only from its layout, frames later.
+    Injector::_ajc_mapClassDic = nullptr;
+    auto app = make<AppContainer>();
+    stage()->addChild(app.get());
+    nav = make<PageNavigator>();
+    nav->set_x(780);
+    nav->set_y(260);
+    nav->set_width(300);
+    nav->set_height(200);
+    app->addElement(nav.get());
+    auto content = make<Group>();
+    content->set_layout(make<VerticalLayout>().get());
+    for (int i = 0; i < 5; ++i) {
+        auto r = make<Rect>();
+        r->set_width(280);
+        r->set_height(160);
+        content->addElement(r.get());
+    }
+    nav->set_viewport(content.get());
+    for (int i = 0; i < 60; ++i) {
+        KitClock::advance(20);
+        stage()->frame();
+    }
+    paintUiStage();
+    ASSERT_EQ(nav->get_viewport(), content.get());
+    EXPECT_GT(content->get_contentHeight(), 3 * content->get_height());
+    EXPECT_EQ(nav->get_totalPages(), 5);
+    EXPECT_EQ(label(), "1/5");
+    EXPECT_FALSE(nav->totalPagesChanged);
+    EXPECT_FALSE(nav->prevPageButton->get_enabled());
+    EXPECT_FALSE(nav->firstPageButton->get_enabled());
+    EXPECT_TRUE(nav->nextPageButton->get_enabled());
+    EXPECT_TRUE(nav->lastPageButton->get_enabled());
+    EXPECT_EQ(content->get_verticalScrollPosition(), 0);
+
+    // The last page is reached through the next button as a user clicks it.
+    nav->addEventListener("next", closure([&](const DynArgs&) {
+                              nav->gotoPage(nav->get_currentPage() + 1);
+                              return Dynamic();
+                          }));
+    for (int turn = 0; turn < 4; ++turn) {
+        auto at = middleOf(nav->nextPageButton.get());
+        click(at->x, at->y);
+        for (int i = 0; i < 40; ++i) {
+            KitClock::advance(20);
+            stage()->frame();
+        }
+    }
+    EXPECT_EQ(label(), "5/5");
+    EXPECT_FALSE(nav->nextPageButton->get_enabled());
+    EXPECT_TRUE(nav->prevPageButton->get_enabled());
+    EXPECT_EQ(content->get_verticalScrollPosition(), content->get_contentHeight() - content->get_height());
 }
 
 TEST_F(PageNavigatorTest, ANavigatorLetGoAfterASlideIsReleased) {
