@@ -18,6 +18,7 @@
 #include "ui/components/DropDownList.h"
 #include "ui/components/Group.h"
 #include "ui/components/HScrollBar.h"
+#include "ui/components/HSlider.h"
 #include "ui/components/IconButton.h"
 #include "ui/components/List.h"
 #include "ui/components/NumericStepper.h"
@@ -39,6 +40,7 @@
 #include "ui/components/ToggleButton.h"
 #include "ui/components/Tree.h"
 #include "ui/components/VScrollBar.h"
+#include "ui/components/VSlider.h"
 #include "ui/components/supportClasses/ItemRenderer.h"
 #include "ui/components/supportClasses/TreeItemRenderer.h"
 #include "ui/layouts/VerticalLayout.h"
@@ -147,6 +149,13 @@ TEST_F(GalleryPictureTest, EveryControlUnderTheVectorTheme) {
     vbar->set_maximum(100);
     vbar->set_pageSize(20);
     vbar->set_value(30);
+
+    auto hslider = put(make<HSlider>(), 740, 140, 200, 11);
+    hslider->set_maximum(100);
+    hslider->set_value(40);
+    auto vslider = put(make<VSlider>(), 1000, 100, 11, 150);
+    vslider->set_maximum(100);
+    vslider->set_value(70);
 
     // Row 3: lists, tree, tabs, pages.
     auto list = put(make<List>(), 20, 260, 200, 150);
