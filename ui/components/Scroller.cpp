@@ -160,6 +160,18 @@ void Scroller::swapElementsAt(int, int) { throwNotSupportedError(); }
 
 // ---- Skin ----
 
+namespace {
+// The scroll bar part that instance is, if it is one of the two.
+ScrollBarBase* scrollBarPart(Scroller* scroller, const Dynamic& instance) {
+    Object* o = instance.asObject();
+    if (!o) return nullptr;
+    if (scroller->verticalScrollBar && o == scroller->verticalScrollBar.get()) return scroller->verticalScrollBar.get();
+    if (scroller->horizontalScrollBar && o == scroller->horizontalScrollBar.get())
+        return scroller->horizontalScrollBar.get();
+    return nullptr;
+}
+}  // namespace
+
 void Scroller::attachSkin(const Dynamic& skin) {
     SkinnableComponent::attachSkin(skin);
     installViewport();
@@ -172,13 +184,7 @@ void Scroller::detachSkin(const Dynamic& skin) {
 
 void Scroller::partAdded(const String& partName, const Dynamic& instance) {
     SkinnableComponent::partAdded(partName, instance);
-    Object* o = instance.asObject();
-    if (!o) return;
-    ScrollBarBase* bar = nullptr;
-    if (verticalScrollBar && o == verticalScrollBar.get())
-        bar = verticalScrollBar.get();
-    else if (horizontalScrollBar && o == horizontalScrollBar.get())
-        bar = horizontalScrollBar.get();
+    ScrollBarBase* bar = scrollBarPart(this, instance);
     if (!bar) return;
     bar->set_viewport(get_viewport());
     bar->useMouseWheelDelta = _useMouseWheelDelta;
@@ -187,13 +193,7 @@ void Scroller::partAdded(const String& partName, const Dynamic& instance) {
 
 void Scroller::partRemoved(const String& partName, const Dynamic& instance) {
     SkinnableComponent::partRemoved(partName, instance);
-    Object* o = instance.asObject();
-    if (!o) return;
-    ScrollBarBase* bar = nullptr;
-    if (verticalScrollBar && o == verticalScrollBar.get())
-        bar = verticalScrollBar.get();
-    else if (horizontalScrollBar && o == horizontalScrollBar.get())
-        bar = horizontalScrollBar.get();
+    ScrollBarBase* bar = scrollBarPart(this, instance);
     if (!bar) return;
     bar->set_viewport(nullptr);
     if (contentGroup && bar->get_parent() == contentGroup.get()) contentGroup->removeElement(bar);

@@ -13,6 +13,7 @@
 #include "ui/core/ISkinnableClient.h"
 #include "ui/layouts/VerticalLayout.h"
 #include "ui/skins/VectorSkin.h"
+#include "ui/skins/vector/VectorLook.h"
 
 namespace dropdownlook {
 
@@ -33,22 +34,7 @@ void createPopUp(VectorSkin* skin, const Parts& p, const Dynamic& scrollerSkinNa
         if (auto* client = dynamic_cast<ISkinnableClient*>(p.scroller.get())) client->set_skinName(scrollerSkinName);
     p.scroller->set_viewport(p.dataGroup.get());
 
-    double r = VectorSkin::get_cornerRadius();
-    auto shadow = make<RectangularDropShadow>();
-    shadow->set_brRadius(r);
-    shadow->set_blRadius(r);
-    shadow->set_trRadius(r);
-    shadow->set_tlRadius(r);
-    shadow->set_blurX(20);
-    shadow->set_blurY(20);
-    shadow->set_alpha(0.45);
-    shadow->set_distance(7);
-    shadow->set_angle(90);
-    shadow->set_color(0x000000);
-    shadow->set_left(0);
-    shadow->set_top(0);
-    shadow->set_right(0);
-    shadow->set_bottom(0);
+    auto shadow = vectorlook::makeDropShadow(20, 7);
 
     p.dropDown = make<Group>();
     p.dropDown->addEventListener(Event::RESIZE, onResize);

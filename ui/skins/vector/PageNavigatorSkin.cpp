@@ -6,20 +6,10 @@
 #include "ui/components/Button.h"
 #include "ui/components/Group.h"
 #include "ui/components/RectangularDropShadow.h"
+#include "ui/skins/vector/VectorLook.h"
 #include "ui/text/Label.h"
 
 namespace {
-// A part by name: a value that is not of the part's class stores null.
-template <class C, class T>
-void registerPart(ClassBuilder<C>& b, const char* name, Ref<T> C::*field) {
-    MemberInfo m;
-    m.kind = MemberInfo::Kind::Field;
-    m.name = name;
-    m.getter = [field](Object* o) { return Dynamic(static_cast<Object*>((static_cast<C*>(o)->*field).get())); };
-    m.setter = [field](Object* o, const Dynamic& v) { static_cast<C*>(o)->*field = Ref<T>(v.as<T>()); };
-    b.info()->addMember(std::move(m));
-}
-
 Ref<Button> pageButton(const char* label, double x, double right) {
     auto button = make<Button>();
     button->set_label(label);
@@ -37,22 +27,7 @@ PageNavigatorSkin::PageNavigatorSkin() {
 
 void PageNavigatorSkin::createChildren() {
     VectorSkin::createChildren();
-    double c = get_cornerRadius();
-    auto shadow = make<RectangularDropShadow>();
-    shadow->set_tlRadius(c);
-    shadow->set_trRadius(c);
-    shadow->set_blRadius(c);
-    shadow->set_brRadius(c);
-    shadow->set_blurX(10);
-    shadow->set_blurY(10);
-    shadow->set_alpha(0.45);
-    shadow->set_distance(3);
-    shadow->set_angle(90);
-    shadow->set_color(0x000000);
-    shadow->set_left(0);
-    shadow->set_top(0);
-    shadow->set_right(0);
-    shadow->set_bottom(0);
+    auto shadow = vectorlook::makeDropShadow(10, 3);
     addElement(shadow.get());
 
     contentGroup = make<Group>();
@@ -97,12 +72,12 @@ void PageNavigatorSkin::updateDisplayList(double unscaledWidth, double unscaledH
 }
 
 RT_REGISTER_CLASS(PageNavigatorSkin, "org.zavevuzo.kivUI.skins.vector.PageNavigatorSkin", VectorSkin) {
-    registerPart(b, "prevPageButton", &PageNavigatorSkin::prevPageButton);
-    registerPart(b, "nextPageButton", &PageNavigatorSkin::nextPageButton);
-    registerPart(b, "firstPageButton", &PageNavigatorSkin::firstPageButton);
-    registerPart(b, "lastPageButton", &PageNavigatorSkin::lastPageButton);
-    registerPart(b, "labelDisplay", &PageNavigatorSkin::labelDisplay);
-    registerPart(b, "contentGroup", &PageNavigatorSkin::contentGroup);
+    vectorlook::registerPart(b, "prevPageButton", &PageNavigatorSkin::prevPageButton);
+    vectorlook::registerPart(b, "nextPageButton", &PageNavigatorSkin::nextPageButton);
+    vectorlook::registerPart(b, "firstPageButton", &PageNavigatorSkin::firstPageButton);
+    vectorlook::registerPart(b, "lastPageButton", &PageNavigatorSkin::lastPageButton);
+    vectorlook::registerPart(b, "labelDisplay", &PageNavigatorSkin::labelDisplay);
+    vectorlook::registerPart(b, "contentGroup", &PageNavigatorSkin::contentGroup);
     RT_METHOD(createChildren);
     RT_METHOD(updateDisplayList);
 }

@@ -14,22 +14,7 @@ PanelSkin::PanelSkin() {
 
 void PanelSkin::createChildren() {
     VectorSkin::createChildren();
-    double r = VectorSkin::get_cornerRadius();
-    auto shadow = make<RectangularDropShadow>();
-    shadow->set_tlRadius(r);
-    shadow->set_trRadius(r);
-    shadow->set_blRadius(r);
-    shadow->set_brRadius(r);
-    shadow->set_blurX(20);
-    shadow->set_blurY(20);
-    shadow->set_alpha(0.45);
-    shadow->set_distance(7);
-    shadow->set_angle(90);
-    shadow->set_color(0x000000);
-    shadow->set_left(0);
-    shadow->set_top(0);
-    shadow->set_right(0);
-    shadow->set_bottom(0);
+    auto shadow = vectorlook::makeDropShadow(20, 7);
     addElement(shadow.get());
 
     contentGroup = make<Group>();

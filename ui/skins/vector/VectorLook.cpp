@@ -3,6 +3,7 @@
 #include "kit/display/Matrix.h"
 #include "src/avatar/Utils.h"
 #include "ui/components/Button.h"
+#include "ui/components/RectangularDropShadow.h"
 #include "ui/skins/VectorSkin.h"
 
 namespace vectorlook {
@@ -190,6 +191,26 @@ void addScrollBarParts(VectorSkin* skin, bool vertical, Ref<Button>& track, cons
         thumb->set_minWidth(15);
     thumb->set_skinName(thumbSkin);
     skin->addElement(thumb.get());
+}
+
+Ref<RectangularDropShadow> makeDropShadow(double blur, double distance) {
+    double r = VectorSkin::get_cornerRadius();
+    auto shadow = make<RectangularDropShadow>();
+    shadow->set_tlRadius(r);
+    shadow->set_trRadius(r);
+    shadow->set_blRadius(r);
+    shadow->set_brRadius(r);
+    shadow->set_blurX(blur);
+    shadow->set_blurY(blur);
+    shadow->set_alpha(0.45);
+    shadow->set_distance(distance);
+    shadow->set_angle(90);
+    shadow->set_color(0x000000);
+    shadow->set_left(0);
+    shadow->set_top(0);
+    shadow->set_right(0);
+    shadow->set_bottom(0);
+    return shadow;
 }
 
 }  // namespace vectorlook

@@ -7,6 +7,7 @@
 
 class Button;
 class Graphics;
+class RectangularDropShadow;
 class VectorSkin;
 
 namespace vectorlook {
@@ -76,6 +77,10 @@ void drawScrollTrack(VectorSkin* skin, bool vertical, double w, double h);
 void addScrollBarParts(VectorSkin* skin, bool vertical, Ref<Button>& track, const Dynamic& trackSkin,
                        Ref<Button>& decrementButton, const Dynamic& decrementSkin, Ref<Button>& incrementButton,
                        const Dynamic& incrementSkin, Ref<Button>& thumb, const Dynamic& thumbSkin);
+
+// The soft black shadow under a window-like box: the theme's corners, cast straight down,
+// filling its container.
+Ref<RectangularDropShadow> makeDropShadow(double blur, double distance);
 
 // A part member by name: a value that is not of the member's class stores null.
 template <class C, class T>
