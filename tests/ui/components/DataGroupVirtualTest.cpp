@@ -356,3 +356,63 @@ TEST_F(DataGroupVirtualTest, ARendererSkinNameReachesActiveAndParkedRowsThatHave
     EXPECT_FALSE(parked->get_visible());
     EXPECT_EQ(rowAt(group.get(), 0)->get_skinName(), Dynamic("first"));
 }
+
+TEST_F(DataGroupVirtualTest, ScrollingPastTheEndMakesNoRowsBeyondTheWindowAndScrollingBackShowsTheRightOnes) {
+    constexpr int kItems = 10000;
+    constexpr int kRows = 10;  // 200 / 20
+    constexpr double kContent = kItems * TestRowRenderer::ROW_HEIGHT;
+    auto group = shownGroup(numberedItems(kItems), virtualLayout());
+    ASSERT_EQ(group->get_contentHeight(), kContent);
+
+    struct Case {
+        const char* name;
+        double position;
+        int lastRowsShown;  // rows at the end still in the window (-1: not checked)
+    };
+    const Case cases[] = {
+        {"a row past the last full page", kContent - 200 + 20, kRows - 1},
+        {"half a window before the end", kContent - 100, kRows / 2},
+        {"right at the end", kContent, -1},
+        {"a page past the end", kContent + 200, 0},
+        {"far past the end", 1e12, 0},
+        {"infinity", INFINITY, 0},
+        {"not a number", NAN, 0},
+        {"far above the top", -1e12, 0},
+        {"minus infinity", -INFINITY, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        group->set_verticalScrollPosition(c.position);
+        settleLayout();
+        EXPECT_LE(TestRowRenderer::made, kRows + 2);
+        EXPECT_LE(group->get_numChildren(), kRows + 2);
+        EXPECT_LE(group->indexToRenderer.size(), size_t(kRows + 2));
+        if (c.lastRowsShown >= 0) {
+            EXPECT_EQ(group->indexToRenderer.size(), size_t(c.lastRowsShown));
+        }
+        if (c.lastRowsShown > 0) {
+            EXPECT_EQ(group->indexToRenderer.front().first, kItems - c.lastRowsShown);
+            EXPECT_EQ(group->indexToRenderer.back().first, kItems - 1);
+        }
+        if (std::isfinite(c.position)) expectOnlyRowsInView(group.get());
+        expectRowsNumbered(group.get());
+
+        group->set_verticalScrollPosition(5000 * TestRowRenderer::ROW_HEIGHT);
+        settleLayout();
+        ASSERT_FALSE(group->indexToRenderer.empty());
+        EXPECT_EQ(group->indexToRenderer.front().first, 5000);
+        EXPECT_EQ(group->indexToRenderer.back().first, 5000 + kRows);
+        EXPECT_EQ(rowAt(group.get(), 5000)->get_label(), "item 5000");
+        EXPECT_EQ(TestRowRenderer::made, kRows + 1);
+        expectOnlyRowsInView(group.get());
+        expectRowsNumbered(group.get());
+    }
+
+    group->set_verticalScrollPosition(0);
+    settleLayout();
+    EXPECT_EQ(group->indexToRenderer.front().first, 0);
+    EXPECT_EQ(group->indexToRenderer.back().first, kRows);
+    EXPECT_EQ(rowAt(group.get(), 0)->get_label(), "item 0");
+    EXPECT_EQ(TestRowRenderer::made, kRows + 1);
+    expectOnlyRowsInView(group.get());
+}

@@ -310,6 +310,9 @@ void LinearLayoutBase::updateDisplayListVirtual(double width, double height) {
     const double gap = gapInUse();
 
     if (startIndex == -1 || endIndex == -1) {
+        // A sized window that misses every element: rows made for an earlier one are parked.
+        double w = t->get_width(), h = t->get_height();
+        if (n > 0 && !std::isnan(w) && w != 0 && !std::isnan(h) && h != 0) t->setVirtualElementIndicesInView(0, -1);
         double main = n > 0 ? std::ceil(getStartPosition(n) - gap + p.mainEnd) : std::ceil(p.mainStart + p.mainEnd);
         ax.setContentSize(t.get(), main, ax.contentCross(t.get()));
         return;
@@ -417,6 +420,12 @@ bool LinearLayoutBase::getIndexInView() {
         startIndex = endIndex = -1;
         return false;
     };
+    // A window scrolled off the elements leaving a range is a change: its rows must go.
+    auto missed = [this] {
+        bool changed = startIndex != -1 || endIndex != -1;
+        startIndex = endIndex = -1;
+        return changed;
+    };
     if (!t) return none();
     const Axis ax{_vertical};
     int n = t->get_numElements();
@@ -424,14 +433,21 @@ bool LinearLayoutBase::getIndexInView() {
     if (n <= 0 || std::isnan(w) || w == 0 || std::isnan(h) || h == 0) return none();
     const Padding p = resolvedPadding();
     int last = n - 1;
-    double contentEnd = getStartPosition(last) + elementSizeTable.at(last) + p.mainEnd;
+    // An unmeasured last element counts with the typical size, as its position does.
+    double lastEnd = getStartPosition(last) + knownSize(last);
     double windowStart = ax.scrollPosition(t.get());
-    if (windowStart > contentEnd - p.mainEnd) return none();
+    // A window starting at or past the last element's end (or at NaN) shows none of them;
+    // falling through would find no start and take every element from the first.
+    if (!(windowStart < lastEnd)) return missed();
     double windowEnd = windowStart + ax.mainLength(t.get());
-    if (p.mainStart > windowEnd) return none();
+    if (!(p.mainStart <= windowEnd)) return missed();
     int oldStart = startIndex, oldEnd = endIndex;
     startIndex = findIndexAt(windowStart, 0, last);
-    if (startIndex == -1) startIndex = 0;
+    if (startIndex == -1) {
+        // Only a window starting in the first padding has no element at its start.
+        if (windowStart >= p.mainStart) return missed();
+        startIndex = 0;
+    }
     endIndex = findIndexAt(windowEnd, 0, last);
     if (endIndex == -1) endIndex = last;
     return startIndex != oldStart || endIndex != oldEnd;
