@@ -401,9 +401,10 @@ void Debugger::commitProperties() {
     double mx = stage->get_mouseX(), my = stage->get_mouseY();
     DisplayObject* target = nullptr;
     if (!window->hitTestPoint(mx, my)) {
-        for (int i = stage->get_numChildren() - 2; i >= 0; --i) {
+        // The debugger is normally the last child; skip it wherever it is.
+        for (int i = stage->get_numChildren() - 1; i >= 0; --i) {
             DisplayObject* child = stage->getChildAt(i);
-            if (!child->hitTestPoint(mx, my, true)) continue;
+            if (child == this || !child->hitTestPoint(mx, my, true)) continue;
             target = child;
             if (auto* c = dynamic_cast<DisplayObjectContainer*>(child)) {
                 Ref<Array> under = c->getObjectsUnderPoint(make<Point>(mx, my).get());

@@ -527,14 +527,15 @@ TEST_F(DebuggerUiTest, AWheelTurnOverALongTreeScrollsIt) {
 
 TEST_F(DebuggerUiTest, ATargetInsideAListRowNamesItsRendererAndItsSkinName) {
     auto list = make<List>();
-    list->set_x(500);
-    list->set_y(350);
+    // Clear of the debugger's window, which opens against the right edge.
+    list->set_x(20);
+    list->set_y(430);
     list->set_width(200);
     list->set_height(150);
     list->set_dataProvider(make<ArrayCollection>(Array::of({Dynamic("一"), Dynamic("二"), Dynamic("三")})).get());
     app->addElement(list.get());
     settleLayout();
-    move(560, 362);
+    move(80, 442);
     key(F11);
     ASSERT_NE(d->get_currentTarget(), nullptr);
     paintUiStage();
