@@ -10,6 +10,7 @@
 #include "ui/controls/debugger/Debugger.h"
 #include "ui/core/DelayCall.h"
 #include "ui/core/Injector.h"
+#include "ui/effects/animation/Animation.h"
 #include "ui/core/NavigationUnit.h"
 #include "ui/core/Theme.h"
 #include "ui/display/SharedMap.h"
@@ -103,6 +104,11 @@ void KivGlobals::reset() {
     }
     if (auto* f = dynamic_cast<IFocusManager*>(fm.get())) f->set_stage_(nullptr);
     else if (fm) fm->setField("stage_", Dynamic());
+    // Animations still running belong to the old run; their clock goes with the kit's timers,
+    // so the next run's first animation starts a fresh one.
+    while (Animation::activeCount() > 0)
+        Animation::removeAnimation(Animation::get_activeAnimations()->items[0].as<Animation>());
+    Animation::timer = nullptr;
     KitState::reset();
 }
 
