@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -94,6 +95,7 @@ Measure inChild(const std::function<int()>& body, const std::string& cwd, const 
     pid_t pid = fork();
     if (pid == 0) {
         int rc = 1;
+        prctl(PR_SET_NAME, "measured", 0, 0, 0);  // tells the measured side apart in a profile
         if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
         int fd = ::open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd >= 0) {

@@ -91,18 +91,19 @@ bool SwapJournal::hasJournal() { return exists(JOURNAL_PATH); }
 
 bool SwapJournal::swap(const std::vector<Item>& items) {
     // ---- Check: nothing is touched unless every item can be swapped ----
+    std::vector<String> keys;
+    keys.reserve(items.size());
     std::set<String> names;
     for (auto& it : items) {
-        String key = FileHelper::normalizeRelative(it.path);
-        if (!isSafeTarget(it.path) || !names.insert(key).second) {
+        keys.push_back(FileHelper::normalizeRelative(it.path));
+        if (!isSafeTarget(it.path) || !names.insert(keys.back()).second) {
             say(__LINE__, "[Error] swap refused, bad or repeated path: " + it.path);
             return false;
         }
     }
-    for (auto& it : items) {
-        String key = FileHelper::normalizeRelative(it.path);
-        if (names.count(key + kTemp) || names.count(key + kOld)) {
-            say(__LINE__, "[Error] swap refused, path clashes with a staged name: " + it.path);
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (names.count(keys[i] + kTemp) || names.count(keys[i] + kOld)) {
+            say(__LINE__, "[Error] swap refused, path clashes with a staged name: " + items[i].path);
             return false;
         }
     }
@@ -111,28 +112,32 @@ bool SwapJournal::swap(const std::vector<Item>& items) {
         return false;
     }
     std::vector<Entry> entries;
+    std::vector<mode_t> modes;  // of the files replaced, which their successors keep
     entries.reserve(items.size());
+    modes.reserve(items.size());
     for (auto& it : items) {
-        Entry e{it, exists(it.path)};
-        if (e.hadOriginal && FileSystem::isDirectory(it.path)) {
+        // One look-up per name: thousands of entries make these the bulk of the check.
+        struct stat st {};
+        Entry e{it, ::stat(it.path.c_str(), &st) == 0};
+        if (e.hadOriginal && S_ISDIR(st.st_mode)) {
             say(__LINE__, "[Error] swap refused, target is a folder: " + it.path);
             return false;
         }
+        modes.push_back(e.hadOriginal ? st.st_mode & 07777 : 0);
         String staged = it.path + kTemp;
-        if (!it.isDelete && (!exists(staged) || FileSystem::isDirectory(staged))) {
+        if (!it.isDelete && (::stat(staged.c_str(), &st) != 0 || S_ISDIR(st.st_mode))) {
             say(__LINE__, "[Error] swap refused, staged file missing: " + staged);
             return false;
         }
         entries.push_back(std::move(e));
     }
-    for (auto& e : entries) {
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
         if (!e.hadOriginal) continue;
         // An "_old" file beside an existing file is a leftover, never the only copy.
         if (!FileHelper::deleteFile(e.item.path + kOld)) return false;
         // The swapped-in file keeps the permission bits of the file it replaces.
-        struct stat st;
-        if (!e.item.isDelete && ::stat(e.item.path.c_str(), &st) == 0)
-            ::chmod((e.item.path + kTemp).c_str(), st.st_mode & 07777);
+        if (!e.item.isDelete) ::chmod((e.item.path + kTemp).c_str(), modes[i]);
     }
 
     // ---- Swap, recorded first ----
@@ -164,8 +169,9 @@ bool SwapJournal::swap(const std::vector<Item>& items) {
     }
 
     // ---- Committed: the previous copies go ----
+    // Every item is in place now, as just done: only the "_old" copies are left to remove.
     bool clean = true;
-    for (auto& e : entries) clean = finish(e) && clean;
+    for (auto& e : entries) clean = FileHelper::deleteFile(e.item.path + kOld) && clean;
     if (clean) FileHelper::deleteFile(JOURNAL_PATH);
     return true;
 }

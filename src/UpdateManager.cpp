@@ -118,13 +118,19 @@ void UpdateManager::start() {
         return;
     }
     _loadedSum = 0;
+    std::vector<Updater*> order;
     for (int i = 0; i < updaterCount(); ++i) {
         Updater* u = updaterAt(i);
         _totalSize += u->getFileSize();
         _bytesLoadedDic->map.set(u->getFilePath().toString(), Dynamic(0));
         addEvent(u);
-        u->startCleared();  // reset has just cleared its leftovers
+        order.push_back(u);
     }
+    // Largest first: a large body takes longest to decode, and started last it would
+    // finish alone after every small one.
+    std::stable_sort(order.begin(), order.end(),
+                     [](Updater* a, Updater* b) { return a->getFileSize() > b->getFileSize(); });
+    for (Updater* u : order) u->startCleared();  // reset has just cleared its leftovers
 }
 
 bool UpdateManager::replaceAndClear() {
