@@ -36,6 +36,17 @@ void StagedFlusher::drain() {
     _idle.wait(g, [this] { return _waiting.empty() && _busy == 0; });
 }
 
+size_t StagedFlusher::dropWaiting() {
+    std::deque<std::pair<int, Done>> dropped;
+    {
+        std::lock_guard<std::mutex> g(_lock);
+        dropped.swap(_waiting);
+        if (_busy == 0) _idle.notify_all();
+    }
+    for (auto& job : dropped) ::close(job.first);
+    return dropped.size();
+}
+
 void StagedFlusher::work() {
     for (;;) {
         std::pair<int, Done> job;

@@ -28,6 +28,9 @@ public:
     bool add(int fd, Done done);
     // Waits until every file added before has been dealt with.
     void drain();
+    // Closes the files still waiting, unflushed (their done stays false): the barrier
+    // flushes them on more threads at once. Answers how many were dropped.
+    size_t dropWaiting();
 
 private:
     StagedFlusher();

@@ -16,6 +16,7 @@
 #include "src/FileHelper.h"
 #include "src/PathConst.h"
 #include "src/StagedFile.h"
+#include "src/StagedFlusher.h"
 #include "src/SwapJournal.h"
 
 namespace {
@@ -135,6 +136,8 @@ void UpdateManager::start() {
 
 bool UpdateManager::replaceAndClear() {
     say(__LINE__, "----Begin replaceAndClear----");
+    // What the flusher has not started goes to the barrier, which flushes on more threads.
+    StagedFlusher::shared().dropWaiting();
     std::vector<SwapJournal::Item> items;
     for (int i = 0; i < updaterCount(); ++i) {
         Updater* u = updaterAt(i);
