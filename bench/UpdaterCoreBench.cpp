@@ -23,7 +23,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -74,11 +73,10 @@ struct Measure {
 
 using bench::makeContent;
 using bench::rng;
+using bench::zipOf;
+using bench::zlibOf;
 
-void writeFile(const fs::path& p, const std::string& data) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary | std::ios::trunc).write(data.data(), std::streamsize(data.size()));
-}
+void writeFile(const fs::path& p, const std::string& data) { bench::writeFile(p.string(), data); }
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -308,42 +306,6 @@ void benchBackupRestore(const Options& o) {
 
 // ---- Update ----
 
-std::string zlibOf(const std::string& data) {
-    uLongf n = compressBound(uLong(data.size()));
-    std::string out(n, '\0');
-    compress2(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(data.data()), uLong(data.size()), 6);
-    out.resize(n);
-    return out;
-}
-
-void put16(std::string& s, uint16_t v) { s.append({char(v & 255), char(v >> 8)}); }
-void put32(std::string& s, uint32_t v) {
-    put16(s, uint16_t(v & 0xFFFF));
-    put16(s, uint16_t(v >> 16));
-}
-
-// A ZIP archive of one deflated entry.
-std::string zipOf(const std::string& name, const std::string& data) {
-    uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(data.data()), uInt(data.size())));
-    std::string packed = zlibOf(data).substr(2);
-    packed.resize(packed.size() - 4);  // raw deflate: no zlib header or trailer
-    std::string z;
-    put32(z, 0x04034b50); put16(z, 20); put16(z, 0); put16(z, 8); put16(z, 0); put16(z, 0x21);
-    put32(z, crc); put32(z, uint32_t(packed.size())); put32(z, uint32_t(data.size()));
-    put16(z, uint16_t(name.size())); put16(z, 0);
-    z += name;
-    z += packed;
-    uint32_t central = uint32_t(z.size());
-    put32(z, 0x02014b50); put16(z, 20); put16(z, 20); put16(z, 0); put16(z, 8); put16(z, 0); put16(z, 0x21);
-    put32(z, crc); put32(z, uint32_t(packed.size())); put32(z, uint32_t(data.size()));
-    put16(z, uint16_t(name.size())); put16(z, 0); put16(z, 0); put16(z, 0); put16(z, 0); put32(z, 0); put32(z, 0);
-    z += name;
-    uint32_t centralSize = uint32_t(z.size()) - central;
-    put32(z, 0x06054b50); put16(z, 0); put16(z, 0); put16(z, 1); put16(z, 1);
-    put32(z, centralSize); put32(z, central); put16(z, 0);
-    return z;
-}
-
 constexpr int kSmall = 2000, kPort = 18941;
 
 // The update inside this process: version check, downloads, swap of files and list.
@@ -412,8 +374,8 @@ void benchUpdate(const Options& o) {
         if (i % 3 == 0 && (data[0] == 0x50 || data[0] == 0x78)) data[0] = 0x20;
         switch (i % 3) {
             case 0: body = data; uri = path; break;
-            case 1: body = zlibOf(data); uri = path + ".zpk"; break;
-            default: body = zipOf(fs::path(path).filename().string(), data); uri = path + ".zip"; break;
+            case 1: body = zlibOf(data, 6); uri = path + ".zpk"; break;
+            default: body = zipOf(fs::path(path).filename().string(), data, true); uri = path + ".zip"; break;
         }
         writeFile(rel / uri, body);
         uris.push_back("update/1.1.0/x86/" + uri);

@@ -17,7 +17,6 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -31,12 +30,18 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/BenchData.h"
+
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 constexpr int kSmall = 2000;
 constexpr int kPort = 18937;
+
+using bench::zipOf;
+using bench::zlibOf;
+void writeFile(const fs::path& p, const std::string& data) { bench::writeFile(p.string(), data); }
 
 size_t envSize(const char* name, size_t fallback) {
     const char* v = std::getenv(name);
@@ -60,43 +65,6 @@ std::string randomBytes(size_t n, std::mt19937& rng) {
     std::string s(n, '\0');
     for (auto& c : s) c = char(rng());
     return s;
-}
-
-std::string zlibOf(const std::string& data) {
-    uLongf n = compressBound(uLong(data.size()));
-    std::string out(n, '\0');
-    compress2(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(data.data()), uLong(data.size()),
-              1);
-    out.resize(n);
-    return out;
-}
-
-void put16(std::string& s, uint16_t v) { s.append({char(v & 255), char(v >> 8)}); }
-void put32(std::string& s, uint32_t v) { put16(s, uint16_t(v & 0xFFFF)); put16(s, uint16_t(v >> 16)); }
-
-// A ZIP archive of one stored entry.
-std::string zipOf(const std::string& name, const std::string& data) {
-    uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(data.data()), uInt(data.size())));
-    std::string z;
-    put32(z, 0x04034b50); put16(z, 20); put16(z, 0); put16(z, 0); put16(z, 0); put16(z, 0);
-    put32(z, crc); put32(z, uint32_t(data.size())); put32(z, uint32_t(data.size()));
-    put16(z, uint16_t(name.size())); put16(z, 0);
-    z += name;
-    z += data;
-    uint32_t central = uint32_t(z.size());
-    put32(z, 0x02014b50); put16(z, 20); put16(z, 20); put16(z, 0); put16(z, 0); put16(z, 0); put16(z, 0);
-    put32(z, crc); put32(z, uint32_t(data.size())); put32(z, uint32_t(data.size()));
-    put16(z, uint16_t(name.size())); put16(z, 0); put16(z, 0); put16(z, 0); put16(z, 0); put32(z, 0); put32(z, 0);
-    z += name;
-    uint32_t centralSize = uint32_t(z.size()) - central;
-    put32(z, 0x06054b50); put16(z, 0); put16(z, 0); put16(z, 1); put16(z, 1);
-    put32(z, centralSize); put32(z, central); put16(z, 0);
-    return z;
-}
-
-void writeFile(const fs::path& p, const std::string& data) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary).write(data.data(), std::streamsize(data.size()));
 }
 
 std::string readFile(const fs::path& p) {
@@ -176,8 +144,8 @@ int main(int argc, char** argv) {
         if (kind == 0 && (uint8_t(data[0]) == 0x50 || uint8_t(data[0]) == 0x78)) kind = 1;
         switch (kind) {
             case 0: body = data; uri = path; break;
-            case 1: body = zlibOf(data); uri = path + ".zpk"; break;
-            default: body = zipOf(fs::path(path).filename().string(), data); uri = path + ".zip"; break;
+            case 1: body = zlibOf(data, 1); uri = path + ".zpk"; break;
+            default: body = zipOf(fs::path(path).filename().string(), data, false); uri = path + ".zip"; break;
         }
         writeFile(rel / uri, body);
         uris.push_back("update/1.1.0/x86/" + uri);
