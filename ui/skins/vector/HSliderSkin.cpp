@@ -2,6 +2,7 @@
 #include "runtime/ClassBuilder.h"
 #include "ui/components/Button.h"
 #include "ui/components/UIAsset.h"
+#include "ui/skins/vector/VectorLook.h"
 #include "ui/skins/vector/HSliderTrackHighlightSkin.h"
 #include "ui/skins/vector/HSliderTrackSkin.h"
 #include "ui/skins/vector/SliderThumbSkin.h"
@@ -13,34 +14,12 @@ HSliderSkin::HSliderSkin() {
 
 void HSliderSkin::createChildren() {
     VectorSkin::createChildren();
-    track = make<Button>();
-    track->set_left(0);
-    track->set_right(0);
-    track->set_top(0);
-    track->set_bottom(0);
-    track->set_minWidth(33);
-    track->set_width(100);
-    track->set_tabEnabled(false);
-    track->set_skinName(Dynamic(HSliderTrackSkin::staticClass()));
-    addElement(track.get());
-
-    trackHighlight = make<UIAsset>();
-    trackHighlight->set_top(0);
-    trackHighlight->set_bottom(0);
-    trackHighlight->set_minWidth(33);
-    trackHighlight->set_width(100);
-    trackHighlight->set_tabEnabled(false);
-    trackHighlight->set_skinName(Dynamic(HSliderTrackHighlightSkin::staticClass()));
-    addElement(trackHighlight.get());
-
-    thumb = make<Button>();
-    thumb->set_top(0);
-    thumb->set_bottom(0);
-    thumb->set_width(11);
-    thumb->set_height(11);
-    thumb->set_tabEnabled(false);
-    thumb->set_skinName(Dynamic(SliderThumbSkin::staticClass()));
-    addElement(thumb.get());
+    auto parts = vectorlook::addSliderParts(this, true, Dynamic(HSliderTrackSkin::staticClass()),
+                                            Dynamic(HSliderTrackHighlightSkin::staticClass()),
+                                            Dynamic(SliderThumbSkin::staticClass()));
+    track = parts.track;
+    trackHighlight = parts.trackHighlight;
+    thumb = parts.thumb;
 }
 
 void HSliderSkin::updateDisplayList(double unscaledWidth, double unscaledHeight) {

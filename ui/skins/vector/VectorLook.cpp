@@ -4,6 +4,7 @@
 #include "src/avatar/Utils.h"
 #include "ui/components/Button.h"
 #include "ui/components/RectangularDropShadow.h"
+#include "ui/components/UIAsset.h"
 #include "ui/skins/VectorSkin.h"
 
 namespace vectorlook {
@@ -213,4 +214,53 @@ Ref<RectangularDropShadow> makeDropShadow(double blur, double distance) {
     return shadow;
 }
 
+
+SliderParts addSliderParts(VectorSkin* skin, bool horizontal, const Dynamic& trackSkin, const Dynamic& highlightSkin,
+                           const Dynamic& thumbSkin) {
+    // The length along the axis, and the two edges held across it.
+    auto along = [horizontal](UIComponent* c) {
+        if (horizontal) {
+            c->set_minWidth(33);
+            c->set_width(100);
+        } else {
+            c->set_minHeight(33);
+            c->set_height(100);
+        }
+    };
+    auto across = [horizontal](UIComponent* c) {
+        if (horizontal) {
+            c->set_top(0);
+            c->set_bottom(0);
+        } else {
+            c->set_left(0);
+            c->set_right(0);
+        }
+    };
+    SliderParts p;
+    p.track = make<Button>();
+    p.track->set_left(0);
+    p.track->set_right(0);
+    p.track->set_top(0);
+    p.track->set_bottom(0);
+    along(p.track.get());
+    p.track->set_tabEnabled(false);
+    p.track->set_skinName(trackSkin);
+    skin->addElement(p.track.get());
+
+    p.trackHighlight = make<UIAsset>();
+    across(p.trackHighlight.get());
+    along(p.trackHighlight.get());
+    p.trackHighlight->set_tabEnabled(false);
+    p.trackHighlight->set_skinName(highlightSkin);
+    skin->addElement(p.trackHighlight.get());
+
+    p.thumb = make<Button>();
+    across(p.thumb.get());
+    p.thumb->set_width(11);
+    p.thumb->set_height(11);
+    p.thumb->set_tabEnabled(false);
+    p.thumb->set_skinName(thumbSkin);
+    skin->addElement(p.thumb.get());
+    return p;
+}
 }  // namespace vectorlook

@@ -7,6 +7,7 @@
 
 class Button;
 class Graphics;
+class UIAsset;
 class RectangularDropShadow;
 class VectorSkin;
 
@@ -92,6 +93,16 @@ void registerPart(ClassBuilder<C>& b, const char* name, Ref<T> C::*field) {
     m.setter = [field](Object* o, const Dynamic& v) { static_cast<C*>(o)->*field = Ref<T>(v.as<T>()); };
     b.info()->addMember(std::move(m));
 }
+
+// A slider skin's parts, made and added along one axis: the track button over the whole
+// skin, the highlight asset across it and the round 11 x 11 thumb, each with its skin.
+struct SliderParts {
+    Ref<Button> track;
+    Ref<UIAsset> trackHighlight;
+    Ref<Button> thumb;
+};
+SliderParts addSliderParts(VectorSkin* skin, bool horizontal, const Dynamic& trackSkin, const Dynamic& highlightSkin,
+                           const Dynamic& thumbSkin);
 
 // "labelDisplay" by name: a value that is not a Label stores null.
 template <class C>
