@@ -176,59 +176,49 @@ double msSince(std::chrono::steady_clock::time_point t0) {
 }
 }  // namespace
 
-static void BM_ExpandAllByOpenNodes(benchmark::State& state) {
+// Each iteration on a fresh tree shown on the stage: prepare untimed, then step and the
+// frame after it timed, then the rows counted and the tree taken off, untimed.
+static void timeOnFreshTree(benchmark::State& state, const std::function<void(Fixture&, Tree*)>& prepare,
+                            const std::function<void(Fixture&, Tree*)>& step) {
     benchStage();
     for (auto _ : state) {
         state.PauseTiming();
         Fixture f = makeFixture(int(state.range(0)));
         Ref<Tree> tree = showTree(f);
+        if (prepare) prepare(f, tree.get());
         state.ResumeTiming();
-        f.setOpen(true);
+        step(f, tree.get());
         frame();
         state.PauseTiming();
         state.counters["rows"] = f.tree->get_length();
         benchStage()->removeChild(tree.get());
         state.ResumeTiming();
     }
+}
+
+static void BM_ExpandAllByOpenNodes(benchmark::State& state) {
+    timeOnFreshTree(state, nullptr, [](Fixture& f, Tree*) { f.setOpen(true); });
 }
 BENCHMARK(BM_ExpandAllByOpenNodes)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 static void BM_CollapseAll(benchmark::State& state) {
-    benchStage();
-    for (auto _ : state) {
-        state.PauseTiming();
-        Fixture f = makeFixture(int(state.range(0)));
-        Ref<Tree> tree = showTree(f);
-        f.setOpen(true);
-        frame();
-        state.ResumeTiming();
-        f.setOpen(false);
-        frame();
-        state.PauseTiming();
-        state.counters["rows"] = f.tree->get_length();
-        benchStage()->removeChild(tree.get());
-        state.ResumeTiming();
-    }
+    timeOnFreshTree(
+        state,
+        [](Fixture& f, Tree*) {
+            f.setOpen(true);
+            frame();
+        },
+        [](Fixture& f, Tree*) { f.setOpen(false); });
 }
 BENCHMARK(BM_CollapseAll)->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 static void BM_ExpandNodeByNode(benchmark::State& state) {
-    benchStage();
-    for (auto _ : state) {
-        state.PauseTiming();
-        Fixture f = makeFixture(int(state.range(0)));
-        Ref<Tree> tree = showTree(f);
-        state.ResumeTiming();
+    timeOnFreshTree(state, nullptr, [](Fixture& f, Tree* tree) {
         for (int i = 0; i < f.tree->get_length(); ++i) {
             Dynamic item = f.tree->getItemAt(i);
             if (f.tree->hasChildren(item) && !f.tree->isItemOpen(item)) tree->expandItem(item);
         }
-        frame();
-        state.PauseTiming();
-        state.counters["rows"] = f.tree->get_length();
-        benchStage()->removeChild(tree.get());
-        state.ResumeTiming();
-    }
+    });
 }
 BENCHMARK(BM_ExpandNodeByNode)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
