@@ -214,6 +214,11 @@ protected:
         capture("DISPLAY=" + x->display() + " import -window root " + path + " 2>/dev/null");
         return path;
     }
+    // The program's window as it is now: making its renderer may replace the first one.
+    std::string current(const std::string& win) {
+        std::string now = window();
+        return now.empty() ? win : now;
+    }
     void clickAt(const std::string& win, int px, int py) {
         xdo("mousemove --window " + win + " " + std::to_string(px) + " " + std::to_string(py));
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -224,14 +229,14 @@ protected:
     // click again.
     int clickUntilExit(Program& program, const std::string& win, int px, int py) {
         for (int i = 0; i < 8 && !program.exited(); ++i) {
-            clickAt(win, px, py);
+            clickAt(current(win), px, py);
             program.waitExit(2000);
         }
         return program.waitExit(0);
     }
     bool geometryIs(const std::string& win, const std::string& size) {
         for (int i = 0; i < 500; ++i) {
-            if (xdo("getwindowgeometry " + win).find("Geometry: " + size) != std::string::npos) return true;
+            if (xdo("getwindowgeometry " + current(win)).find("Geometry: " + size) != std::string::npos) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return false;
@@ -247,10 +252,12 @@ TEST_F(EndToEndProgram, UpdatesInARealWindowAndStartsTheNewClient) {
     std::string win = window();
     ASSERT_FALSE(win.empty()) << diagnose() << program.output();
     // The legacy title too, not only the one current window managers read; the program
-    // runs in the "C" locale. Set once the window's renderer is made, a moment after the map.
+    // runs in the "C" locale. Set once the window's renderer is made, a moment after the map;
+    // making the renderer may replace the native window, so its id is looked up again.
     for (const char* property : {"WM_NAME", "_NET_WM_NAME"}) {
         std::string value;
         for (int i = 0; i < 250; ++i) {
+            win = current(win);
             value = capture("DISPLAY=" + x->display() + " LC_ALL=C.UTF-8 xprop -id " + win + " " + property + " 2>&1");
             if (value.find(") = \"Tarvo3D云设计更新程序\"") != std::string::npos) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));

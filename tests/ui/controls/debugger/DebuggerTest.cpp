@@ -4,6 +4,7 @@
 #include "compat/FastXML.h"
 #include "compat/FastXMLList.h"
 #include "kit/display/KeyboardEvent.h"
+#include "kit/display/KitClock.h"
 #include "kit/display/TextField.h"
 #include "runtime/Bind.h"
 #include "ui/PictureSupport.h"
@@ -42,6 +43,9 @@ class DebuggerUiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         clearUiTestStage();
+        // Two presses in a row are a double click however long a loaded machine takes
+        // between them.
+        KitClock::useManual(100000);
         stage = uiTestStage();
         stage->resize(800, 600);
         app = make<AppContainer>();
