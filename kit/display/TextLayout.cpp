@@ -1,4 +1,5 @@
 #include "kit/display/TextLayout.h"
+#include "kit/display/CodePoints.h"
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 #include <algorithm>
@@ -30,24 +31,6 @@ PangoContext* context() {
 
 uint32_t gSeenGeneration = 0;
 uint32_t gLayoutGeneration = 1;
-
-void appendUtf8(String& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 
 double units(int v) { return pango_units_to_double(v); }
 
@@ -336,7 +319,7 @@ void TextLayout::layoutPara(Para& p, int index) {
     p.byteOf.assign(size_t(content) + 1, 0);
     for (int i = 0; i < content; ++i) {
         p.byteOf[size_t(i)] = int(utf8.size());
-        appendUtf8(utf8, _password ? U'*' : _chars[size_t(p.offset + i)]);
+        CodePoints::append(utf8, _password ? U'*' : _chars[size_t(p.offset + i)]);
     }
     p.byteOf[size_t(content)] = int(utf8.size());
 

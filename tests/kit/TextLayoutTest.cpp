@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "kit/display/CodePoints.h"
 #include "DrawTestUtil.h"
 #include "kit/display/Painter.h"
 #include "kit/display/TextLayout.h"
@@ -22,27 +23,7 @@ std::u32string u32(const char* utf8) {
     return out;
 }
 
-std::string utf8(const std::u32string& s) {
-    std::string out;
-    for (char32_t c : s) {
-        if (c < 0x80) {
-            out += char(c);
-        } else if (c < 0x800) {
-            out += char(0xC0 | (c >> 6));
-            out += char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += char(0xE0 | (c >> 12));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        } else {
-            out += char(0xF0 | (c >> 18));
-            out += char(0x80 | ((c >> 12) & 0x3F));
-            out += char(0x80 | ((c >> 6) & 0x3F));
-            out += char(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+std::string utf8(const std::u32string& s) { return CodePoints::encode(s); }
 
 // The makers' default format: "微软雅黑" 12, black.
 Ref<TextFormat> yahei() { return SystemFonts::defaultTextFormat()->clone(); }
