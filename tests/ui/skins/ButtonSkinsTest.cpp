@@ -37,18 +37,9 @@ protected:
     // The skin on the stage at (0, 0), created and laid out, with a label text.
     template <class S>
     Ref<S> show(double w, double h, const String& text = "OK") {
-        auto skin = make<S>();
-        skin->set_width(w);
-        skin->set_height(h);
-        uiTestStage()->addChild(skin.get());
-        paintStage();
+        auto skin = showSkin<S>(w, h);
         if (skin->labelDisplay) skin->labelDisplay->set_text(text);
         return skin;
-    }
-    static void showState(VectorSkin* skin, const String& state, const String& picture) {
-        skin->set_currentState(state);
-        paintStage();
-        if (!picture.empty()) savePicture(picture);
     }
 };
 

@@ -18,18 +18,9 @@ protected:
     void TearDown() override { clearUiTestStage(); }
     template <class S>
     Ref<S> show(double w, double h) {
-        auto skin = make<S>();
-        skin->set_width(w);
-        skin->set_height(h);
-        uiTestStage()->addChild(skin.get());
-        paintStage();
+        auto skin = showSkin<S>(w, h);
         skin->labelDisplay->set_text("Choice");
         return skin;
-    }
-    static void showState(VectorSkin* skin, const String& state, const String& picture) {
-        skin->set_currentState(state);
-        paintStage();
-        if (!picture.empty()) savePicture(picture);
     }
 };
 

@@ -53,17 +53,7 @@ protected:
     void TearDown() override { clearUiTestStage(); }
     template <class S>
     Ref<S> show(double w, double h) {
-        auto skin = make<S>();
-        skin->set_width(w);
-        skin->set_height(h);
-        uiTestStage()->addChild(skin.get());
-        paintStage();
-        return skin;
-    }
-    static void showState(VectorSkin* skin, const String& state, const String& picture) {
-        skin->set_currentState(state);
-        paintStage();
-        savePicture(picture);
+        return showSkin<S>(w, h);
     }
     // A state no look names draws nothing and stays opaque.
     static void expectUnknownStateDrawsNoBox(VectorSkin* skin, int x, int y, const String& picture) {

@@ -8,6 +8,7 @@
 #include "kit/display/DisplayRenderer.h"
 #include "tests/ui/UiTestStage.h"
 #include "ui/core/IStateClient.h"
+#include "ui/skins/VectorSkin.h"
 
 namespace skinpicture {
 struct Rgb {
@@ -79,6 +80,26 @@ inline void savePicture(const String& name) {
     EXPECT_TRUE(DisplayRenderer::saveStagePng(uiTestStage(), path));
     struct stat st {};
     EXPECT_EQ(stat(path.c_str(), &st), 0) << path;
+}
+
+// A skin of class S at w x h, placed at (x, y) on the test stage and painted.
+template <class S>
+Ref<S> showSkin(double w, double h, double x = 0, double y = 0) {
+    auto skin = make<S>();
+    skin->set_x(x);
+    skin->set_y(y);
+    skin->set_width(w);
+    skin->set_height(h);
+    uiTestStage()->addChild(skin.get());
+    paintStage();
+    return skin;
+}
+
+// Puts a skin in a state and paints it; the picture is saved unless its name is empty.
+inline void showState(VectorSkin* skin, const String& state, const String& picture) {
+    skin->set_currentState(state);
+    paintStage();
+    if (!picture.empty()) savePicture(picture);
 }
 
 // One expected pixel: colour within tolerance.

@@ -34,19 +34,7 @@ protected:
     }
     template <class S>
     Ref<S> show(double w, double h, double x = 0, double y = 0) {
-        auto skin = make<S>();
-        skin->set_x(x);
-        skin->set_y(y);
-        skin->set_width(w);
-        skin->set_height(h);
-        uiTestStage()->addChild(skin.get());
-        paintStage();
-        return skin;
-    }
-    static void showState(VectorSkin* skin, const String& state, const String& picture) {
-        skin->set_currentState(state);
-        paintStage();
-        if (!picture.empty()) savePicture(picture);
+        return showSkin<S>(w, h, x, y);
     }
     static void pointer(double x, double y, bool down = false, bool up = false) {
         Stage* s = uiTestStage();

@@ -17,18 +17,7 @@ protected:
     void TearDown() override { clearUiTestStage(); }
     template <class S>
     Ref<S> show(double w, double h, double x = 0) {
-        auto skin = make<S>();
-        skin->set_x(x);
-        skin->set_width(w);
-        skin->set_height(h);
-        uiTestStage()->addChild(skin.get());
-        paintStage();
-        return skin;
-    }
-    static void showState(VectorSkin* skin, const String& state, const String& picture) {
-        skin->set_currentState(state);
-        paintStage();
-        if (!picture.empty()) savePicture(picture);
+        return showSkin<S>(w, h, x);
     }
 };
 

@@ -28,12 +28,7 @@ protected:
     }
     template <class S>
     Ref<S> show(double w, double h) {
-        auto skin = make<S>();
-        skin->set_width(w);
-        skin->set_height(h);
-        uiTestStage()->addChild(skin.get());
-        paintStage();
-        return skin;
+        return showSkin<S>(w, h);
     }
 };
 
