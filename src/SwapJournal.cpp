@@ -23,6 +23,7 @@ const char* const kCommitted = "committed";
 struct Entry {
     SwapJournal::Item item;
     bool hadOriginal = false;
+    mode_t mode = 0;  // of the file replaced, which its successor keeps
 };
 
 bool exists(const String& p) { return FileSystem::exists(p); }
@@ -112,9 +113,7 @@ bool SwapJournal::swap(const std::vector<Item>& items) {
         return false;
     }
     std::vector<Entry> entries;
-    std::vector<mode_t> modes;  // of the files replaced, which their successors keep
     entries.reserve(items.size());
-    modes.reserve(items.size());
     for (auto& it : items) {
         // One look-up per name: thousands of entries make these the bulk of the check.
         struct stat st {};
@@ -123,7 +122,7 @@ bool SwapJournal::swap(const std::vector<Item>& items) {
             say(__LINE__, "[Error] swap refused, target is a folder: " + it.path);
             return false;
         }
-        modes.push_back(e.hadOriginal ? st.st_mode & 07777 : 0);
+        if (e.hadOriginal) e.mode = st.st_mode & 07777;
         String staged = it.path + kTemp;
         if (!it.isDelete && (::stat(staged.c_str(), &st) != 0 || S_ISDIR(st.st_mode))) {
             say(__LINE__, "[Error] swap refused, staged file missing: " + staged);
@@ -131,13 +130,12 @@ bool SwapJournal::swap(const std::vector<Item>& items) {
         }
         entries.push_back(std::move(e));
     }
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const Entry& e = entries[i];
+    for (auto& e : entries) {
         if (!e.hadOriginal) continue;
         // An "_old" file beside an existing file is a leftover, never the only copy.
         if (!FileHelper::deleteFile(e.item.path + kOld)) return false;
         // The swapped-in file keeps the permission bits of the file it replaces.
-        if (!e.item.isDelete) ::chmod((e.item.path + kTemp).c_str(), modes[i]);
+        if (!e.item.isDelete) ::chmod((e.item.path + kTemp).c_str(), e.mode);
     }
 
     // ---- Swap, recorded first ----

@@ -119,19 +119,18 @@ void UpdateManager::start() {
         return;
     }
     _loadedSum = 0;
-    std::vector<Updater*> order;
+    std::vector<std::pair<int, Updater*>> order;  // listed size, updater
     for (int i = 0; i < updaterCount(); ++i) {
         Updater* u = updaterAt(i);
-        _totalSize += u->getFileSize();
+        order.emplace_back(u->getFileSize(), u);
+        _totalSize += order.back().first;
         _bytesLoadedDic->map.set(u->getFilePath().toString(), Dynamic(0));
         addEvent(u);
-        order.push_back(u);
     }
     // Largest first: a large body takes longest to decode, and started last it would
     // finish alone after every small one.
-    std::stable_sort(order.begin(), order.end(),
-                     [](Updater* a, Updater* b) { return a->getFileSize() > b->getFileSize(); });
-    for (Updater* u : order) u->startCleared();  // reset has just cleared its leftovers
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (auto& [size, u] : order) u->startCleared();  // reset has just cleared its leftovers
 }
 
 bool UpdateManager::replaceAndClear() {
