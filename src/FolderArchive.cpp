@@ -82,6 +82,8 @@ bool packFiles(const Array& files, const String& to, const FileHelper::Progress&
     writer.setPatch([out](uint64_t offset, const uint8_t* data, size_t size) { out->writeAt(offset, data, size); });
     Ref<Date> date = Date::now();  // one archive, one time: the local and central records agree
     for (size_t i = 0; i < n; ++i) {
+        // Each entry is a write of the archive, as fault injection sees it.
+        if (!FileHelper::faultAllows("write", to)) return false;
         String path = files.items[i].toString();
         int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         struct stat st {};

@@ -20,12 +20,15 @@
 #include "runtime/Xml.h"
 #include "compat/FastXMLList.h"
 #include "src/FileHelper.h"
+#include "src/LeftoverSweep.h"
 #include "src/PathConst.h"
 #include "src/SwapJournal.h"
 
 const String Main::OLD_UPDATE_EXE_NAME = "OrvanaUpdate.exe_old";
 const String Main::DELETE_OLDUPDATE_CMD_NAME = "unityIRs.bat";
 const String Main::DEFAULT_HOST_URL = "https://api.quenby.com";
+const String Main::UPDATE_RUNNING_TEXT = "已有更新程序正在运行，请稍后再试！";
+const String Main::LOCK_FAILED_TEXT = "无法锁定客户端文件夹，请检查权限后再试！";
 
 namespace {
 
@@ -91,9 +94,33 @@ Main::Main() : _hostUrl(DEFAULT_HOST_URL), _domainUrl("") {
 
 void Main::exitFrameHandler(Event*) {
     KeepAlive self(this);
-    loadrORIDI(weakMethod(this, &Main::judgeGoWhere));
+    // Nothing is read or written before this run alone owns the client folder.
+    if (takeUpdateLock()) loadrORIDI(weakMethod(this, &Main::judgeGoWhere));
     removeEventListener(Event::EXIT_FRAME, bindMethod(this, &Main::exitFrameHandler));
 }
+
+bool Main::takeUpdateLock() {
+    UpdateLock::State state = _updateLock.take();
+    if (state == UpdateLock::State::Held) return true;
+    String path = FileHelper::absolutePath(UpdateLock::FILE_NAME);
+    if (state == UpdateLock::State::Busy) {
+        trace(kSource, __LINE__,
+              "[Error] another update of this client folder is already running (" + path +
+                  " is locked): this one changes nothing and quits");
+        _loadingView->setLoadInfoText(UPDATE_RUNNING_TEXT);
+    } else {
+        trace(kSource, __LINE__,
+              "[Error] the update lock " + path + " cannot be taken (" + _updateLock.error() +
+                  "): this run changes nothing and quits");
+        _loadingView->setLoadInfoText(LOCK_FAILED_TEXT);
+    }
+    _launchTimer = make<Timer>(REFUSED_TEXT_MS, 1);
+    _launchTimer->addEventListener(TimerEvent::TIMER, bindMethod(this, &Main::onRefusedTimer));
+    _launchTimer->start();
+    return false;
+}
+
+void Main::onRefusedTimer(Event*) { endProcess(EXIT_REFUSED); }
 
 // ---- Installation description and choice of path ----
 
@@ -276,6 +303,9 @@ void Main::startBackup(const Ref<Function>& successStep, const Ref<Function>& fa
         if (failureStep) failureStep->call({});
         return;
     }
+    // Then the temporaries of killed runs go: none is a running copy's while this run
+    // holds the lock, and a backup must not pack them.
+    LeftoverSweep::sweep();
     if (!_backupsManager) _backupsManager = make<BackupsManager>();
     _backupsManager->start(successStep, failureStep, weakMethod(this, &Main::setBackUpProgress));
 }

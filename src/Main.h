@@ -4,7 +4,8 @@
 // archive of the wanted version and starts it, or obtains the download domain, compares
 // the file lists, downloads and swaps the changed files and asks the user before starting
 // the client. It owns the progress view and the four error views; every normal end of
-// the process goes through endProcess(0).
+// the process goes through endProcess(0), a run refused because another one holds the
+// client folder through endProcess(EXIT_REFUSED).
 #include <functional>
 #include "kit/display/Event.h"
 #include "kit/display/Sprite.h"
@@ -15,6 +16,7 @@
 #include "src/ErrorView.h"
 #include "compat/FastXML.h"
 #include "src/UpdateManager.h"
+#include "src/UpdateLock.h"
 #include "src/UpdateProgressView.h"
 #include "src/VersionLoader.h"
 
@@ -25,6 +27,13 @@ public:
     static const String DELETE_OLDUPDATE_CMD_NAME;  // "unityIRs.bat"
     // The web service used when the description names none.
     static const String DEFAULT_HOST_URL;
+    // The window's texts when another copy updates the same client folder, or when the
+    // lock that keeps copies apart cannot be taken; the run then changes nothing and ends
+    // with EXIT_REFUSED once the text has been shown for REFUSED_TEXT_MS.
+    static const String UPDATE_RUNNING_TEXT;
+    static const String LOCK_FAILED_TEXT;
+    static constexpr int EXIT_REFUSED = 1;
+    static constexpr int REFUSED_TEXT_MS = 3000;
 
     Main();
 
@@ -110,6 +119,9 @@ public:
     static String deleteCmdContent();
 
 private:
+    // The run's lock on the client folder; false (the refusal shown) when not taken.
+    bool takeUpdateLock();
+    void onRefusedTimer(Event* event);
     void showErrorView(ErrorView* view);
     void hideErrorView(ErrorView* view);
     // The step after a successful backup on the chosen path.
@@ -121,6 +133,7 @@ private:
     void onFinishConfirm(Event* event);
     void dropUpdateManager();
     Ref<Timer> _launchTimer;
+    UpdateLock _updateLock;
     // Whether the current update manager reported "complete" for its list.
     bool _updateListComplete = false;
 };

@@ -10,6 +10,8 @@
 #include <set>
 #include <thread>
 
+#include "src/FileHelper.h"
+
 StagedFile::StagedFile(const String& path) : _path(path), _temp(temporarySibling(path)) {
     struct stat old {};
     bool replacing = ::stat(path.c_str(), &old) == 0;
@@ -43,7 +45,7 @@ bool StagedFile::commit(bool durable) {
     _fd = -1;
     bool ok = !durable || ::fsync(fd) == 0;
     if (::close(fd) != 0) ok = false;
-    if (!ok || ::rename(_temp.c_str(), _path.c_str()) != 0) return false;
+    if (!ok || !FileHelper::faultAllows("rename", _path) || ::rename(_temp.c_str(), _path.c_str()) != 0) return false;
     _committed = true;
     if (durable) sync(folderOf(_path), true);
     return true;
@@ -55,6 +57,24 @@ String StagedFile::temporarySibling(const String& path) {
     String folder = slash == String::npos ? String() : path.substr(0, slash + 1);
     String name = slash == String::npos ? path : path.substr(slash + 1);
     return folder + "." + name + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+}
+
+bool StagedFile::isTemporarySibling(const String& entryName, String* of) {
+    // From the end: "-" counter, "-" process id, ".tmp", then the name after the dot.
+    auto digitsBefore = [&](size_t end) -> size_t {
+        size_t i = end;
+        while (i > 0 && entryName[i - 1] >= '0' && entryName[i - 1] <= '9') --i;
+        return i < end ? i : String::npos;
+    };
+    if (entryName.size() < 9 || entryName[0] != '.') return false;
+    size_t counter = digitsBefore(entryName.size());
+    if (counter == String::npos || counter == 0 || entryName[counter - 1] != '-') return false;
+    size_t pid = digitsBefore(counter - 1);
+    static const String kTag = ".tmp-";
+    if (pid == String::npos || pid < kTag.size() + 2 || entryName.compare(pid - kTag.size(), kTag.size(), kTag) != 0)
+        return false;
+    if (of) *of = entryName.substr(1, pid - kTag.size() - 1);
+    return true;
 }
 
 String StagedFile::folderOf(const String& path) {

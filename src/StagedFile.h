@@ -21,8 +21,11 @@ public:
     // durable: the content reaches the disk before the rename, and the rename after it.
     bool commit(bool durable);
 
-    // A hidden name beside path, unique in this process, for content on its way in.
+    // A hidden name beside path, unique in this process, for content on its way in:
+    // "." + name + ".tmp-" + process id + "-" + counter.
     static String temporarySibling(const String& path);
+    // Whether a folder entry's name has that form; the name it stands in for goes to of.
+    static bool isTemporarySibling(const String& entryName, String* of = nullptr);
     // The folder that holds path ("." for a bare name).
     static String folderOf(const String& path);
     // Flushes a file or a folder's entries to disk.

@@ -35,13 +35,13 @@ bool writeJournal(const std::vector<Entry>& entries, const char* state) {
     j["items"] = nlohmann::json::array();
     for (auto& e : entries)
         j["items"].push_back({{"path", e.item.path}, {"delete", e.item.isDelete}, {"had", e.hadOriginal}});
-    try {
-        FileSystem::writeText(SwapJournal::JOURNAL_PATH, j.dump());  // flushed, renamed into place
-        return true;
-    } catch (const std::exception& e) {
-        say(__LINE__, String("[Error] swap journal not written: ") + e.what());
-        return false;
-    }
+    String text = j.dump();
+    // Written beside its name, flushed, renamed into place: the journal is whole or absent.
+    StagedFile out(SwapJournal::JOURNAL_PATH);
+    out.write(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    if (out.commit(true)) return true;
+    say(__LINE__, "[Error] swap journal not written");
+    return false;
 }
 
 // Undoes whatever part of one item's swap is done; nothing when none is.

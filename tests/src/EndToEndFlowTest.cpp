@@ -7,7 +7,12 @@
 #include <sys/wait.h>
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <random>
 #include <regex>
+#include <set>
+#include <sstream>
 #include <thread>
 #include "EndToEndSupport.h"
 #include "support/FixtureServer.h"
@@ -15,12 +20,14 @@
 #include "kit/app/Application.h"
 #include "kit/display/KitClock.h"
 #include "kit/display/MainThreadQueue.h"
+#include "runtime/Trace.h"
 #include "src/ApplicationMain.h"
 #include "src/DocumentClass.h"
 #include "src/FileHelper.h"
 #include "src/PathConst.h"
 #include "src/SwapJournal.h"
 #include "ui/core/KivGlobals.h"
+#include "zip/FZip.h"
 
 namespace fs = std::filesystem;
 
@@ -278,6 +285,27 @@ TEST_F(EndToEndFlow, RetryThatFindsNothingToDoSwapsNoLeftovers) {
     EXPECT_EQ(getFile("Orvana/Orvana.exe"), e2e::clientScript("1.0.0"));
 }
 
+TEST_F(EndToEndFlow, AnotherRunOnTheFolderMakesThisOneChangeNothingAndQuit) {
+    description(server.domain().c_str());
+    int other = holdUpdateLockInChild();
+    ASSERT_GT(other, 0);
+    auto before = snapshot(".");
+    startProgram();
+    ASSERT_TRUE(runUntil([&] { return !exits.codes().empty(); }, 15000));
+    EXPECT_EQ(exits.codes(), std::vector<int>{Main::EXIT_REFUSED});
+    EXPECT_EQ(main->_loadingView->_loadInfoLabel->get_text(), Main::UPDATE_RUNNING_TEXT);
+    EXPECT_TRUE(traces->contains("[Error] another update of this client folder is already running (" +
+                                 fs::current_path().string() + "/OrvanaUpdate.lock is locked)"));
+    e2e::savePicture(stage(), "e2e-update-running");
+    // Nothing read, asked for or written: no backup, no list, no view over the window.
+    EXPECT_FALSE(traces->contains("[_domainUrl]"));
+    EXPECT_FALSE(traces->contains("VersionLoader::start"));
+    EXPECT_EQ(server.requests().size(), 0u);
+    EXPECT_EQ(snapshot("."), before);
+    EXPECT_EQ(main->get_numChildren(), 1);
+    endChild(other);
+}
+
 TEST_F(EndToEndFlow, MissingDescriptionOffersTheLoginClient) {
     startProgram();
     ASSERT_TRUE(runUntil([&] { return shown(main->_readIIMFILErrorView.get()); }));
@@ -406,79 +434,264 @@ TEST_F(EndToEndFlow, OperationsReachedByName) {
     EXPECT_TRUE(exits.codes().empty());
 }
 
-// ---- A run killed in the middle of its swap ----
+// ---- Runs killed at any moment ----
 
-// Runs only as the child of the test below: the flow in the working directory it was
-// started in, killed with SIGKILL at the k-th rename inside the client folder.
-TEST(EndToEndFlowChild, RunKilledDuringSwap) {
-    const char* at = std::getenv("ORVANA_SWAP_KILL_AT");
-    if (!at) GTEST_SKIP() << "runs as a child of the swap test";
-    static int remaining = std::atoi(at);
+namespace {
+
+// A step of a run as the kill-point test counts it: a file operation's fault check ("op
+// path") or a trace line, with its digits taken out (process ids, counters and line
+// numbers differ between runs; the order of a text's occurrences does not).
+std::string stepText(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c < '0' || c > '9') out += c == '\t' || c == '\n' ? ' ' : c;
+    return out;
+}
+
+// The child's step counting: each step is appended to the log; the chosen one kills.
+struct StepCounter {
+    std::mutex lock;
+    int log = -1;
+    std::string killText;
+    int killAt = 0;  // occurrence of killText; 0: no kill
+    std::map<std::string, int> seen;
+    void dieHere(const std::string& text) {
+        std::string line = "killed at\t" + text + "\n";
+        if (::write(log, line.data(), line.size()) < 0) std::_Exit(5);
+        raise(SIGKILL);
+    }
+    void step(const std::string& raw) {
+        std::string text = stepText(raw);
+        std::lock_guard<std::mutex> g(lock);
+        std::string line = text + "\n";
+        if (log >= 0 && ::write(log, line.data(), line.size()) < 0) std::_Exit(5);
+        if (killAt > 0 && text == killText && ++seen[text] == killAt) dieHere(text);
+    }
+};
+StepCounter g_steps;
+
+}  // namespace
+
+// Runs only as the child of the kill-point test below: the whole flow in the working
+// directory it was started in. ORVANA_STEP_LOG names the file that receives every step;
+// ORVANA_KILL_STEP ("<step text>\t<occurrence>") has the run killed with SIGKILL at that
+// step, or at its finish prompt when it never comes. Without it the run ends at the finish
+// prompt with 0, at an error view with 4, and with 3 when it gets to neither.
+TEST(EndToEndFlowChild, Run) {
+    const char* log = std::getenv("ORVANA_STEP_LOG");
+    if (!log) GTEST_SKIP() << "runs as a child of the kill-point test";
+    g_steps.log = open(log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (const char* kill = std::getenv("ORVANA_KILL_STEP")) {
+        std::string k = kill;
+        g_steps.killText = k.substr(0, k.rfind('\t'));
+        g_steps.killAt = std::atoi(k.substr(k.rfind('\t') + 1).c_str());
+    }
     FileHelper::setFaultHook([](const String& op, const String& path) {
-        if (op == "rename" && path.find("Orvana/") != String::npos && path.find(".zip") == String::npos &&
-            --remaining == 0)
-            raise(SIGKILL);
+        g_steps.step(op + " " + path);
         return true;
     });
+    setTraceSink([](const String& line) { g_steps.step(line); });
     Main::setExitHandler([](int) {});
     auto config = ApplicationConfig::fromDynamic(Dynamic(ApplicationMain::configuration()));
     config->headless = true;
     Ref<Application> app = make<Application>(config);
     ApplicationMain::start(app->get_stage());
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    auto* holder = dynamic_cast<DisplayObjectContainer*>(app->get_stage()->getChildAt(0));
+    Main* main = holder ? dynamic_cast<Main*>(holder->getChildAt(0)) : nullptr;
+    if (!main) std::_Exit(6);
+    auto shown = [&](ErrorView* v) { return v && v->get_parent() == main; };
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < until) {
         app->step();
+        if (main->_loadingView->_okBtn->get_y() == 158) {
+            if (g_steps.killAt > 0) {
+                std::lock_guard<std::mutex> g(g_steps.lock);
+                g_steps.dieHere("the finish prompt");
+            }
+            std::_Exit(0);
+        }
+        if (shown(main->_backupErrorView.get()) || shown(main->_updateErrorView.get())) std::_Exit(4);
         MainThreadQueue::waitUntil(KitClock::now() + 2);
     }
-    std::_Exit(3);  // the kill never came
+    std::_Exit(3);
 }
 
-TEST_F(EndToEndFlow, RunKilledDuringTheSwapIsRepairedByTheNextRun) {
-    auto oldFiles = snapshot("Orvana");
-    for (int k : {1, 2, 4, 6, 8}) {
-        SCOPED_TRACE(k);
-        fs::remove_all("Orvana");
-        fs::remove("Orvana1.0.0.zip");
-        fs::remove("client-ran.txt");
-        e2e::makeSampleClient();
-        description(server.domain().c_str());
-        std::string self = fs::read_symlink("/proc/self/exe").string();
+namespace {
+
+// Where in a run a step lies, by the markers that open each phase.
+std::vector<std::string> phasesOf(const std::vector<std::string>& steps) {
+    std::vector<std::string> out;
+    std::string phase = "start";
+    bool journalWritten = false;
+    for (auto& s : steps) {
+        if (phase == "start" && s.find("write ./.Orvana...zip.tmp-") == 0) phase = "backup";
+        else if (s.find("VersionLoader::start") != std::string::npos) phase = "version check";
+        else if (phase == "version check" && s.find("write Orvana/") == 0 && s.find("ver.zpk") == std::string::npos)
+            phase = "download";
+        else if (s.find("----Begin replaceAndClear----") != std::string::npos) phase = "swap before the journal";
+        else if (phase == "swap before the journal" && s == "rename OrvanaUpdate.swap" && !journalWritten) {
+            journalWritten = true;
+            out.push_back(phase);  // the kill before this rename leaves the journal's temporary
+            phase = "swap after the journal";
+            continue;
+        } else if (phase == "swap after the journal" && s == "delete OrvanaUpdate.swap") {
+            out.push_back(phase);
+            phase = "finish prompt";
+            continue;
+        }
+        out.push_back(phase);
+    }
+    return out;
+}
+
+// The files of a backup archive by their path in the client folder.
+std::map<std::string, Bytes> archived(const std::string& path) {
+    Ref<FZip> zip = make<FZip>();
+    zip->loadBytes(ByteArray::fromString(getFile(path)).get());
+    std::map<std::string, Bytes> files;
+    for (int i = 0; i < zip->getFileCount(); ++i) {
+        Ref<FZipFile> f = zip->getFileAt(i);
+        Ref<ByteArray> c = f->get_content();
+        files[f->get_filename().substr(7)] = Bytes(reinterpret_cast<const char*>(c->data()), c->size());
+    }
+    return files;
+}
+
+std::vector<std::string> readLines(const std::string& path) {
+    std::vector<std::string> out;
+    std::istringstream in(getFile(path));
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+// Every entry below root, folders with a trailing "/", links marked; nothing followed.
+std::set<std::string> entriesBelow(const std::string& root) {
+    std::set<std::string> out;
+    for (auto& e : fs::recursive_directory_iterator(root)) {
+        std::string p = fs::relative(e.path(), root).string();
+        out.insert(e.is_symlink() ? p + "@" : e.is_directory() ? p + "/" : p);
+    }
+    return out;
+}
+
+}  // namespace
+
+// Kill moments drawn over the whole run: a reference run lists its steps (file operations
+// and trace lines, on every thread) and their phases; every phase gets a kill at a step that
+// matters (mid-backup with the archive's temporary half written, the server list staged, a
+// download staged, just before the journal takes its name, a rename after it), and further
+// kills fall on steps drawn uniformly from the whole run. After each kill a new run starts in
+// the same folder, as a user would start it again; it must end at the finish prompt with the
+// client exactly at the new version, the one backup archive holding exactly the old one,
+// and nothing else left behind: no temporary, staged or previous copy, no journal.
+TEST_F(EndToEndFlow, RunKilledAtAnyMomentIsWholeAfterTheNextRun) {
+    description(server.domain().c_str());
+    const auto oldFiles = snapshot("Orvana");
+    auto namesHere = [] {
+        std::set<std::string> names;
+        for (auto& e : fs::directory_iterator(".")) names.insert(e.path().filename().string());
+        return names;
+    };
+    const std::set<std::string> topLevel = namesHere();
+    std::string self = fs::read_symlink("/proc/self/exe").string();
+    auto runChild = [&](const std::string& killStep, const std::string& log) {
+        fs::remove(log);
         pid_t pid = fork();
         if (pid == 0) {
-            setenv("ORVANA_SWAP_KILL_AT", std::to_string(k).c_str(), 1);
+            setenv("ORVANA_STEP_LOG", log.c_str(), 1);
+            if (!killStep.empty()) setenv("ORVANA_KILL_STEP", killStep.c_str(), 1);
             int null = open("/dev/null", O_WRONLY);
             dup2(null, 1);
-            execl(self.c_str(), self.c_str(), "--gtest_filter=EndToEndFlowChild.RunKilledDuringSwap", (char*)nullptr);
+            dup2(null, 2);
+            execl(self.c_str(), self.c_str(), "--gtest_filter=EndToEndFlowChild.Run", (char*)nullptr);
             _exit(127);
         }
         int status = 0;
         waitpid(pid, &status, 0);
+        return status;
+    };
+    auto reset = [&] {
+        fs::remove_all("Orvana");
+        for (auto& name : namesHere())
+            if (!topLevel.count(name)) fs::remove_all(name);
+        e2e::makeSampleClient();
+    };
+    std::string logs = root.path() + "/steps";
+
+    // The reference run, to the finish prompt.
+    int status = runChild("", logs);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    auto newFiles = snapshot("Orvana");
+    ASSERT_EQ(newFiles["assets/ver.zpk"], e2e::sampleReleaseList());
+    const std::set<std::string> newEntries = entriesBelow("Orvana");
+    std::vector<std::string> steps = readLines(logs);
+    std::vector<std::string> phases = phasesOf(steps);
+    // Each step as "<text>\t<occurrence>", which finds it again in another run.
+    std::vector<std::string> points;
+    std::map<std::string, int> seen;
+    for (auto& s : steps) points.push_back(s + "\t" + std::to_string(++seen[s]));
+
+    std::vector<size_t> chosen;
+    auto firstWhere = [&](const std::function<bool(size_t)>& pred) {
+        for (size_t i = 0; i < steps.size(); ++i)
+            if (pred(i)) return i;
+        ADD_FAILURE() << "no such step in the reference run";
+        return size_t(0);
+    };
+    chosen.push_back(0);
+    chosen.push_back(firstWhere([&](size_t i) {  // two entries of the archive written
+        return steps[i].rfind("write ./.Orvana", 0) == 0 && points[i] == steps[i] + "\t3";
+    }));
+    chosen.push_back(firstWhere([&](size_t i) { return steps[i] == "write Orvana/assets/ver.zpk_temp"; }));
+    chosen.push_back(firstWhere([&](size_t i) { return phases[i] == "download" && steps[i].find("_temp") != std::string::npos; }));
+    chosen.push_back(firstWhere([&](size_t i) { return steps[i] == "rename OrvanaUpdate.swap"; }));
+    chosen.push_back(firstWhere([&](size_t i) { return phases[i] == "swap after the journal" && steps[i].find("rename Orvana/") == 0; }));
+    std::mt19937 draw(std::getenv("ORVANA_KILL_SEED") ? unsigned(std::atoi(std::getenv("ORVANA_KILL_SEED"))) : 20261218u);
+    const int kDrawn = 18;
+    for (int i = 0; i < kDrawn; ++i) chosen.push_back(std::uniform_int_distribution<size_t>(0, steps.size() - 1)(draw));
+    std::vector<std::string> kills;
+    for (size_t i : chosen) kills.push_back(points[i]);
+    kills.push_back("the finish prompt\t1");  // no step has this text: the run dies at its prompt
+
+    std::map<std::string, int> killedIn;
+    for (const std::string& kill : kills) {
+        SCOPED_TRACE(kill);
+        reset();
+        status = runChild(kill, logs);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        std::vector<std::string> killed = readLines(logs);
+        ASSERT_FALSE(killed.empty());
+        ASSERT_EQ(killed.back().rfind("killed at\t", 0), 0u) << killed.back();
+        killed.pop_back();
+        killedIn[killed.empty() ? "start" : phasesOf(killed).back()] += 1;
 
-        // The repair alone: every file old or every file new.
-        EXPECT_TRUE(SwapJournal::recover());
-        auto now = snapshot("Orvana");
-        for (auto it = now.begin(); it != now.end();) {
-            if (it->first.find("ver.zpk_temp") != std::string::npos) it = now.erase(it);
-            else ++it;
+        // The next run, to its finish prompt.
+        status = runChild("", logs + "-rerun");
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        EXPECT_EQ(snapshot("Orvana"), newFiles);
+        EXPECT_EQ(entriesBelow("Orvana"), newEntries);
+        // The backup made before the swap holds the old client whole; a run that found the
+        // new version installed backed that up too.
+        std::set<std::string> added;
+        for (auto& name : namesHere())
+            if (!topLevel.count(name)) added.insert(name);
+        bool newBackup = added.count("Orvana1.1.0.zip");
+        std::set<std::string> expected{"Orvana1.0.0.zip", "OrvanaUpdate.lock"};
+        if (newBackup) expected.insert("Orvana1.1.0.zip");
+        EXPECT_EQ(added, expected);
+        for (auto& e : entriesBelow("."))
+            for (const char* stray : {".tmp-", "_temp", "_old", "OrvanaUpdate.swap"})
+                EXPECT_EQ(e.find(stray), std::string::npos) << e;
+        EXPECT_EQ(archived("Orvana1.0.0.zip"), oldFiles);
+        if (newBackup) {
+            EXPECT_EQ(archived("Orvana1.1.0.zip"), newFiles);
         }
-        bool allOld = now == oldFiles;
-        bool allNew = now.count("newdir/n.txt") && !now.count("old.txt") &&
-                      now["Orvana.exe"] == e2e::clientScript("1.1.0") &&
-                      now["assets/ui.xml"] == "<ui version=\"1.1.0\"/>";
-        EXPECT_TRUE(allOld || allNew);
-
-        // The next run ends with the whole new client.
-        traces.reset();
-        traces = std::make_unique<e2e::TraceCapture>();
-        startProgram();
-        ASSERT_TRUE(runUntil([&] { return finishPromptShown(); })) << [&] {
-            std::string all;
-            for (auto& l : traces->lines()) all += l + "\n";
-            return all;
-        }();
-        expectUpdatedClient();
-        pumpFor(50);
-        app = nullptr;
     }
+    std::string report;
+    for (auto& [phase, n] : killedIn) report += phase + ": " + std::to_string(n) + "  ";
+    std::printf("kill points by phase: %s(%zu kills, %zu steps in the reference run)\n", report.c_str(), kills.size(),
+                steps.size());
+    for (const char* phase : {"start", "backup", "version check", "download", "swap before the journal",
+                              "swap after the journal", "finish prompt"})
+        EXPECT_GT(killedIn[phase], 0) << phase;
 }

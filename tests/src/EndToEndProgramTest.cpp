@@ -113,10 +113,12 @@ private:
     std::string _display;
 };
 
-// The executable, started in dir with DISPLAY set; its standard output goes to a file.
+// The executable, started in dir with DISPLAY set; its standard output goes to a file
+// beside dir named after the copy.
 class Program {
 public:
-    Program(const std::string& dir, const std::string& display) : _out(dir + "/../stdout.txt") {
+    Program(const std::string& dir, const std::string& display, const std::string& name = "stdout")
+        : _out(dir + "/../" + name + ".txt") {
         _pid = fork();
         if (_pid == 0) {
             if (chdir(dir.c_str()) != 0) _exit(126);
@@ -328,4 +330,110 @@ TEST_F(EndToEndProgram, CancelEndsWithCodeZero) {
     EXPECT_EQ(clickUntilExit(program, win, 346, 248), 0) << diagnose() << program.output();
     // Nothing was swapped: the client is still 1.0.0.
     EXPECT_EQ(getFile("Orvana/Orvana.exe"), e2e::clientScript("1.0.0"));
+}
+
+TEST_F(EndToEndProgram, TwoCopiesAtOnceUpdateOnceAndTheOtherQuits) {
+    // One download waits: the copy that runs stays in its download stage for a while.
+    server.delay("/update/1.1.0/x86/newdir/n.txt", 6000);
+    putFile("rORIDI.xml", e2e::descriptionText(kCode, server.domain().c_str(), "http://127.0.0.1:9", "1.0.0", "1.1.0"));
+    auto expected = snapshot("Orvana");
+    expected.erase("old.txt");
+    expected["Orvana.exe"] = e2e::clientScript("1.1.0");
+    expected["assets/ui.xml"] = "<ui version=\"1.1.0\"/>";
+    expected["newdir/n.txt"] = "a new file in a new folder";
+    expected["assets/ver.zpk"] = e2e::sampleReleaseList();
+    const std::string refused = "[Error] another update of this client folder is already running";
+    // Two copies started together, as by a double click: one runs, the other quits.
+    auto a = std::make_unique<Program>(appDir, x->display(), "copy-a");
+    auto b = std::make_unique<Program>(appDir, x->display(), "copy-b");
+    auto until = Clock::now() + std::chrono::seconds(20);
+    while (Clock::now() < until && !a->outputHas(refused) && !b->outputHas(refused))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    bool aRefused = a->outputHas(refused);
+    ASSERT_TRUE(aRefused || b->outputHas(refused)) << a->output() << "\n----\n" << b->output();
+    std::unique_ptr<Program>& runner = aRefused ? b : a;
+    std::unique_ptr<Program>& quitter = aRefused ? a : b;
+
+    // A copy started while the first one downloads quits too.
+    ASSERT_TRUE(runner->waitOutput("VersionLoader::start")) << runner->output();
+    Program during(appDir, x->display(), "copy-during-download");
+    EXPECT_TRUE(during.waitOutput(refused)) << during.output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    screenshot("blackbox-update-running");
+    EXPECT_FALSE(runner->outputHas("---- updateFinished ----"));
+    for (Program* copy : {quitter.get(), &during}) {
+        EXPECT_EQ(copy->waitExit(15000), 1) << copy->output();
+        // It read nothing and changed nothing: no description, no backup, no list.
+        EXPECT_FALSE(copy->outputHas("[_domainUrl]")) << copy->output();
+        EXPECT_FALSE(copy->outputHas("VersionLoader::start"));
+    }
+    EXPECT_FALSE(runner->outputHas(refused));
+
+    // And one started at the finish prompt.
+    ASSERT_TRUE(runner->waitOutput("---- updateFinished ----")) << runner->output();
+    Program atPrompt(appDir, x->display(), "copy-at-prompt");
+    EXPECT_EQ(atPrompt.waitExit(15000), 1) << atPrompt.output();
+    EXPECT_TRUE(atPrompt.outputHas(refused));
+
+    // The folder is whole at the new version, and the installed list says so.
+    EXPECT_EQ(snapshot("Orvana"), expected);
+    // The window left is the runner's finish prompt.
+    std::string win = window();
+    ASSERT_FALSE(win.empty()) << diagnose();
+    EXPECT_EQ(clickUntilExit(*runner, win, 266, 174), 0) << diagnose() << runner->output();
+    for (int i = 0; i < 200 && !fileExists("client-ran.txt"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(getFile("client-ran.txt"), "ran 1.1.0\n");
+}
+
+TEST_F(EndToEndProgram, KilledBackupAndSwapLeaveNoTemporaryAfterTheNextRun) {
+    // A client large enough that its backup takes a moment (incompressible data).
+    Bytes big(24u << 20, '\0');
+    uint64_t r = 88172645463325252ull;
+    for (auto& c : big) {
+        r ^= r << 13, r ^= r >> 7, r ^= r << 17;
+        c = char(r);
+    }
+    putFile("Orvana/data/big.bin", big);
+    auto oldFiles = snapshot("Orvana");
+    putFile("rORIDI.xml", e2e::descriptionText(kCode, server.domain().c_str(), "http://127.0.0.1:9", "1.0.0", "1.1.0"));
+    auto temporaries = [] {
+        std::vector<std::string> found;
+        for (auto& e : fs::recursive_directory_iterator("."))
+            if (e.path().filename().string().find(".tmp-") != std::string::npos) found.push_back(e.path().string());
+        return found;
+    };
+    {
+        // Killed while the archive is being written.
+        Program first(appDir, x->display(), "killed-in-backup");
+        bool writing = false;
+        for (int i = 0; i < 4000 && !writing && !first.exited(); ++i) {
+            for (auto& t : temporaries())
+                if (t.find(".Orvana1.0.0.zip.tmp-") != std::string::npos && fs::file_size(t) > 0) writing = true;
+            if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(writing) << first.output();
+        kill(first.pid(), SIGKILL);
+        EXPECT_EQ(first.waitExit(5000), -1);
+    }
+    EXPECT_FALSE(fileExists("Orvana1.0.0.zip"));
+    ASSERT_EQ(temporaries().size(), 1u);
+    // What a run killed just before its journal took its name leaves as well (the kill
+    // itself is in the kill-point test): the journal's temporary and staged files.
+    putFile(".OrvanaUpdate.swap.tmp-999999-4", "{\"state\":\"swapping\",\"items\":[");
+    putFile("Orvana/assets/.ui.xml_temp.tmp-999999-2", "half a file");
+
+    Program next(appDir, x->display(), "next-run");
+    ASSERT_TRUE(next.waitOutput("---- updateFinished ----", 60000)) << next.output();
+    EXPECT_TRUE(temporaries().empty()) << temporaries()[0];
+    EXPECT_EQ(next.output().find("[Error]"), std::string::npos) << next.output();
+    EXPECT_TRUE(next.outputHas("removed leftover of an earlier run: .Orvana1.0.0.zip.tmp-"));
+    // The finished backup is the only archive, and it is whole.
+    std::vector<std::string> archives;
+    for (auto& e : fs::directory_iterator("."))
+        if (e.path().extension() == ".zip") archives.push_back(e.path().filename().string());
+    EXPECT_EQ(archives, std::vector<std::string>{"Orvana1.0.0.zip"});
+    EXPECT_EQ(std::system("unzip -tqq Orvana1.0.0.zip > /dev/null 2>&1"), 0);
+    EXPECT_EQ(getFile("Orvana/Orvana.exe"), e2e::clientScript("1.1.0"));
+    EXPECT_EQ(getFile("Orvana/data/big.bin"), oldFiles["data/big.bin"]);
 }

@@ -1,6 +1,8 @@
 #include "UpdaterTestSupport.h"
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -14,6 +16,7 @@
 #include "kit/display/ByteArray.h"
 #include "kit/display/KitClock.h"
 #include "kit/display/MainThreadQueue.h"
+#include "src/UpdateLock.h"
 #include "zip/FZip.h"
 
 namespace fs = std::filesystem;
@@ -102,4 +105,29 @@ Bytes pattern(size_t n, int seed) {
         b[i] = char((x >> 16) & 0x3F) + ' ';  // printable, compressible enough
     }
     return b;
+}
+
+int holdUpdateLockInChild() {
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        UpdateLock lock;
+        char c = lock.take() == UpdateLock::State::Held ? 'y' : 'n';
+        if (::write(fds[1], &c, 1) != 1) ::_exit(1);
+        for (;;) ::pause();
+    }
+    ::close(fds[1]);
+    char c = 0;
+    bool held = pid > 0 && ::read(fds[0], &c, 1) == 1 && c == 'y';
+    ::close(fds[0]);
+    if (!held && pid > 0) endChild(pid);
+    return held ? pid : -1;
+}
+
+void endChild(int pid) {
+    if (pid <= 0) return;
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
 }

@@ -34,3 +34,9 @@ Bytes zlibOf(const Bytes& data);
 Bytes zipOf(const std::vector<std::pair<std::string, Bytes>>& entries);
 // Deterministic filler.
 Bytes pattern(size_t n, int seed);
+
+// Another update run, as far as the lock goes: a child process that holds the update lock of
+// the working directory until it is ended. Answers its id, or -1 when it could not take it.
+int holdUpdateLockInChild();
+// Ends such a child and waits for it.
+void endChild(int pid);
