@@ -133,8 +133,12 @@ void ModuleLoader::onSettingsLoadComplete(Event*) {
     _minVersion = attribute(settings.get(), "minVersion");
 
     Ref<ModuleLoaderManager> manager = ModuleLoaderManager::get_instance();
+    // A plugin named twice is one dependency: its one listener settles one pending step,
+    // and it is checked and reported once.
+    std::set<ModuleLoader*> asked;
     for (auto& dep : deps) {
         Ref<ModuleLoader> loader = manager->loadModuleByName(dep->getAttribute("name"));
+        if (!asked.insert(loader.get()).second) continue;
         if (loader->_avalable) {
             if (compareMinVersion(loader.get())) return;
             continue;
@@ -233,6 +237,9 @@ void ModuleLoader::fail(const String& message) {
     auto error = make<ErrorEvent>(ErrorEvent::ERROR, false, false, message, ERROR_ID);
     _loadError = error;
     dispatchEvent(error);
+    // The kept event would otherwise hold this loader through its target for good.
+    error->target = nullptr;
+    error->currentTarget = nullptr;
 }
 
 // ---- 6: versions ----

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "ManagerTestSupport.h"
+#include "kit/app/TransferEngine.h"
 #include "kit/display/KitClock.h"
 #include "moduleloader/DebugUtil.h"
 #include "moduleloader/ModuleLoaderEvent.h"
@@ -284,4 +285,109 @@ TEST(ModuleLoaderVersions, CompareVersion) {
         EXPECT_EQ(ModuleLoader::compareVersion(c.a, c.b), c.expected) << c.a << " vs " << c.b;
         EXPECT_EQ(cls->callStatic("compareVersion", {Dynamic(c.a), Dynamic(c.b)}), Dynamic(c.expected));
     }
+}
+
+namespace {
+// How the dependency D that P names twice turns out.
+enum class DepKind { Fine, TooOld, Broken };
+
+struct DuplicateCase {
+    const char* label;
+    DepKind kind;
+    bool depFirst;  // D has settled before P reads its descriptor; else D is still loading then
+};
+
+class DuplicateDependencyTest : public ModuleLoaderTest, public ::testing::WithParamInterface<DuplicateCase> {
+protected:
+    bool settled(const char* name) {
+        ModuleLoader* l = loaderOf(name);
+        return l && (l->get_avalable() || l->_loadError);
+    }
+};
+}  // namespace
+
+// Each wait ends on an outcome that arrives with or without the duplicate (D settling, P
+// reading its descriptor); P's answer to D is synchronous, so it is checked right after.
+TEST_P(DuplicateDependencyTest, ADependencyNamedTwiceSettlesItsDependantOnce) {
+    const DuplicateCase& c = GetParam();
+    putDescriptor("P", "", descriptor("P", "activator=\"test.plugins.SyncPlugin\"", dependencies({{"D", "1"}, {"D", "1"}})));
+    if (c.kind == DepKind::Broken)
+        server.put(descriptorPath("D", ""), "not a zlib stream");
+    else
+        putDescriptor("D", "", descriptor("D", c.kind == DepKind::TooOld ? "minVersion=\"2\"" : ""));
+    Ref<ModuleLoaderManager> m = manager();
+    // The manager hears a loader's first outcome only; P's own events are counted here.
+    int pErrors = 0;
+    auto loadP = [&] {
+        m->loadModuleByName(Dynamic("P"))->addEventListener(ErrorEvent::ERROR, closure([&](const DynArgs&) {
+            ++pErrors;
+            return Dynamic();
+        }));
+    };
+    if (c.depFirst) {
+        m->loadModuleByName(Dynamic("D"));
+        ASSERT_TRUE(pumpUntil([&] { return settled("D"); }));
+        loadP();
+        ASSERT_TRUE(pumpUntil([&] { return loaderOf("P")->get_settingsXml() || loaderOf("P")->_loadError; }));
+    } else {
+        loadP();
+        ASSERT_TRUE(pumpUntil([&] { return settled("D"); }));
+    }
+    ModuleLoader* p = loaderOf("P");
+    ModuleLoader* d = loaderOf("D");
+    EXPECT_EQ(m->get_numTotalLoaders(), 2);
+    if (c.kind == DepKind::Fine) {
+        EXPECT_TRUE(p->get_avalable());
+        EXPECT_EQ(p->_uncomplete, 0);
+        EXPECT_EQ(count("complete:P"), 1);
+        EXPECT_EQ(count("error:"), 0);
+        EXPECT_EQ(pErrors, 0);
+        EXPECT_EQ(testplugins::constructed("Sync"), 1);
+    } else {
+        String detail = c.kind == DepKind::TooOld ? "依赖的版本为 1，低于被依赖模块要求的最低兼容版本 2。"
+                                                  : d->_loadError->text;
+        EXPECT_FALSE(p->get_avalable());
+        EXPECT_EQ(pErrors, 1);
+        EXPECT_EQ(count("error:P:"), 1);
+        EXPECT_EQ(count("error:P:" + message5("P", "D", detail)), 1);
+        EXPECT_EQ(count("complete:P"), 0);
+        EXPECT_EQ(testplugins::constructed("Sync"), 0);
+    }
+    // The batch has settled, with P last.
+    EXPECT_EQ(m->get_numCompleteLoaders() + m->get_numErrorLoaders(), 2);
+    EXPECT_EQ(events.back(), "batch:P");
+    EXPECT_EQ(count("batch:"), c.depFirst ? 2 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DuplicateDependencyTest,
+                         ::testing::Values(DuplicateCase{"LoadingFine", DepKind::Fine, false},
+                                           DuplicateCase{"LoadingTooOld", DepKind::TooOld, false},
+                                           DuplicateCase{"LoadingBroken", DepKind::Broken, false},
+                                           DuplicateCase{"SettledFine", DepKind::Fine, true},
+                                           DuplicateCase{"SettledTooOld", DepKind::TooOld, true},
+                                           DuplicateCase{"SettledBroken", DepKind::Broken, true}),
+                         [](const ::testing::TestParamInfo<DuplicateCase>& info) { return String(info.param.label); });
+
+// Loaders that fail (an unreadable descriptor, a failed or too old dependency, a missing
+// descriptor) are freed with their manager: the live objects return to their count.
+TEST_F(ModuleLoaderTest, FailedLoadersAreFreedWithTheirManager) {
+    server.put(descriptorPath("B", ""), "not a zlib stream");
+    putDescriptor("C", "", descriptor("C", "", dependencies({{"B", ""}})));
+    putDescriptor("O", "", descriptor("O", "minVersion=\"2\""));
+    putDescriptor("T", "", descriptor("T", "", dependencies({{"O", "1"}, {"O", "1"}})));
+    auto batch = [&] {
+        freshManager();
+        for (const char* name : {"C", "T", "M"}) manager()->loadModuleByName(Dynamic(name));
+        ASSERT_TRUE(pumpUntil([&] { return manager()->get_numTotalLoaders() == 5 && count("batch:") == 1; }));
+        EXPECT_EQ(manager()->get_numErrorLoaders(), 3);  // B, C and T; M completes without a descriptor
+        ModuleLoaderManager::_ajc_instance = nullptr;
+        events.clear();
+        // A transfer lets go of its loader on its worker thread once it has ended.
+        EXPECT_TRUE(pumpUntil([] { return TransferEngine::shared().running() == 0; }));
+        pumpUntil([] { return false; }, 0);
+    };
+    batch();  // the first run makes what lives for the whole program
+    int64_t before = Object::liveCount();
+    batch();
+    EXPECT_EQ(Object::liveCount(), before);
 }
