@@ -52,14 +52,19 @@ void ExternalInterfaceUtils::getLocationInfo(const Dynamic& callback) {
     request(ipApi, &ExternalInterfaceUtils::onComplete);
 }
 
-void ExternalInterfaceUtils::request(const String& url, void (ExternalInterfaceUtils::*onDone)(Event*)) {
+void ExternalInterfaceUtils::request(const std::optional<String>& url, void (ExternalInterfaceUtils::*onDone)(Event*)) {
+    if (!url) {
+        trace(kSource, __LINE__, "[Error] location lookup request failed: no address");
+        finish(Dynamic(make<DynamicObject>()));
+        return;
+    }
     auto loader = make<URLLoader>();
     loader->addEventListener(Event::COMPLETE, bindMethod(this, onDone));
     loader->addEventListener("ioError", bindMethod(this, &ExternalInterfaceUtils::onFailed));
     loader->addEventListener("securityError", bindMethod(this, &ExternalInterfaceUtils::onFailed));
     try {
         // A running load keeps its loader alive until it settles.
-        loader->load(make<URLRequest>(url).get());
+        loader->load(make<URLRequest>(*url).get());
     } catch (const DynamicException& e) {
         trace(kSource, __LINE__, "[Error] location lookup request failed: " + String(e.what()));
         finish(Dynamic(make<DynamicObject>()));
@@ -77,7 +82,9 @@ void ExternalInterfaceUtils::onComplete(Event* event) {
         finish(Dynamic(make<DynamicObject>()));
         return;
     }
-    request(replaceAll(cityApi, kPlaceholder, ipAdress.toString()), &ExternalInterfaceUtils::onGetCity);
+    std::optional<String> city;
+    if (cityApi) city = replaceAll(*cityApi, kPlaceholder, ipAdress.toString());
+    request(city, &ExternalInterfaceUtils::onGetCity);
 }
 
 void ExternalInterfaceUtils::onGetCity(Event* event) {

@@ -5,6 +5,7 @@
 // the city reply's status and content.address_detail.city / city_code.
 // Every lookup calls its callback exactly once: a failed request, a reply without an
 // address or a city reply that is not JSON give the empty object. Singleton.
+#include <optional>
 #include "runtime/Dynamic.h"
 
 class Event;
@@ -12,8 +13,9 @@ class Event;
 class ExternalInterfaceUtils : public Object {
     RT_CLASS(ExternalInterfaceUtils)
 public:
-    String ipApi;
-    String cityApi;
+    // Null until given; a lookup without an address answers the empty object.
+    std::optional<String> ipApi;
+    std::optional<String> cityApi;
     // Text of the last public-address reply.
     Dynamic ipObj;
     // The address found in it; null when it held none.
@@ -36,6 +38,6 @@ public:
     static Ref<ExternalInterfaceUtils> getInstance();
 
 private:
-    void request(const String& url, void (ExternalInterfaceUtils::*onDone)(Event*));
+    void request(const std::optional<String>& url, void (ExternalInterfaceUtils::*onDone)(Event*));
     void finish(const Dynamic& result);
 };

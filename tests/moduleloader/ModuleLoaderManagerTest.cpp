@@ -334,3 +334,40 @@ TEST_F(ModuleLoaderManagerTest, LaunchParametersFromAnObject) {
         EXPECT_EQ(ExternalInterfaceUtils::getInstance()->cityApi, "42");
     }
 }
+
+// The lookup services come from the source's own fields as text; a source without them,
+// an XML node included, leaves both null, and null reads back as null.
+TEST_F(ModuleLoaderManagerTest, LookupServicesKeepNullAsNull) {
+    ScratchDir dir;
+    ClassInfo* managerClass = ClassRegistry::find("com.quenby.lumivo.moduleloader.ModuleLoaderManager");
+    ClassInfo* lookupClass = ClassRegistry::find("ExternalInterfaceUtils");
+    ASSERT_TRUE(managerClass && lookupClass);
+    struct Case {
+        const char* what;
+        Dynamic source;
+        Dynamic ip, city;
+    } cases[] = {
+        {"an XML node", Dynamic(FastXML::parse("<vars Domain=\"http://h/\" get_ip_api=\"attribute\"/>")), Dynamic(),
+         Dynamic()},
+        {"an object without them", Dynamic(DynamicObject::of({{"Domain", Dynamic("http://h/")}})), Dynamic(), Dynamic()},
+        {"null fields", Dynamic(DynamicObject::of({{"get_ip_api", Dynamic()}, {"get_city_api", Dynamic()}})), Dynamic(),
+         Dynamic()},
+        {"texts", Dynamic(DynamicObject::of({{"get_ip_api", Dynamic("http://ip")}, {"get_city_api", Dynamic("")}})),
+         Dynamic("http://ip"), Dynamic("")},
+        {"a number", Dynamic(DynamicObject::of({{"get_city_api", Dynamic(42)}})), Dynamic(), Dynamic("42")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Traces::lines().clear();
+        Ref<Object> lookup = lookupClass->callStatic("getInstance", {}).asRef<Object>();
+        ASSERT_TRUE(lookup);
+        // Something else first, so that a left-over value would show.
+        lookup->setField("ipApi", Dynamic("before"));
+        lookup->setField("cityApi", Dynamic("before"));
+        managerClass->callStatic("get_instance", {}).asObject()->callMethod("initTestVargs", {c.source});
+        EXPECT_EQ(lookup->getField("ipApi"), c.ip);
+        EXPECT_EQ(lookup->getField("cityApi"), c.city);
+        EXPECT_EQ(Traces::messages(), (std::vector<String>{"get_city_api = " + (c.city.isNull() ? String("null") : c.city.toString()),
+                                                           "get_ip_api = " + (c.ip.isNull() ? String("null") : c.ip.toString())}));
+    }
+}

@@ -84,7 +84,7 @@ protected:
     void TearDown() override { HTTPRequest::defaultTimeout = _savedTimeout; }
 
     // Runs one lookup to its end; answers every object the callback received.
-    std::vector<Dynamic> run(const String& ipApi, const String& cityApi) {
+    std::vector<Dynamic> run(const std::optional<String>& ipApi, const std::optional<String>& cityApi) {
         lookup->ipApi = ipApi;
         lookup->cityApi = cityApi;
         std::vector<Dynamic> received;
@@ -136,8 +136,8 @@ TEST_F(ExternalInterfaceUtilsTest, CityReplyIsMappedForTheCallback) {
 TEST_F(ExternalInterfaceUtilsTest, EveryFailureCallsBackOnceWithTheEmptyObject) {
     struct Case {
         const char* name;
-        String ipApi;
-        String cityApi;
+        std::optional<String> ipApi;
+        std::optional<String> cityApi;
         int cityHits;  // requests the city service saw
     } cases[] = {
         {"city reply not JSON", service.url("/ip"), service.url("/garbage"), 1},
@@ -146,6 +146,8 @@ TEST_F(ExternalInterfaceUtilsTest, EveryFailureCallsBackOnceWithTheEmptyObject) 
         {"address request fails", service.url("/fail"), service.url("/city"), 1},  // /fail counts itself
         {"no address in the reply", service.url("/noaddr"), service.url("/city?ip=%IP_ADDRESS%"), 0},
         {"no service configured", "", service.url("/city"), 0},
+        {"no address service given", std::nullopt, service.url("/city"), 0},
+        {"no city service given", service.url("/ip"), std::nullopt, 0},
         {"service unreachable", "http://127.0.0.1:1/ip", service.url("/city"), 0},
     };
     for (auto& c : cases) {
@@ -180,4 +182,23 @@ TEST_F(ExternalInterfaceUtilsTest, ScriptBridgeStartsTheLookup) {
     for (auto& m : ExternalInterfaceUtils::staticClass()->ownMembers()) members.push_back(m.name);
     EXPECT_EQ(members, (std::vector<String>{"ipApi", "cityApi", "ipObj", "ipAdress", "cityObj", "cityName", "funcObj",
                                             "getLocationInfo", "onComplete", "onGetCity"}));
+}
+
+TEST_F(ExternalInterfaceUtilsTest, ServiceAddressesAreNullableTexts) {
+    ClassInfo* cls = ClassRegistry::find("ExternalInterfaceUtils");
+    ASSERT_NE(cls, nullptr);
+    Ref<Object> fresh = cls->create({});
+    for (const char* field : {"ipApi", "cityApi"}) {
+        SCOPED_TRACE(field);
+        EXPECT_TRUE(fresh->getField(field).isNull());
+        const std::pair<Dynamic, Dynamic> writes[] = {
+            {Dynamic("http://ip"), Dynamic("http://ip")},
+            {Dynamic(""), Dynamic("")},
+            {Dynamic(), Dynamic()},  // null stays null
+        };
+        for (const auto& [written, read] : writes) {
+            fresh->setField(field, written);
+            EXPECT_EQ(fresh->getField(field), read);
+        }
+    }
 }
