@@ -84,7 +84,7 @@ Dynamic ObjectCollection::openChildrenOf(const Dynamic& parent) {
     return field(parent, childrenKey);
 }
 
-void ObjectCollection::listDescendants(const Dynamic& parent, std::vector<Dynamic>& out) {
+bool ObjectCollection::walkDescendants(const Dynamic& parent, KeySet& onPath, const RowVisit& visit) {
     // An explicit stack: a tree built in code may be far deeper than the call stack allows.
     // The objects on the path are remembered, so a link back up is not followed.
     struct Level {
@@ -93,12 +93,13 @@ void ObjectCollection::listDescendants(const Dynamic& parent, std::vector<Dynami
         const void* key;
     };
     std::vector<Level> stack;
-    std::unordered_set<const void*> onPath;
+    bool loopedBack = false;
     auto enter = [&](const Dynamic& item) {
         Dynamic children = openChildrenOf(item);
         if (children.isNull()) return;
         const void* key = itemKey(item);
-        if (key) onPath.insert(key);
+        // A key already there (a seeded ancestor) stays for the whole walk.
+        if (key && !onPath.insert(key).second) key = nullptr;
         stack.push_back({valuesOf(children), 0, key});
     };
     enter(parent);
@@ -112,16 +113,51 @@ void ObjectCollection::listDescendants(const Dynamic& parent, std::vector<Dynami
         Dynamic child = top.children->items[top.next++];
         if (hidden(child)) continue;
         const void* key = itemKey(child);
-        if (key && onPath.count(key)) continue;
-        out.push_back(child);
+        if (key && onPath.count(key)) {
+            loopedBack = true;
+            continue;
+        }
+        if (!visit(child, onPath)) break;
         enter(child);
     }
+    // Left early: the keys of the levels still open come off the path again.
+    for (const Level& l : stack)
+        if (l.key) onPath.erase(l.key);
+    return loopedBack;
+}
+
+ObjectCollection::KeySet ObjectCollection::pathToRow(int index) {
+    // The rows' own walk, replayed up to the row: what is on its path then are the
+    // ancestors it was listed under.
+    KeySet path, found;
+    int row = _showRoot && !_source.isNull() ? 1 : 0;
+    if (index < row) return found;
+    walkDescendants(_source, path, [&](const Dynamic&, const KeySet& onPath) {
+        if (row++ < index) return true;
+        found = onPath;
+        return false;
+    });
+    return found;
 }
 
 void ObjectCollection::addChildren(const Dynamic& parent, const Ref<Array>& list) {
     if (!list) return;
     std::vector<Dynamic> found;
-    listDescendants(parent, found);
+    auto collect = [&](const Dynamic& child, const KeySet&) {
+        found.push_back(child);
+        return true;
+    };
+    KeySet path;
+    if (walkDescendants(parent, path, collect) && !Dynamic::strictEquals(parent, _source)) {
+        // A link led back. Under a row, the row's own ancestors are passed over too, as
+        // when the rows were built: list what that row shows. (The source is below nothing.)
+        int index = _rows.indexOfStrict(parent);
+        if (index != -1) {
+            found.clear();
+            path = pathToRow(index);
+            walkDescendants(parent, path, collect);
+        }
+    }
     list->items.insert(list->items.end(), found.begin(), found.end());
 }
 

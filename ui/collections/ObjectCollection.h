@@ -9,6 +9,8 @@
 // getItemIndex alone uses loose equality. Links that loop back (an item among its own
 // descendants or ancestors) are followed once: an item already on the path is neither
 // listed nor walked again.
+#include <functional>
+#include <unordered_set>
 #include "kit/display/EventDispatcher.h"
 #include "ui/collections/ITreeCollection.h"
 #include "ui/collections/TreeOpenNodes.h"
@@ -58,6 +60,8 @@ public:
 
     // ---- The tree protocol ----
     // Appends the visible descendants of an open parent to list (nothing for a closed one).
+    // For a row, these are the rows it shows: links back to the ancestors it is listed
+    // under are not followed, so opening and closing keep the rows a refresh would build.
     virtual void addChildren(const Dynamic& parent, const Ref<Array>& list);
     // The children field holds something whose length is above 0.
     virtual bool hasChildren(const Dynamic& item) override;
@@ -90,7 +94,15 @@ public:
 private:
     // The children container of an open parent, or null.
     Dynamic openChildrenOf(const Dynamic& parent);
-    void listDescendants(const Dynamic& parent, std::vector<Dynamic>& out);
+    using KeySet = std::unordered_set<const void*>;
+    // Called with each listed row and the keys on its path; false ends the walk.
+    using RowVisit = std::function<bool(const Dynamic& row, const KeySet& onPath)>;
+    // Walks the visible descendants of parent in row order; an object on the path (those
+    // in onPath, and the ones walked down through) is passed over. Answers whether a link
+    // back to one of them was passed over.
+    bool walkDescendants(const Dynamic& parent, KeySet& onPath, const RowVisit& visit);
+    // The keys on the path of the row at index when the rows are built.
+    KeySet pathToRow(int index);
     void rebuild();
 
     TreeRowList _rows;

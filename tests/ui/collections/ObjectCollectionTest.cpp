@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <chrono>
+#include <random>
 #include "runtime/ClassInfo.h"
 #include "tests/ui/collections/TreeCollectionSupport.h"
 #include "ui/collections/ObjectCollection.h"
@@ -260,6 +261,163 @@ TEST(ObjectCollectionTest, LinksThatLoopAreFollowedOnce) {
     EXPECT_EQ(rowsOf(col.get(), nameOf), "a");
     std::vector<Node> all{a, b, r};
     dismantle(all);
+}
+
+// r(a(r), s(s)): a child that is its own ancestor and a node that is its own child. The
+// rows are built with each object once on its path; closing and opening a node must take
+// away and put back just the rows it shows, not walk up through the link again.
+TEST(ObjectCollectionTest, ClosingANodeInALoopRemovesOnlyItsOwnRows) {
+    Node a = node("a"), s = node("s"), r = node("r", {a, s});
+    a->getField("children").as<Array>()->push(Dynamic(r));
+    s->getField("children").as<Array>()->push(Dynamic(s));
+    ClassInfo* cls = ClassRegistry::find("org.zavevuzo.kivUI.collections.ObjectCollection");
+    ASSERT_NE(cls, nullptr);
+    Ref<Object> col = cls->create({});
+    auto* tree = dynamic_cast<ObjectCollection*>(col.get());
+    ASSERT_NE(tree, nullptr);
+    col->setField("source", Dynamic(r));
+    col->setField("openNodes", Dynamic(Array::of({Dynamic(r), Dynamic(a), Dynamic(s)})));
+    ChangeLog log;
+    log.watch(tree, nameOf);
+    col->callMethod("refresh", {});
+    EXPECT_EQ(log.take(), (std::vector<String>{"refresh -1 -1 [] | a s"}));
+    struct Step {
+        const char* method;
+        Node item;
+        std::vector<String> events;
+    } steps[] = {
+        {"closeNode", a, {"close 0 0 [a] | a s"}},
+        {"openNode", a, {"open 0 0 [a] | a s"}},
+        {"closeNode", s, {"close 1 1 [s] | a s"}},
+        {"expandItem", s, {"open 1 1 [s] | a s"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(String(step.method) + " " + nameOf(Dynamic(step.item)));
+        col->callMethod(step.method, {Dynamic(step.item)});
+        EXPECT_EQ(log.take(), step.events);
+        EXPECT_EQ(col->getField("length").toInt(), 2);
+    }
+    // Asked for directly, a row lists what it shows; from the root the loop is passed over.
+    auto listed = make<Array>();
+    col->callMethod("addChildren", {Dynamic(a), Dynamic(listed)});
+    EXPECT_EQ(listed->length(), 0);
+    col->callMethod("addChildren", {Dynamic(r), Dynamic(listed)});
+    EXPECT_EQ(rowsOf(tree, nameOf), "a s");
+    EXPECT_EQ(listed->length(), 2);
+    col->setField("source", Dynamic());
+    std::vector<Node> all{a, s, r};
+    dismantle(all);
+}
+
+namespace {
+// A tree whose nodes also link back to an ancestor or to themselves, with some children
+// hidden; opened and closed node by node, it must always show the rows that a collection
+// built afresh with the same open nodes shows, and its events must describe each change.
+struct LoopedTree {
+    std::vector<Node> nodes;
+    Ref<ObjectCollection> col = make<ObjectCollection>();
+    std::vector<String> mirror;  // the rows as the events describe them
+
+    LoopedTree(std::mt19937& rng, int size, bool showRoot) {
+        std::vector<int> parentOf(size_t(size), -1);
+        for (int i = 0; i < size; ++i) {
+            nodes.push_back(node(("n" + std::to_string(i)).c_str()));
+            if (i == 0) continue;
+            parentOf[size_t(i)] = int(rng() % unsigned(i));
+            kids(parentOf[size_t(i)])->push(Dynamic(nodes.back()));
+            if (rng() % 8 == 0) nodes.back()->setField("visible", Dynamic(false));
+        }
+        // Links back: to the node itself or to one of its ancestors, at any place among its children.
+        for (int i = 0; i < size; ++i) {
+            if (rng() % 2) continue;
+            std::vector<int> up{i};
+            for (int p = parentOf[size_t(i)]; p != -1; p = parentOf[size_t(p)]) up.push_back(p);
+            Ref<Array> k = kids(i);
+            size_t at = rng() % (k->items.size() + 1);
+            k->items.insert(k->items.begin() + long(at), Dynamic(nodes[size_t(up[rng() % up.size()])]));
+        }
+        col->set_showRoot(showRoot);
+        col->set_source(Dynamic(nodes[0]));
+        mirror = names(col.get());
+        col->addEventListener(CollectionEvent::COLLECTION_CHANGE, closure([this](const DynArgs& a) {
+            auto* e = a[0].as<CollectionEvent>();
+            if (e->kind == CollectionEventKind::ADD) {
+                mirror.insert(mirror.begin() + e->location, nameOf(e->items->get(0)));
+            } else if (e->kind == CollectionEventKind::REMOVE) {
+                EXPECT_EQ(mirror.at(size_t(e->location)), nameOf(e->items->get(0)));
+                mirror.erase(mirror.begin() + e->location);
+            }
+            return Dynamic();
+        }));
+    }
+    ~LoopedTree() {
+        col->set_source(Dynamic());
+        dismantle(nodes);
+    }
+    Ref<Array> kids(int i) { return nodes[size_t(i)]->getField("children").as<Array>(); }
+    static std::vector<String> names(ObjectCollection* c) {
+        std::vector<String> out;
+        for (int i = 0; i < c->get_length(); ++i) out.push_back(nameOf(c->getItemAt(i)));
+        return out;
+    }
+    // The rows of a new collection over the same source with the same open nodes.
+    std::vector<String> fresh() {
+        auto other = make<ObjectCollection>();
+        other->set_showRoot(col->get_showRoot());
+        other->set_source(Dynamic(nodes[0]));
+        other->set_openNodes(col->get_openNodes());
+        std::vector<String> rows = names(other.get());
+        other->set_source(Dynamic());
+        return rows;
+    }
+    void toggle(int i) { col->expandItem(Dynamic(nodes[size_t(i)]), !col->isItemOpen(Dynamic(nodes[size_t(i)]))); }
+};
+}  // namespace
+
+TEST(ObjectCollectionTest, OpeningAndClosingLoopedTreesInAnyOrderKeepsTheRowsOfAFreshBuild) {
+    // Every order of opening and closing each node of r(a(r), s(s)) twice: exhaustively.
+    for (bool showRoot : {false, true}) {
+        std::vector<int> order{1, 1, 2, 2};
+        if (showRoot) order = {0, 0, 1, 1, 2, 2};
+        do {
+            Node a = node("a"), s = node("s"), r = node("r", {a, s});
+            a->getField("children").as<Array>()->push(Dynamic(r));
+            s->getField("children").as<Array>()->push(Dynamic(s));
+            std::vector<Node> all{r, a, s};
+            auto col = make<ObjectCollection>();
+            col->set_showRoot(showRoot);
+            col->set_source(Dynamic(r));
+            String done;
+            for (int i : order) {
+                col->expandItem(Dynamic(all[size_t(i)]), !col->isItemOpen(Dynamic(all[size_t(i)])));
+                done += nameOf(Dynamic(all[size_t(i)]));
+                auto other = make<ObjectCollection>();
+                other->set_showRoot(showRoot);
+                other->set_source(Dynamic(r));
+                other->set_openNodes(col->get_openNodes());
+                ASSERT_EQ(rowsOf(col.get(), nameOf), rowsOf(other.get(), nameOf)) << showRoot << " " << done;
+                other->set_source(Dynamic());
+            }
+            col->set_source(Dynamic());
+            dismantle(all);
+        } while (std::next_permutation(order.begin(), order.end()));
+    }
+
+    // Random trees with links back, seeded so that a failure repeats.
+    std::mt19937 rng(20240611);
+    for (int round = 0; round < 300; ++round) {
+        bool showRoot = round % 2;
+        LoopedTree t(rng, 2 + int(rng() % 10), showRoot);
+        for (int step = 0; step < 40; ++step) {
+            // The hidden root is no row: closing it leaves the rows as they are.
+            int first = showRoot ? 0 : 1;
+            int i = first + int(rng() % unsigned(int(t.nodes.size()) - first));
+            t.toggle(i);
+            std::vector<String> rows = LoopedTree::names(t.col.get());
+            ASSERT_EQ(rows, t.fresh()) << "round " << round << " step " << step;
+            ASSERT_EQ(t.mirror, rows) << "round " << round << " step " << step;
+        }
+    }
 }
 
 TEST(ObjectCollectionTest, AChainAHundredThousandDeepOpensWithoutDeepCalls) {
