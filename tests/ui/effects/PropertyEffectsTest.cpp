@@ -24,7 +24,7 @@ std::vector<Path> pathsOf(Effect* e) {
     std::vector<Path> r;
     for (const Dynamic& d : e->animator->get_motionPaths()->items) {
         auto* p = d.as<MotionPath>();
-        r.push_back({p->_property, p->_valueFrom, p->_valueTo});
+        r.push_back({p->fieldName(), p->_valueFrom, p->_valueTo});
     }
     return r;
 }

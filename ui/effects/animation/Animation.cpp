@@ -211,7 +211,7 @@ void Animation::caculateCurrentValue(double fraction) {
         // A null entry is skipped rather than faulting the whole tick.
         MotionPath* path = pathIn(item);
         if (!path) continue;
-        values.set(path->_property, Dynamic((path->_valueTo - path->_valueFrom) * fraction + path->_valueFrom));
+        values.set(path->fieldName(), Dynamic((path->_valueTo - path->_valueFrom) * fraction + path->_valueFrom));
     }
 }
 
