@@ -3,6 +3,7 @@
 #include "runtime/Exception.h"
 #include "compat/FastXML.h"
 #include "compat/FastXMLList.h"
+#include "kit/display/DisplayObject.h"
 
 Ref<Array> XMLOperation::arryrStrainerAttribute = Array::of({Dynamic("_materialImage"), Dynamic("_styleImage")});
 
@@ -32,6 +33,23 @@ bool strained(const String& name) {
     for (const Dynamic& v : keep->items)
         if (v.isString() && v.asString() == name) return true;
     return false;
+}
+
+// <accessor name="parent" access="readonly" type="..."/>, the type taken from the value
+// as for a variable.
+Ref<Xml> parentAccessor(const Dynamic& value) {
+    Dynamic parent;
+    try {
+        parent = readField(value, "parent");
+    } catch (const std::exception&) {
+        parent = Dynamic();
+    }
+    Ref<Xml> e = Xml::createElement("accessor");
+    e->set("name", "parent");
+    e->set("access", "readonly");
+    ClassInfo* c = classOfValue(parent);
+    e->set("type", c ? c->path() : String());
+    return e;
 }
 
 }  // namespace
@@ -70,8 +88,15 @@ Ref<FastXML> XMLOperation::describeType(const Dynamic& value) {
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
         for (const MemberInfo& m : (*it)->ownMembers())
             if (std::find(names.begin(), names.end(), m.name) == names.end()) names.push_back(m.name);
-    for (const String& n : names)
-        if (Ref<Xml> e = parseTypeField(value, n, false)) type->addChild(e);
+    // A display object's parent is no variable, but it is one of its members: it is listed
+    // in its place as the read-only accessor it is, so that a reader of accessors sees it.
+    bool display = c->isSubclassOf(DisplayObject::staticClass());
+    for (const String& n : names) {
+        if (Ref<Xml> e = parseTypeField(value, n, false))
+            type->addChild(e);
+        else if (display && n == "parent")
+            type->addChild(parentAccessor(value));
+    }
     for (const StaticInfo& s : c->statics())
         if (Ref<Xml> e = parseTypeField(value, s.name, true)) type->addChild(e);
     return result;

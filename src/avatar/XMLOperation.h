@@ -15,7 +15,8 @@ public:
     // A "variable" (or "constant") element with the attributes name and type for one field
     // of object, or null for functions, "parent" and other "_" names.
     static Ref<Xml> parseTypeField(const Dynamic& object, const String& fieldName, bool isConstant = false);
-    // A wrapper of an element "type" naming the class, with its instance fields and statics.
+    // A wrapper of an element "type" naming the class, with its instance fields and statics;
+    // a display object's parent among them as a read-only "accessor".
     static Ref<FastXML> describeType(const Dynamic& value);
     // null, a wrapper as it is, null for "" and " ", a list's first item, else a new wrapper
     // (texts are parsed without clean-up; other kinds throw "Invalid parameter type ...").

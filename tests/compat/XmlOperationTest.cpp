@@ -5,6 +5,7 @@
 #include "runtime/Exception.h"
 #include "compat/FastXML.h"
 #include "compat/FastXMLList.h"
+#include "kit/display/Sprite.h"
 #include "src/avatar/XMLOperation.h"
 
 namespace {
@@ -125,4 +126,52 @@ TEST(XmlOperation, IndexOfFastXmlAndSetAttribute) {
     std::vector<String> names;
     for (const StaticInfo& s : op->statics()) names.push_back(s.name);
     EXPECT_EQ(names, (std::vector<String>{"arryrStrainerAttribute", "parseTypeField", "describeType", "parseXML", "indexOfFastXml", "setAttribute"}));
+}
+
+// The parent of a display object is listed as the read-only accessor it is, in its place
+// among the instance members; a variable named parent is still left out.
+TEST(XmlOperation, ADisplayObjectListsItsParentAsAReadOnlyAccessor) {
+    ClassInfo* ops = ClassRegistry::find("avatar.XMLOperation");
+    ASSERT_NE(ops, nullptr);
+    auto holder = make<Sprite>();
+    auto inside = make<Sprite>();
+    holder->addChild(inside.get());
+    struct Case {
+        const char* what;
+        Dynamic value;
+        int accessors;     // elements "accessor" named parent
+        const char* type;  // its type attribute
+    } cases[] = {
+        {"a sprite in a sprite", Dynamic(inside), 1, "kit.display.Sprite"},
+        {"a sprite alone", Dynamic(make<Sprite>()), 1, ""},
+        {"the class of display objects", Dynamic(Sprite::staticClass()), 1, ""},
+        {"an object with a parent field", Dynamic(make<Described>()), 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<FastXML> t = ops->callStatic("describeType", {c.value}).asRef<FastXML>();
+        ASSERT_TRUE(t);
+        Ref<FastXMLList> kids = t->getChildren();
+        int accessors = 0, firstConstant = -1, at = -1;
+        for (int i = 0; i < kids->length(); ++i) {
+            Ref<FastXML> k = kids->get(i);
+            if (k->get_name() == "constant" && firstConstant == -1) firstConstant = i;
+            if (k->getAttribute("name").toString() != "parent") continue;
+            ASSERT_EQ(k->get_name(), "accessor");
+            ++accessors;
+            at = i;
+            EXPECT_EQ(k->getAttribute("access").toString(), "readonly");
+            EXPECT_EQ(k->getAttribute("type").toString(), c.type);
+        }
+        EXPECT_EQ(accessors, c.accessors);
+        if (accessors) {
+            EXPECT_GT(at, 0);  // after the members of the classes below it
+            if (firstConstant != -1) {
+                EXPECT_LT(at, firstConstant);
+            }
+        }
+    }
+    // The one field that describes a single member still answers null for it.
+    EXPECT_EQ(XMLOperation::parseTypeField(Dynamic(inside), "parent").get(), nullptr);
+    holder->removeChild(inside.get());
 }

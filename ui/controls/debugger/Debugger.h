@@ -1,8 +1,9 @@
 #pragma once
 // The on-screen debugger that shows the display list, one per program. Started once with the
 // stage; it then listens to the stage's keys and relays wheel events inside itself as
-// cancelable copies. It describes any object as XML rows (its children first, then the
-// group of secondary members, then the layout members) and follows a row back to its object.
+// cancelable copies. It describes any object as XML rows (its children first, then its
+// parent, then the group of secondary members, then the layout members) and follows a row
+// back to its object.
 #include "kit/display/Stage.h"
 #include "ui/components/Group.h"
 

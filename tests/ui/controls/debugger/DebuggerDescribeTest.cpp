@@ -5,6 +5,7 @@
 #include "compat/FastXMLList.h"
 #include "kit/display/Sprite.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/Containers.h"
 #include "runtime/Exception.h"
 #include "ui/components/Group.h"
@@ -95,31 +96,75 @@ TEST_F(DebuggerDescribeTest, ArraysAnonymousObjectsAndNullsFollowTheValueRule) {
     EXPECT_TRUE(opens(rowKeyed(nested, "[0]")));
 }
 
-TEST_F(DebuggerDescribeTest, ADisplayContainerListsChildrenThenOthersThenLayoutRows) {
+TEST_F(DebuggerDescribeTest, ADisplayContainerListsChildrenThenParentThenOthersThenLayoutRows) {
     auto c = make<Described>();
     c->zeta = make<Leaf>();
     c->addChild(make<Sprite>().get());
     c->addChild(make<Group>().get());
+    auto holder = make<Sprite>();
+    holder->addChild(c.get());
     Ref<FastXML> r = d->describe(Dynamic(c));
     std::vector<String> top = labels(d.get(), r);
-    ASSERT_GE(top.size(), 4u);
+    ASSERT_GE(top.size(), 5u);
     EXPECT_EQ(top[0], "children[0] : [kit.display::Sprite]");
     EXPECT_EQ(top[1], "children[1] : [org.zavevuzo.kivUI.components::Group]");
-    EXPECT_EQ(top[2], "其他属性");
+    EXPECT_EQ(top[2], "parent : [kit.display::Sprite]");
+    EXPECT_EQ(top[3], "其他属性");
     EXPECT_TRUE(opens(rowKeyed(r, "children[0]")));
+    EXPECT_TRUE(opens(rowKeyed(r, "parent")));
+    // The parent row is there once, not again among the layout rows.
+    EXPECT_EQ(std::count(top.begin(), top.end(), top[2]), 1);
     // The secondary members sit in the group, sorted; the layout ones follow it, sorted.
     Ref<FastXML> others = rowKeyed(r, "其他属性");
     std::vector<String> inGroup = labels(d.get(), others);
     EXPECT_GE(indexOf(inGroup, "zeta : [test.debugger::Leaf]"), 0);
     EXPECT_GE(indexOf(inGroup, "childrenKey : by name"), 0);
     EXPECT_TRUE(std::is_sorted(inGroup.begin(), inGroup.end()));
-    std::vector<String> layout(top.begin() + 3, top.end());
+    std::vector<String> layout(top.begin() + 4, top.end());
     EXPECT_TRUE(std::is_sorted(layout.begin(), layout.end()));
     EXPECT_GE(indexOf(layout, "alpha : 1"), 0);
     EXPECT_LT(indexOf(layout, "alpha : 1"), indexOf(layout, "x : 0"));
     // The stage never shows; a raising getter leaves its key alone and the rest goes on.
     for (const String& s : top) EXPECT_NE(s.rfind("stage", 0), 0u) << s;
     EXPECT_GE(indexOf(inGroup, "broken"), 0);
+    holder->removeChild(c.get());
+}
+
+// The parent row by class path, for objects at each place of a display list: it follows
+// the children rows, opens when there is a parent, and leads back to it.
+TEST_F(DebuggerDescribeTest, TheParentRowFollowsTheChildrenAndLeadsToTheParent) {
+    Ref<Object> inspector = ClassRegistry::find("org.zavevuzo.kivUtils.Debugger")->create({});
+    auto top = make<Described>();
+    auto middle = make<Sprite>();
+    auto leaf = make<Sprite>();
+    top->addChild(middle.get());
+    middle->addChild(leaf.get());
+    middle->addChild(make<Sprite>().get());
+    struct Case {
+        const char* what;
+        Ref<DisplayObject> target;
+        int children;
+        const char* parentLabel;
+        DisplayObject* parent;
+    } cases[] = {
+        {"two children and a container above", middle, 2, "parent : [test.debugger::Described]", top.get()},
+        {"no children", leaf, 0, "parent : [kit.display::Sprite]", middle.get()},
+        {"at the top", top, 1, "parent : null", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        inspector->setField("_currentTarget", Dynamic(c.target));
+        Ref<FastXML> r = inspector->callMethod("describe", {Dynamic(c.target)}).asRef<FastXML>();
+        ASSERT_TRUE(r);
+        std::vector<String> rows = labels(d.get(), r);
+        ASSERT_GT(rows.size(), size_t(c.children));
+        for (int i = 0; i < c.children; ++i) EXPECT_EQ(rows[size_t(i)].rfind("children[" + std::to_string(i) + "]", 0), 0u);
+        EXPECT_EQ(rows[size_t(c.children)], c.parentLabel);
+        Ref<FastXML> parentRow = rowKeyed(r, "parent");
+        EXPECT_EQ(opens(parentRow), c.parent != nullptr);
+        EXPECT_EQ(inspector->callMethod("getTargetByItem", {Dynamic(parentRow)}).asObject(), c.parent);
+    }
+    inspector->setField("_currentTarget", Dynamic());
 }
 
 TEST_F(DebuggerDescribeTest, RowsLeadBackToTheirObjects) {

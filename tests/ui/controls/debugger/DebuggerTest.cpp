@@ -7,6 +7,7 @@
 #include "kit/display/KitClock.h"
 #include "kit/display/TextField.h"
 #include "runtime/Bind.h"
+#include "src/avatar/Utils.h"
 #include "ui/PictureSupport.h"
 #include "ui/UiTestStage.h"
 #include "ui/collections/XMLCollection.h"
@@ -345,14 +346,16 @@ TEST_F(DebuggerUiTest, APressLocksTheTargetAndF12UnlocksAndPicks) {
     EXPECT_FALSE(d->selectBtn->get_selected());
     EXPECT_TRUE(d->get_mouseEnabled());
     std::vector<String> rows = topRows();
-    ASSERT_FALSE(rows.empty());
-    EXPECT_EQ(rows[0], "其他属性");
-    Ref<FastXML> others = d->infoDp->get_source()->getChildren("*")->get(0);
+    ASSERT_GT(rows.size(), 2u);
+    // No children: the parent row comes first.
+    EXPECT_EQ(rows[0], "parent : [org.zavevuzo.kivUI.components::Group]");
+    EXPECT_EQ(rows[1], "其他属性");
+    Ref<FastXML> others = d->infoDp->get_source()->getChildren("*")->get(1);
     bool fill = false;
     for (int i = 0; i < others->getChildren("*")->length(); ++i)
         fill = fill || d->labelFunc(Dynamic(others->getChildren("*")->get(i))) == "fillColor : 255";
     EXPECT_TRUE(fill);
-    std::vector<String> layout(rows.begin() + 1, rows.end());
+    std::vector<String> layout(rows.begin() + 2, rows.end());
     EXPECT_TRUE(std::is_sorted(layout.begin(), layout.end()));
     EXPECT_EQ(layout.front(), "alpha : 1");
     EXPECT_NE(std::find(layout.begin(), layout.end(), "x : 30"), layout.end());
@@ -514,6 +517,55 @@ TEST_F(DebuggerUiTest, DoubleClickAndF6RetargetAndF2F3Copy) {
     key(86);
     stage->setModifiers({});
     EXPECT_EQ(input->get_text(), "[org.zavevuzo.kivUI.components::Button]");
+}
+
+// The parent row sits right after the children rows; a double click on it or F6 with it
+// selected moves the inspector up, step by step to the stage, whose parent row is plain.
+TEST_F(DebuggerUiTest, TheParentRowLeadsUpByDoubleClickAndF6) {
+    lockOn(button.get());
+    auto parentLabel = [](DisplayObject* o) {
+        DisplayObject* p = o->get_parent();
+        return "parent : " + (p ? "[" + Utils::getQualifiedClassName(Dynamic(static_cast<Object*>(p))).toString() + "]"
+                                : String("null"));
+    };
+    auto children = [](DisplayObject* o) {
+        auto* c = dynamic_cast<DisplayObjectContainer*>(o);
+        return c ? c->get_numChildren() : 0;
+    };
+    // The button: its skin, then its parent, the container.
+    std::vector<String> top = topRows();
+    ASSERT_GT(top.size(), 2u);
+    EXPECT_EQ(top[1], "parent : [org.zavevuzo.kivUI.components::Group]");
+    TreeItemRenderer* up = row(top[1]);
+    ASSERT_NE(up, nullptr);
+    pressOn(up);
+    pressOn(up);
+    EXPECT_EQ(d->get_currentTarget(), container.get());
+    top = topRows();
+    ASSERT_GT(top.size(), 3u);
+    EXPECT_EQ(top[3], parentLabel(container.get()));  // after button, input and box
+
+    // F6 on the selected parent row, up to the stage.
+    std::vector<DisplayObject*> path;
+    for (DisplayObject* o = container->get_parent(); o; o = o->get_parent()) path.push_back(o);
+    ASSERT_EQ(path.back(), stage);
+    for (DisplayObject* expected : path) {
+        DisplayObject* from = d->get_currentTarget();
+        SCOPED_TRACE(d->getClassName(Dynamic(static_cast<Object*>(from))));
+        TreeItemRenderer* r = row(parentLabel(from));
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(d->labelFunc(d->infoDp->getItemAt(children(from))), parentLabel(from));
+        pressOn(r);
+        key(F6);
+        ASSERT_EQ(d->get_currentTarget(), expected);
+    }
+    // The stage has no parent: its row does not open, and neither key nor clicks move on.
+    TreeItemRenderer* none = row("parent : null");
+    ASSERT_NE(none, nullptr);
+    pressOn(none);
+    pressOn(none);
+    key(F6);
+    EXPECT_EQ(d->get_currentTarget(), stage);
 }
 
 TEST_F(DebuggerUiTest, AWheelTurnOverALongTreeScrollsIt) {
