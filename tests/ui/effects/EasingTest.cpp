@@ -1,4 +1,4 @@
-// The easers through their interface and by class path, at the Part's points.
+// The easers through their interface and by class path, at known points of each curve.
 #include <gtest/gtest.h>
 #include <cmath>
 #include "runtime/ClassInfo.h"

@@ -82,7 +82,7 @@ TEST_F(ButtonSkinsTest, ButtonStates) {
         EXPECT_EQ(skin->labelDisplay->get_textColor(), k.text) << k.state;
         EXPECT_EQ(skin->get_alpha(), k.alpha) << k.state;
     }
-    // The probes of the push button, to the pixel.
+    // Probes of the push button in each state, to the pixel.
     showState(skin.get(), "up", "");
     EXPECT_TRUE(near(pixelAt(10, 12), rgb(0xF2F2F2), 6));
     EXPECT_LT(extremes(5, 3, 75, 21).darkest, 0x60) << "dark label text on the light box";
