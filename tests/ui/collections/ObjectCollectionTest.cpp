@@ -310,6 +310,17 @@ TEST(ObjectCollectionTest, ClosingANodeInALoopRemovesOnlyItsOwnRows) {
 }
 
 namespace {
+// The rows of a new collection over the same source with the same open nodes.
+String freshRows(ObjectCollection* col) {
+    auto other = make<ObjectCollection>();
+    other->set_showRoot(col->get_showRoot());
+    other->set_source(col->get_source());
+    other->set_openNodes(col->get_openNodes());
+    String rows = rowsOf(other.get(), nameOf);
+    other->set_source(Dynamic());
+    return rows;
+}
+
 // A tree whose nodes also link back to an ancestor or to themselves, with some children
 // hidden; opened and closed node by node, it must always show the rows that a collection
 // built afresh with the same open nodes shows, and its events must describe each change.
@@ -360,16 +371,6 @@ struct LoopedTree {
         for (int i = 0; i < c->get_length(); ++i) out.push_back(nameOf(c->getItemAt(i)));
         return out;
     }
-    // The rows of a new collection over the same source with the same open nodes.
-    std::vector<String> fresh() {
-        auto other = make<ObjectCollection>();
-        other->set_showRoot(col->get_showRoot());
-        other->set_source(Dynamic(nodes[0]));
-        other->set_openNodes(col->get_openNodes());
-        std::vector<String> rows = names(other.get());
-        other->set_source(Dynamic());
-        return rows;
-    }
     void toggle(int i) { col->expandItem(Dynamic(nodes[size_t(i)]), !col->isItemOpen(Dynamic(nodes[size_t(i)]))); }
 };
 }  // namespace
@@ -391,12 +392,7 @@ TEST(ObjectCollectionTest, OpeningAndClosingLoopedTreesInAnyOrderKeepsTheRowsOfA
             for (int i : order) {
                 col->expandItem(Dynamic(all[size_t(i)]), !col->isItemOpen(Dynamic(all[size_t(i)])));
                 done += nameOf(Dynamic(all[size_t(i)]));
-                auto other = make<ObjectCollection>();
-                other->set_showRoot(showRoot);
-                other->set_source(Dynamic(r));
-                other->set_openNodes(col->get_openNodes());
-                ASSERT_EQ(rowsOf(col.get(), nameOf), rowsOf(other.get(), nameOf)) << showRoot << " " << done;
-                other->set_source(Dynamic());
+                ASSERT_EQ(rowsOf(col.get(), nameOf), freshRows(col.get())) << showRoot << " " << done;
             }
             col->set_source(Dynamic());
             dismantle(all);
@@ -413,9 +409,8 @@ TEST(ObjectCollectionTest, OpeningAndClosingLoopedTreesInAnyOrderKeepsTheRowsOfA
             int first = showRoot ? 0 : 1;
             int i = first + int(rng() % unsigned(int(t.nodes.size()) - first));
             t.toggle(i);
-            std::vector<String> rows = LoopedTree::names(t.col.get());
-            ASSERT_EQ(rows, t.fresh()) << "round " << round << " step " << step;
-            ASSERT_EQ(t.mirror, rows) << "round " << round << " step " << step;
+            ASSERT_EQ(rowsOf(t.col.get(), nameOf), freshRows(t.col.get())) << "round " << round << " step " << step;
+            ASSERT_EQ(t.mirror, LoopedTree::names(t.col.get())) << "round " << round << " step " << step;
         }
     }
 }
