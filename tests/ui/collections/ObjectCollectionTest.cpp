@@ -352,9 +352,12 @@ struct LoopedTree {
         mirror = names(col.get());
         col->addEventListener(CollectionEvent::COLLECTION_CHANGE, closure([this](const DynArgs& a) {
             auto* e = a[0].as<CollectionEvent>();
-            if (e->kind == CollectionEventKind::ADD) {
+            bool add = e->kind == CollectionEventKind::ADD, remove = e->kind == CollectionEventKind::REMOVE;
+            if ((add || remove) && (e->location < 0 || size_t(e->location) + (remove ? 1 : 0) > mirror.size())) {
+                ADD_FAILURE() << "row event outside the rows: " << e->location;
+            } else if (add) {
                 mirror.insert(mirror.begin() + e->location, nameOf(e->items->get(0)));
-            } else if (e->kind == CollectionEventKind::REMOVE) {
+            } else if (remove) {
                 EXPECT_EQ(mirror.at(size_t(e->location)), nameOf(e->items->get(0)));
                 mirror.erase(mirror.begin() + e->location);
             }
