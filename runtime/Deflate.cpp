@@ -27,6 +27,25 @@ libdeflate_decompressor* threadDecompressor() {
 // zlib counts in 32 bits: big buffers go in pieces.
 constexpr size_t kMaxPiece = size_t(1) << 30;
 
+// This thread's raw deflater at level 6, reset for reuse.
+z_stream* threadDeflater() {
+    struct Deflater {
+        z_stream z{};
+        bool ready = false;
+        ~Deflater() {
+            if (ready) deflateEnd(&z);
+        }
+    };
+    thread_local Deflater d;
+    if (!d.ready) {
+        if (deflateInit2(&d.z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
+        d.ready = true;
+    } else {
+        deflateReset(&d.z);
+    }
+    return &d.z;
+}
+
 }  // namespace
 
 std::vector<uint8_t> Deflate::compress(const uint8_t* in, size_t size, Format format) {
@@ -95,7 +114,32 @@ Deflate::Status Deflate::inflateBounded(const uint8_t* in, size_t size, Format f
     }
 }
 
+void Deflate::deflateBlock(const uint8_t* dict, size_t dictSize, const uint8_t* in, size_t size, bool last,
+                           std::vector<uint8_t>& out) {
+    z_stream* z = threadDeflater();
+    if (dictSize > 0 && deflateSetDictionary(z, dict, uInt(dictSize)) != Z_OK) throw std::bad_alloc();
+    out.resize(deflateBound(z, uLong(size)) + 64);
+    z->next_in = const_cast<Bytef*>(in);
+    z->avail_in = uInt(size);
+    size_t used = 0;
+    int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
+    for (;;) {
+        z->next_out = out.data() + used;
+        z->avail_out = uInt(out.size() - used);
+        int rc = deflate(z, flush);
+        used = out.size() - z->avail_out;
+        if (rc == Z_STREAM_ERROR) throw std::bad_alloc();
+        if (last ? rc == Z_STREAM_END : (z->avail_in == 0 && z->avail_out != 0)) break;
+        out.resize(out.size() * 2);
+    }
+    out.resize(used);
+}
+
 uint32_t Deflate::crc32(uint32_t crc, const uint8_t* data, size_t size) { return libdeflate_crc32(crc, data, size); }
+
+uint32_t Deflate::crc32Combine(uint32_t first, uint32_t second, uint64_t secondSize) {
+    return uint32_t(crc32_combine(first, second, z_off_t(secondSize)));
+}
 
 uint32_t Deflate::adler32(uint32_t adler, const uint8_t* data, size_t size) {
     return libdeflate_adler32(adler, data, size);

@@ -28,11 +28,20 @@ public:
     static Status inflateBounded(const uint8_t* in, size_t size, Format format, size_t limit,
                                  std::vector<uint8_t>& out);
 
+    // One block of a raw stream whose blocks are deflated apart (in parallel) and written one
+    // after another: dict is the plain data just before the block (at most 32 KiB), so that
+    // matches reach back across the cut; a block that is not the last ends on a byte boundary,
+    // so the next block's output follows it directly. Replaces out.
+    static void deflateBlock(const uint8_t* dict, size_t dictSize, const uint8_t* in, size_t size, bool last,
+                             std::vector<uint8_t>& out);
+
     static uint32_t crc32(uint32_t crc, const uint8_t* data, size_t size);
     static uint32_t adler32(uint32_t adler, const uint8_t* data, size_t size);
+    // The CRC-32 of two pieces one after the other, from the pieces' CRCs and the second's size.
+    static uint32_t crc32Combine(uint32_t first, uint32_t second, uint64_t secondSize);
 
     // One stream inflated piece by piece into memory the caller gives, for callers that
-    // write pieces out as they come or stop early.
+    // write pieces out as they come or stop early, or whose input arrives in pieces (feed).
     class Inflater {
     public:
         // Throws std::bad_alloc when zlib cannot start.

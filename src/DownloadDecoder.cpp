@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstring>
+#include <new>
 
 #include "kit/display/ByteArray.h"
 #include "kit/display/Error.h"
@@ -50,7 +50,6 @@ DownloadDecoder::DownloadDecoder(const String& stagedPath, int64_t expectedSize)
     : _path(stagedPath), _expected(expectedSize) {}
 
 DownloadDecoder::~DownloadDecoder() {
-    if (_z) inflateEnd(_z.get());
     if (!_done) closeOutput(false);
 }
 
@@ -117,11 +116,7 @@ bool DownloadDecoder::write(const uint8_t* data, size_t size) {
             _kind = Kind::ZipHead;
         } else if (data[0] == 0x78) {
             _kind = Kind::Zlib;
-            _z = std::make_unique<z_stream>();
-            if (inflateInit2(_z.get(), 15) != Z_OK) {
-                _z.reset();
-                return fail("out of memory");
-            }
+            if (!startInflating(Deflate::Format::Zlib)) return false;
         } else {
             _kind = Kind::Plain;
         }
@@ -150,42 +145,47 @@ bool DownloadDecoder::write(const uint8_t* data, size_t size) {
     return true;
 }
 
+bool DownloadDecoder::startInflating(Deflate::Format format) {
+    try {
+        _inflater = std::make_unique<Deflate::Inflater>(nullptr, 0, format);
+    } catch (const std::bad_alloc&) {
+        return fail("out of memory");
+    }
+    return true;
+}
+
 // Inflates all of data (a zlib stream, or the raw deflate data of a ZIP entry) into the
 // file; the stream must not end before the data does.
 bool DownloadDecoder::inflateSome(const uint8_t*& data, size_t& size) {
     bool zip = _kind != Kind::Zlib;
+    if (_streamEnded)
+        return fail(zip ? "Bad compressed data in file " + _entryName + ": data after the stream."
+                        : "bytes after the end of the zlib stream");
     uint64_t limit = zip ? _plainSize : kMaxDecoded;
-    z_stream& z = *_z;
     uint8_t* out = threadBuffer();
-    while (size > 0) {
-        uInt chunk = uInt(std::min<size_t>(size, UINT_MAX));
-        z.next_in = const_cast<Bytef*>(data);
-        z.avail_in = chunk;
-        for (;;) {
-            z.next_out = out;
-            z.avail_out = uInt(kBuffer);
-            int rc = _streamEnded ? Z_STREAM_END : inflate(&z, Z_NO_FLUSH);
-            size_t got = kBuffer - z.avail_out;
-            if (_written + got > limit)
-                return fail(zip ? "Size mismatch in file " + _entryName + ": more than " + std::to_string(limit) +
-                                      " bytes."
-                                : "inflated data larger than " + std::to_string(limit) + " bytes");
-            if (zip) _crc = Deflate::crc32(_crc, out, got);
-            if (got && !put(out, got)) return false;
-            if (rc == Z_STREAM_END) {
-                _streamEnded = true;
-                if (z.avail_in != 0)
-                    return fail(zip ? "Bad compressed data in file " + _entryName + ": data after the stream."
-                                    : "bytes after the end of the zlib stream");
-                break;
-            }
-            if (rc != Z_OK && rc != Z_BUF_ERROR)
-                return fail(zip ? "Bad compressed data in file " + _entryName + "." : "broken zlib stream");
-            if (z.avail_in == 0 && z.avail_out != 0) break;
+    _inflater->feed(data, size);
+    for (;;) {
+        size_t got = 0;
+        Deflate::Status s = _inflater->next(out, kBuffer, got);
+        if (_written + got > limit)
+            return fail(zip ? "Size mismatch in file " + _entryName + ": more than " + std::to_string(limit) + " bytes."
+                            : "inflated data larger than " + std::to_string(limit) + " bytes");
+        if (zip) _crc = Deflate::crc32(_crc, out, got);
+        if (got && !put(out, got)) return false;
+        if (s == Deflate::Status::End) {
+            _streamEnded = true;
+            if (_inflater->inputLeft() != 0)
+                return fail(zip ? "Bad compressed data in file " + _entryName + ": data after the stream."
+                                : "bytes after the end of the zlib stream");
+            break;
         }
-        data += chunk;
-        size -= chunk;
+        if (s == Deflate::Status::Corrupt)
+            return fail(zip ? "Bad compressed data in file " + _entryName + "." : "broken zlib stream");
+        // The piece is used up: the rest of the stream comes with the next one.
+        if (s == Deflate::Status::Truncated || (_inflater->inputLeft() == 0 && got < kBuffer)) break;
     }
+    data += size;
+    size = 0;
     return true;
 }
 
@@ -222,13 +222,7 @@ bool DownloadDecoder::zipHead(const uint8_t*& data, size_t& size) {
     _deflated = method == 8;
     _packedLeft = packed;
     _plainSize = plain;
-    if (_deflated && packed > 0) {
-        _z = std::make_unique<z_stream>();
-        if (inflateInit2(_z.get(), -15) != Z_OK) {
-            _z.reset();
-            return fail("out of memory");
-        }
-    }
+    if (_deflated && packed > 0 && !startInflating(Deflate::Format::Raw)) return false;
     _kind = packed > 0 ? Kind::ZipData : Kind::ZipRest;
     return true;
 }

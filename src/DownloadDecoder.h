@@ -8,13 +8,12 @@
 //
 // A ZIP body that the stream cannot follow (a data descriptor instead of sizes, a 64-bit
 // size record, encryption, another method) is gathered whole and decoded as stored data.
-#include <zlib.h>
-
 #include <cstdint>
 #include <atomic>
 #include <memory>
 #include <vector>
 #include "kit/app/HTTPRequest.h"
+#include "runtime/Deflate.h"
 
 class DownloadDecoder : public HTTPBodySink {
 public:
@@ -44,6 +43,7 @@ private:
     bool fail(const String& message);
     bool openOutput();
     bool put(const uint8_t* data, size_t size);
+    bool startInflating(Deflate::Format format);
     bool inflateSome(const uint8_t*& data, size_t& size);
     bool zipHead(const uint8_t*& data, size_t& size);
     bool zipData(const uint8_t*& data, size_t& size);
@@ -59,7 +59,7 @@ private:
     uint64_t _received = 0, _written = 0, _kicked = 0;
     uint32_t _crc = 0;
 
-    std::unique_ptr<z_stream> _z;
+    std::unique_ptr<Deflate::Inflater> _inflater;
     bool _streamEnded = false;
 
     // ZIP: the local header, then the entry's recorded figures.

@@ -4,6 +4,7 @@
 
 #include "kit/display/ByteArray.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Crc32Table.h"
 #include "runtime/Deflate.h"
 #include "runtime/Exception.h"
 
@@ -23,16 +24,7 @@ void clampRange(ByteArray* data, uint32_t& start, uint32_t& len) {
 
 }  // namespace
 
-Ref<Array> ChecksumUtil::makeCRCTable() {
-    auto table = make<Array>();
-    table->items.reserve(256);
-    for (uint32_t i = 0; i < 256; ++i) {
-        uint32_t c = i;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
-        table->push(toDynamic(c));
-    }
-    return table;
-}
+Ref<Array> ChecksumUtil::makeCRCTable() { return Crc32Table::makeArray(); }
 
 Ref<Array> ChecksumUtil::get_crcTable() {
     std::lock_guard<std::mutex> g(tableLock);
@@ -58,13 +50,8 @@ uint32_t ChecksumUtil::CRC32(ByteArray* data, uint32_t start, uint32_t len) {
     clampRange(data, start, len);
     Ref<Array> table = get_crcTable();
     if (table.get() == builtInTable) return crc32Of(data->data() + start, len);
-    // A table set by a caller is used as it stands; missing entries read as 0.
-    uint32_t t[256];
-    for (int i = 0; i < 256; ++i) t[i] = table ? fromDynamic<unsigned>(table->get(i)) : 0;
-    uint32_t c = 0xFFFFFFFFu;
-    const uint8_t* p = data->data() + start;
-    for (uint32_t i = 0; i < len; ++i) c = t[(c ^ p[i]) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    // A table set by a caller is used as it stands.
+    return Crc32Table::over(table.get(), data->data() + start, len);
 }
 
 uint32_t ChecksumUtil::Adler32(ByteArray* data, uint32_t start, uint32_t len) {

@@ -1,7 +1,5 @@
 #include "zip/FZipWriter.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <new>
 
@@ -12,25 +10,6 @@
 
 namespace {
 constexpr size_t kWindow = size_t(32) << 10;  // deflate's reach back
-
-// This thread's raw deflater at the level of the writer's whole entries, reset for reuse.
-z_stream* threadDeflater() {
-    struct Deflater {
-        z_stream z{};
-        bool ready = false;
-        ~Deflater() {
-            if (ready) deflateEnd(&z);
-        }
-    };
-    thread_local Deflater d;
-    if (!d.ready) {
-        if (deflateInit2(&d.z, 6, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) throw std::bad_alloc();
-        d.ready = true;
-    } else {
-        deflateReset(&d.z);
-    }
-    return &d.z;
-}
 
 // Random or already packed data does not shrink: a sample tells, and such a block is
 // stored at the speed of a copy instead of searched for matches that are not there.
@@ -193,25 +172,7 @@ void FZipWriter::packBlock(Slot* slot) {
     if (looksIncompressible(in.data(), in.size())) {
         storeBlocks(in.data(), in.size(), slot->last, slot->packed);
     } else {
-        z_stream* z = threadDeflater();
-        if (!slot->dict.empty() && deflateSetDictionary(z, slot->dict.data(), uInt(slot->dict.size())) != Z_OK)
-            throw std::bad_alloc();
-        std::vector<uint8_t>& out = slot->packed;
-        out.resize(deflateBound(z, uLong(in.size())) + 64);
-        z->next_in = const_cast<Bytef*>(in.data());
-        z->avail_in = uInt(in.size());
-        size_t used = 0;
-        int flush = slot->last ? Z_FINISH : Z_SYNC_FLUSH;
-        for (;;) {
-            z->next_out = out.data() + used;
-            z->avail_out = uInt(out.size() - used);
-            int rc = deflate(z, flush);
-            used = out.size() - z->avail_out;
-            if (rc == Z_STREAM_ERROR) throw std::bad_alloc();
-            if (slot->last ? rc == Z_STREAM_END : (z->avail_in == 0 && z->avail_out != 0)) break;
-            out.resize(out.size() * 2);
-        }
-        out.resize(used);
+        Deflate::deflateBlock(slot->dict.data(), slot->dict.size(), in.data(), in.size(), slot->last, slot->packed);
     }
     slot->input = {};
     slot->dict = {};
@@ -287,7 +248,7 @@ void FZipWriter::writeHead(Slot* slot) {
 void FZipWriter::writeBlock(Slot* slot) {
     _output->writeRaw(slot->packed.data(), slot->packed.size());
     _offset += slot->packed.size();
-    _open.crc = uint32_t(crc32_combine(_open.crc, slot->crc, z_off_t(slot->bytes)));
+    _open.crc = Deflate::crc32Combine(_open.crc, slot->crc, slot->bytes);
     _open.packed += slot->packed.size();
     _open.plain += slot->bytes;
     if (!slot->last) return;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <functional>
 #include <random>
@@ -7,6 +6,7 @@
 #include "kit/display/ByteArray.h"
 #include "kit/display/Error.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/Deflate.h"
 #include "runtime/Exception.h"
 
 namespace {
@@ -29,11 +29,15 @@ std::vector<uint8_t> randomBytes(size_t n, unsigned seed, int alphabet = 256) {
     return v;
 }
 
+// A zlib stream as zlib writes it (the runtime's block deflater is zlib's), not as the
+// byte array's own compress does (libdeflate).
 Ref<ByteArray> zlibOf(const std::vector<uint8_t>& plain) {
-    uLongf n = compressBound(uLong(plain.size()));
-    std::vector<uint8_t> out(n);
-    EXPECT_EQ(::compress2(out.data(), &n, plain.data(), uLong(plain.size()), 6), Z_OK);
-    out.resize(n);
+    std::vector<uint8_t> raw;
+    Deflate::deflateBlock(nullptr, 0, plain.data(), plain.size(), true, raw);
+    std::vector<uint8_t> out = {0x78, 0x9C};
+    out.insert(out.end(), raw.begin(), raw.end());
+    uint32_t adler = Deflate::adler32(1, plain.data(), plain.size());
+    for (int shift : {24, 16, 8, 0}) out.push_back(uint8_t(adler >> shift));
     return make<ByteArray>(out);
 }
 
@@ -198,11 +202,10 @@ TEST(ByteArray, CompressRoundTripsAndMatchesZlib) {
             b->compress(algorithm);
             EXPECT_EQ(b->get_position(), b->get_length());
             if (std::string(algorithm) == "zlib") {
-                // A standard zlib stream: zlib's own uncompress reads it.
-                uLongf n = uLongf(plain.size());
-                std::vector<uint8_t> check(plain.size() + 1);
-                ASSERT_EQ(::uncompress(check.data(), &n, b->data(), uLong(b->size())), Z_OK);
-                check.resize(n);
+                // A standard zlib stream: zlib's inflater (the runtime's streaming one) reads it.
+                std::vector<uint8_t> check;
+                ASSERT_EQ(Deflate::inflateAll(b->data(), b->size(), Deflate::Format::Zlib, SIZE_MAX, check),
+                          Deflate::Status::Ok);
                 EXPECT_EQ(check, plain);
             }
             b->uncompress(algorithm);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-#include <zlib.h>
 #include <cstdio>
 #include <jpeglib.h>
 #include "kit/display/ImageDecoder.h"
+#include "runtime/Deflate.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ TEST(ImageDecoder, HugeDeclaredSizeIsRefusedBeforeAllocation) {
     // IHDR: length at 8, "IHDR" at 12, width at 16, height at 20, CRC at 29.
     putBE(png, 16, 100000);
     putBE(png, 20, 100000);
-    putBE(png, 29, uint32_t(crc32(0, png.data() + 12, 17)));
+    putBE(png, 29, Deflate::crc32(0, png.data() + 12, 17));
     String err;
     EXPECT_FALSE(ImageDecoder::decode(png.data(), png.size(), err));
     EXPECT_FALSE(err.empty());

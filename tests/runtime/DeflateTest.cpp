@@ -141,3 +141,60 @@ TEST(Deflate, BoundedRoomFollowsTheOutputNotTheLimit) {
         EXPECT_LE(out.capacity(), std::max(4 * packed.size(), 2 * c.plain.size()) + (64 << 10)) << c.name;
     }
 }
+
+// The decoder's way: the stream arrives in pieces of any size, fed one at a time; between
+// pieces the inflater asks for more, and the end comes with the last piece.
+TEST(Deflate, InflaterTakesItsInputInPieces) {
+    std::vector<uint8_t> plain = sample(200000);
+    for (Format f : {Format::Zlib, Format::Raw}) {
+        std::vector<uint8_t> packed = Deflate::compress(plain.data(), plain.size(), f);
+        for (size_t pieceSize : {size_t(1), size_t(1000), packed.size()}) {
+            Deflate::Inflater z(nullptr, 0, f);
+            std::vector<uint8_t> got;
+            uint8_t out[4096];
+            Status s = Status::Truncated;
+            for (size_t at = 0; at < packed.size() && s != Status::End; at += pieceSize) {
+                z.feed(packed.data() + at, std::min(pieceSize, packed.size() - at));
+                do {
+                    size_t n = 0;
+                    s = z.next(out, sizeof out, n);
+                    got.insert(got.end(), out, out + n);
+                } while (s == Status::Ok);
+                ASSERT_NE(s, Status::Corrupt) << pieceSize;
+            }
+            EXPECT_EQ(s, Status::End) << pieceSize;
+            EXPECT_EQ(z.inputLeft(), 0u) << pieceSize;
+            EXPECT_EQ(got, plain) << pieceSize;
+        }
+    }
+}
+
+// Blocks deflated apart, each with the data before it as its dictionary, make one raw stream
+// of the whole; their CRCs combine into the whole's.
+TEST(Deflate, BlocksDeflatedApartJoinIntoOneStream) {
+    std::vector<uint8_t> plain = sample(300000);
+    const size_t cuts[] = {0, 70000, 140001, 300000};
+    const size_t window = 32 << 10;
+    std::vector<uint8_t> joined, block;
+    uint32_t crc = 0;
+    for (size_t i = 0; i + 1 < std::size(cuts); ++i) {
+        size_t from = cuts[i], size = cuts[i + 1] - from;
+        size_t dictFrom = from > window ? from - window : 0;
+        Deflate::deflateBlock(plain.data() + dictFrom, from - dictFrom, plain.data() + from, size,
+                              i + 2 == std::size(cuts), block);
+        joined.insert(joined.end(), block.begin(), block.end());
+        crc = Deflate::crc32Combine(crc, Deflate::crc32(0, plain.data() + from, size), size);
+    }
+    std::vector<uint8_t> out;
+    ASSERT_EQ(Deflate::inflateAll(joined.data(), joined.size(), Format::Raw, SIZE_MAX, out), Status::Ok);
+    EXPECT_EQ(out, plain);
+    EXPECT_EQ(crc, Deflate::crc32(0, plain.data(), plain.size()));
+    // The dictionary pays: the same blocks without one pack larger.
+    std::vector<uint8_t> alone;
+    size_t aloneSize = 0;
+    for (size_t i = 0; i + 1 < std::size(cuts); ++i) {
+        Deflate::deflateBlock(nullptr, 0, plain.data() + cuts[i], cuts[i + 1] - cuts[i], i + 2 == std::size(cuts), alone);
+        aloneSize += alone.size();
+    }
+    EXPECT_LT(joined.size(), aloneSize);
+}

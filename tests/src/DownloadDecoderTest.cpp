@@ -1,9 +1,9 @@
 // A download decoded into its staged file piece by piece as it arrives: the same content
 // whatever the pieces, every check at the end, and no staged file after a failure.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include "UpdaterTestSupport.h"
+#include "runtime/Deflate.h"
 #include "src/DownloadDecoder.h"
 #include "src/StagedFlusher.h"
 
@@ -34,7 +34,7 @@ Bytes zipEntry(const Bytes& name, const Bytes& plain, int method, uint32_t flags
     return z;
 }
 
-uint32_t crcOf(const Bytes& b) { return uint32_t(crc32(0, reinterpret_cast<const Bytef*>(b.data()), uInt(b.size()))); }
+uint32_t crcOf(const Bytes& b) { return Deflate::crc32(0, reinterpret_cast<const uint8_t*>(b.data()), b.size()); }
 
 Bytes rawDeflate(const Bytes& b) {
     Bytes z = zlibOf(b);

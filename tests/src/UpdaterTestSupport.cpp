@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include "kit/display/ByteArray.h"
 #include "kit/display/KitClock.h"
 #include "kit/display/MainThreadQueue.h"
+#include "runtime/Deflate.h"
 #include "src/UpdateLock.h"
 #include "zip/FZip.h"
 
@@ -79,11 +79,9 @@ long long mtimeNs(const std::string& path) {
 }
 
 Bytes zlibOf(const Bytes& data) {
-    uLongf n = compressBound(uLong(data.size()));
-    Bytes out(n, '\0');
-    compress2(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(data.data()), uLong(data.size()), 6);
-    out.resize(n);
-    return out;
+    std::vector<uint8_t> packed =
+        Deflate::compress(reinterpret_cast<const uint8_t*>(data.data()), data.size(), Deflate::Format::Zlib);
+    return Bytes(packed.begin(), packed.end());
 }
 
 Bytes zipOf(const std::vector<std::pair<std::string, Bytes>>& entries) {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
-#include <zlib.h>
 #include <chrono>
 #include <thread>
 #include "kit/display/Error.h"
 #include "kit/display/ImageDecoder.h"
 #include "kit/display/MainThreadQueue.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Deflate.h"
 #include "runtime/Exception.h"
 #include "ui/display/Jpeg32Decoder.h"
 #include "ui/display/PngDecoder.h"
@@ -67,11 +67,7 @@ std::vector<uint8_t> alphaPlain(const String& tag, int pixels, size_t extra = 0)
 }
 
 std::vector<uint8_t> zlibOf(const std::vector<uint8_t>& plain) {
-    uLongf size = compressBound(uLong(plain.size()));
-    std::vector<uint8_t> out(size);
-    compress(out.data(), &size, plain.data(), uLong(plain.size()));
-    out.resize(size);
-    return out;
+    return Deflate::compress(plain.data(), plain.size(), Deflate::Format::Zlib);
 }
 
 std::vector<uint8_t> container(const std::vector<uint8_t>& alpha, const std::vector<uint8_t>& image) {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-#include <zlib.h>
 #include "kit/display/ByteArray.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Deflate.h"
 #include "ui/core/CRC32Util.h"
 #include "ui/core/GraphicsUtil.h"
 #include "ui/core/NavigationUnit.h"
@@ -51,14 +51,14 @@ TEST(GraphicsUtilHex, Table) {
     EXPECT_EQ(GraphicsUtil::staticClass()->callStatic("getHex", {Dynamic(15)}).toString(), "f");  // digits omitted
 }
 
-TEST(CRC32UtilTest, MatchesZlibOverItsOwnTable) {
+TEST(CRC32UtilTest, MatchesTheLibraryCrcOverItsOwnTable) {
     auto empty = make<ByteArray>();
     EXPECT_EQ(CRC32Util::getCRC32(empty.get()), 0u);
     const String texts[] = {"a", "123456789", String(1000, 'z')};
     for (const String& t : texts) {
         auto bytes = ByteArray::fromString(t);
-        uLong expected = crc32(0, reinterpret_cast<const Bytef*>(t.data()), uInt(t.size()));
-        EXPECT_EQ(CRC32Util::getCRC32(bytes.get()), uint32_t(expected));
+        uint32_t expected = Deflate::crc32(0, reinterpret_cast<const uint8_t*>(t.data()), t.size());
+        EXPECT_EQ(CRC32Util::getCRC32(bytes.get()), expected);
     }
     EXPECT_EQ(CRC32Util::makeCrcTable()->length(), 256);
     EXPECT_NE(CRC32Util::makeCrcTable().get(), CRC32Util::get_crcTable().get());

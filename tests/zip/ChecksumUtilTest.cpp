@@ -1,25 +1,41 @@
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <atomic>
 #include <thread>
 
 #include "ZipTestSupport.h"
+#include "runtime/Crc32Table.h"
+#include "runtime/Deflate.h"
 #include "runtime/DynConv.h"
 #include "zip/ChecksumUtil.h"
 
 using namespace ziptest;
 
-TEST(ChecksumUtil, WholeArraysEqualZlib) {
+namespace {
+// Adler-32 as its definition reads: two running sums modulo 65521.
+uint32_t adlerByDefinition(const std::string& s) {
+    uint32_t a = 1, b = 0;
+    for (unsigned char c : s) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    return b << 16 | a;
+}
+}  // namespace
+
+// The fast paths (the library's CRC and Adler-32) against the table-driven CRC and Adler-32
+// as defined.
+TEST(ChecksumUtil, WholeArraysEqualTheTableAndTheDefinition) {
+    Ref<Array> table = Crc32Table::makeArray();
     const std::string inputs[] = {
         "", "a", "abc", "123456789", std::string(1, '\0'), sampleText(1000, 1), sampleBinary(65537, 2),
         std::string(200000, '\xFF'),
     };
     for (const auto& s : inputs) {
         auto b = ByteArray::fromString(s);
-        auto p = reinterpret_cast<const Bytef*>(s.data());
-        EXPECT_EQ(ChecksumUtil::CRC32(b.get()), uint32_t(::crc32(0, p, uInt(s.size())))) << s.size();
-        EXPECT_EQ(ChecksumUtil::Adler32(b.get()), uint32_t(::adler32(1, p, uInt(s.size())))) << s.size();
+        auto p = reinterpret_cast<const uint8_t*>(s.data());
+        EXPECT_EQ(ChecksumUtil::CRC32(b.get()), Crc32Table::over(table.get(), p, s.size())) << s.size();
+        EXPECT_EQ(ChecksumUtil::Adler32(b.get()), adlerByDefinition(s)) << s.size();
     }
     // The published check value of this CRC.
     EXPECT_EQ(ChecksumUtil::CRC32(ByteArray::fromString("123456789").get()), 0xCBF43926u);
@@ -46,7 +62,7 @@ TEST(ChecksumUtil, RangesClampAndLeaveThePosition) {
         {2, 100, ChecksumUtil::CRC32(tail.get()), ChecksumUtil::Adler32(tail.get())},
         {10, 0, 0, 1},
         {50, 3, 0, 1},
-        {0, 1, uint32_t(::crc32(0, reinterpret_cast<const Bytef*>("0"), 1)), uint32_t(::adler32(1, reinterpret_cast<const Bytef*>("0"), 1))},
+        {0, 1, 0xF4DBDF21u, 0x00310031u},  // "0"
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ChecksumUtil::CRC32(b.get(), c.start, c.len), c.crc) << c.start << "," << c.len;
@@ -82,7 +98,7 @@ TEST(ChecksumUtil, TableIsTheReflectedPolynomialAndAStoredTableIsUsed) {
 
 TEST(ChecksumUtil, ConcurrentFirstUseIsSafe) {
     auto data = ByteArray::fromString(sampleText(10000, 9));
-    uint32_t expected = uint32_t(::crc32(0, data->data(), uInt(data->size())));
+    uint32_t expected = Deflate::crc32(0, data->data(), data->size());
     std::vector<std::thread> threads;
     std::atomic<int> good{0};
     for (int i = 0; i < 8; ++i)

@@ -1,18 +1,10 @@
 #include "ui/core/CRC32Util.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Crc32Table.h"
 
 Ref<Array> CRC32Util::_ajc_crcTable;
 
-Ref<Array> CRC32Util::makeCrcTable() {
-    auto table = make<Array>();
-    table->items.reserve(256);
-    for (uint32_t i = 0; i < 256; ++i) {
-        uint32_t c = i;
-        for (int k = 0; k < 8; ++k) c = (c & 1) ? (c >> 1) ^ 0xEDB88320u : c >> 1;
-        table->push(toDynamic(c));
-    }
-    return table;
-}
+Ref<Array> CRC32Util::makeCrcTable() { return Crc32Table::makeArray(); }
 
 Ref<Array> CRC32Util::get_crcTable() {
     if (!_ajc_crcTable) _ajc_crcTable = makeCrcTable();
@@ -26,14 +18,7 @@ Dynamic CRC32Util::set_crcTable(const Dynamic& value) {
 
 uint32_t CRC32Util::getCRC32(ByteArray* data) {
     Ref<Array> t = get_crcTable();
-    // A table replaced by reflection may be short: a missing entry counts as 0.
-    uint32_t entries[256];
-    for (int i = 0; i < 256; ++i) entries[i] = fromDynamic<uint32_t>(t->get(i));
-    uint32_t crc = 0xFFFFFFFFu;
-    if (data) {
-        for (uint8_t b : data->bytes()) crc = entries[(crc ^ b) & 0xFF] ^ (crc >> 8);
-    }
-    return ~crc;
+    return data ? Crc32Table::over(t.get(), data->data(), data->size()) : 0;
 }
 
 RT_REGISTER_CLASS(CRC32Util, "org.zavevuzo.kivUtils.CRC32Util", Object) {
