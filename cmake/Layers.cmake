@@ -1,5 +1,115 @@
-# One static library per layer, fed by the folders of that layer only. Classes register
-# themselves from static initialisers, so executables link the layers whole.
+# One static library per layer, fed by the folders of that layer only, as cmake/layers.map
+# names them. Classes register themselves from static initialisers, so executables link the
+# layers whole.
+
+# Reads the layer map into global properties: ORVANA_MAP_LAYERS (bottom up) and, per name,
+# ORVANA_<DIRECTIVE>_<name> with the directive's values (ORVANA_LIBRARY_<name>: the target).
+function(orvana_read_layer_map file)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  file(STRINGS ${file} lines)
+  set(layers)
+  set(folders)
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "#.*" "" line "${line}")
+    string(REGEX REPLACE "[ \t]+" ";" words "${line}")
+    list(REMOVE_ITEM words "")
+    list(LENGTH words n)
+    if(n LESS 2)
+      continue()
+    endif()
+    list(POP_FRONT words directive name)
+    string(TOUPPER ${directive} key)
+    if(name STREQUAL "*")
+      set(name ALL)
+    endif()
+    if(directive STREQUAL "layer")
+      list(APPEND layers ${name})
+    endif()
+    if(directive MATCHES "^(layer|program)$")
+      list(APPEND folders ${words})
+      set(key FOLDERS)
+    elseif(directive STREQUAL "library")
+      list(GET words 0 words)
+    elseif(directive MATCHES "^(system|systempackages|needs)$")
+      continue()  # for scripts/check-layers only
+    elseif(NOT directive MATCHES "^(uses|owns|tests|testlibs)$")
+      message(FATAL_ERROR "${file}: unknown directive ${directive}")
+    endif()
+    set_property(GLOBAL APPEND PROPERTY ORVANA_${key}_${name} ${words})
+  endforeach()
+  set_property(GLOBAL PROPERTY ORVANA_MAP_LAYERS ${layers})
+  set_property(GLOBAL PROPERTY ORVANA_MAP_FOLDERS ${folders})
+endfunction()
+
+# The targets of the map's libraries named in the given property of name (owns, testlibs).
+function(orvana_map_targets out directive name)
+  get_property(libs GLOBAL PROPERTY ORVANA_${directive}_${name})
+  set(targets)
+  foreach(lib ${libs})
+    get_property(target GLOBAL PROPERTY ORVANA_LIBRARY_${lib})
+    if(NOT target)
+      message(FATAL_ERROR "layers.map: ${name} names the unknown library ${lib}")
+    elseif(NOT target STREQUAL "-")
+      list(APPEND targets ${target})
+    endif()
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+# The folders of other layers or programs nested inside the given ones (src/avatar/ in src/).
+function(orvana_nested_folders out)
+  get_property(all GLOBAL PROPERTY ORVANA_MAP_FOLDERS)
+  set(nested)
+  foreach(f ${ARGN})
+    foreach(g ${all})
+      string(FIND "${g}" "${f}/" at)
+      if(at EQUAL 0 AND NOT g IN_LIST ARGN)
+        list(APPEND nested ${g}/)
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} ${nested} PARENT_SCOPE)
+endfunction()
+
+# Every layer of the map, bottom up: its folders' sources (less EXCLUDE), public links to the
+# layers it uses and private ones to the libraries it owns.
+function(orvana_layers)
+  cmake_parse_arguments(M "" "" "EXCLUDE" ${ARGN})
+  get_property(layers GLOBAL PROPERTY ORVANA_MAP_LAYERS)
+  foreach(layer ${layers})
+    get_property(folders GLOBAL PROPERTY ORVANA_FOLDERS_${layer})
+    get_property(uses GLOBAL PROPERTY ORVANA_USES_${layer})
+    orvana_map_targets(libs OWNS ${layer})
+    orvana_nested_folders(nested ${folders})
+    list(TRANSFORM folders APPEND /*.cpp OUTPUT_VARIABLE globs)
+    orvana_layer(${layer} GLOBS ${globs} EXCLUDE ${nested} ${M_EXCLUDE} DEPS ${uses} PRIVATE ${libs})
+  endforeach()
+endfunction()
+
+# The test program of every layer that has tests: tests/<its folders> and its extra test
+# folders, with its own libraries and its test libraries.
+function(orvana_layer_tests)
+  get_property(layers GLOBAL PROPERTY ORVANA_MAP_LAYERS)
+  foreach(layer ${layers})
+    get_property(folders GLOBAL PROPERTY ORVANA_FOLDERS_${layer})
+    get_property(extra GLOBAL PROPERTY ORVANA_TESTS_${layer})
+    orvana_nested_folders(nested ${folders})
+    orvana_tests(${layer} DIRS ${folders} ${extra} EXCLUDE ${nested})
+    if(TARGET ${layer}_tests)
+      orvana_map_targets(own OWNS ${layer})
+      orvana_map_targets(forLayer TESTLIBS ${layer})
+      orvana_map_targets(forAll TESTLIBS ALL)
+      target_link_libraries(${layer}_tests PRIVATE ${own} ${forLayer} ${forAll})
+    endif()
+  endforeach()
+endfunction()
+
+# Links a program (bench, fuzz) with the libraries the map gives it.
+function(orvana_program_libraries target program)
+  orvana_map_targets(libs OWNS ${program})
+  target_link_libraries(${target} PRIVATE ${libs})
+endfunction()
+
 
 # GLOBS are recursive below the repository root; DEPS are the layers and libraries its
 # public headers need, PRIVATE the ones only its sources use.
@@ -68,7 +178,6 @@ function(orvana_tests layer)
   set(exe ${layer}_tests)
   add_executable(${exe} ${srcs} $<TARGET_OBJECTS:testmain>)
   target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${exe} PRIVATE GTest::gtest GTest::gmock)
   orvana_link_layers(${exe} ${layer})
   target_compile_definitions(${exe} PRIVATE ORVANA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ORVANA_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
