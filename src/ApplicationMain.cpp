@@ -14,7 +14,7 @@ Ref<DynamicObject> ApplicationMain::configuration() {
         {"allowHighDPI", Dynamic(false)},
         {"alwaysOnTop", Dynamic(false)},
         {"antialiasing", Dynamic(0)},
-        {"background", Dynamic(0)},
+        {"background", Dynamic(0xFFFFFF)},
         {"borderless", Dynamic(true)},
         {"colorDepth", Dynamic(32)},
         {"depthBuffer", Dynamic(true)},

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -211,15 +212,36 @@ protected:
         std::string d = "DISPLAY=" + x->display();
         return x->state() + "\n" + capture(d + " xwininfo -root -tree 2>&1; " + d + " xdotool search --name Tarvo3D 2>&1");
     }
-    std::string screenshot(const std::string& name) {
-        std::string path = e2e::outputDir() + "/" + name + ".png";
-        capture("DISPLAY=" + x->display() + " import -window root " + path + " 2>/dev/null");
-        return path;
-    }
     // The program's window as it is now: making its renderer may replace the first one.
     std::string current(const std::string& win) {
         std::string now = window();
         return now.empty() ? win : now;
+    }
+    // Pictures of the program's window alone, saved as <name>.png, until each rectangle
+    // {x0, y0, x1, y1} shows dark text on a light ground (the window paints a moment after it
+    // maps) or a few seconds have passed. Answers what the last picture showed; the picture
+    // must be w x h.
+    std::string readableText(const std::string& win, const std::string& name, int w, int h,
+                             std::initializer_list<std::array<int, 4>> rects) {
+        std::string path = e2e::outputDir() + "/" + name + ".png", seen;
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            capture("DISPLAY=" + x->display() + " import -window " + current(win) + " " + path + " 2>/dev/null");
+            int pw = 0, ph = 0;
+            std::vector<uint32_t> pixels = e2e::readPng(path, pw, ph);
+            std::ostringstream out;
+            out << pw << "x" << ph;
+            bool readable = pw == w && ph == h;
+            for (const auto& r : rects) {
+                if (pw != w || ph != h) break;
+                e2e::TextOnGround t = e2e::textOnGround(pixels, pw, r[0], r[1], r[2], r[3]);
+                out << std::hex << "; text 0x" << t.darkest << " on 0x" << t.ground << std::dec;
+                readable = readable && t.readable();
+            }
+            seen = out.str();
+            if (readable) return "readable " + seen;
+        }
+        return seen;
     }
     void clickAt(const std::string& win, int px, int py) {
         xdo("mousemove --window " + win + " " + std::to_string(px) + " " + std::to_string(py));
@@ -248,6 +270,8 @@ protected:
 }  // namespace
 
 TEST_F(EndToEndProgram, UpdatesInARealWindowAndStartsTheNewClient) {
+    // One slow download keeps the progress view on screen for its picture.
+    server.delay("/update/1.1.0/x86/newdir/n.txt", 3000);
     e2e::WebService web(kCode, "{\"result\":{\"Domain\":\"" + server.domain() + "\"}}");
     putFile("rORIDI.xml", e2e::descriptionText(kCode, "", web.base().c_str(), "1.0.0", "1.1.0"));
     Program program(appDir, x->display());
@@ -266,10 +290,14 @@ TEST_F(EndToEndProgram, UpdatesInARealWindowAndStartsTheNewClient) {
         }
         EXPECT_NE(value.find(") = \"Tarvo3D云设计更新程序\""), std::string::npos) << property << ": " << value;
     }
-    screenshot("blackbox-progress");
+    // The progress view on the white window: its title dark on white.
+    std::string progress = readableText(win, "blackbox-progress", 400, 274, {{20, 10, 120, 34}});
+    EXPECT_EQ(progress.rfind("readable", 0), 0u) << progress;
     ASSERT_TRUE(program.waitOutput("---- updateFinished ----")) << program.output();
     EXPECT_TRUE(geometryIs(win, "400x200")) << xdo("getwindowgeometry " + win);
-    screenshot("blackbox-finish-prompt");
+    // The finish prompt: the title and the question.
+    std::string prompt = readableText(win, "blackbox-finish-prompt", 400, 200, {{20, 10, 120, 34}, {20, 80, 370, 100}});
+    EXPECT_EQ(prompt.rfind("readable", 0), 0u) << prompt;
     // Waiting for the click costs little: well under a tenth of one core. The lower of two
     // windows, as other processes of a loaded machine slow every frame for a while.
     double idle = 1;
@@ -298,8 +326,9 @@ TEST_F(EndToEndProgram, MissingDescriptionThenLoginClient) {
     std::string win = window();
     ASSERT_FALSE(win.empty()) << x->display() << "\n" << diagnose() << program.output();
     ASSERT_TRUE(program.waitOutput("load Fail : rORIDI.xml！")) << diagnose() << program.output();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    screenshot("blackbox-read-error");
+    // The error view's message on its white panel.
+    std::string error = readableText(win, "blackbox-read-error", 400, 274, {{100, 117, 300, 135}});
+    EXPECT_EQ(error.rfind("readable", 0), 0u) << error;
     EXPECT_EQ(clickUntilExit(program, win, 140, 180), 0) << diagnose() << program.output();
     for (int i = 0; i < 200 && !fileExists("login-ran.txt"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

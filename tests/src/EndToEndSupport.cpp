@@ -4,13 +4,18 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <sstream>
 #include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <fstream>
+#include <map>
 #include "kit/display/DisplayRenderer.h"
+#include "kit/display/ImageDecoder.h"
+#include "src/ApplicationMain.h"
 #include "runtime/Trace.h"
 #include "src/Main.h"
 #include "UpdaterTestSupport.h"
@@ -57,6 +62,59 @@ void copyProgramFiles(const std::string& dir) {
     for (const char* sub : {"assets", "manifest"})
         fs::copy(fs::path(ORVANA_SOURCE_DIR) / sub, fs::path(dir) / sub,
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+}
+
+Ref<Stage> windowStage() {
+    Ref<DynamicObject> config = ApplicationMain::configuration();
+    Object* window = config->getField("windows").as<Array>()->get(0).asObject();
+    return make<Stage>(window->getField("width").toInt(), window->getField("height").toInt(),
+                       uint32_t(window->getField("background").toNumber()));
+}
+
+bool TextOnGround::readable() const {
+    auto channel = [this](int s) { return int((ground >> s) & 0xFF); };
+    return darkest < 0x60 && channel(16) > 0xF0 && channel(8) > 0xF0 && channel(0) > 0xF0;
+}
+
+TextOnGround textOnGround(const std::vector<uint32_t>& pixels, int stride, int x0, int y0, int x1, int y1) {
+    TextOnGround t;
+    std::map<uint32_t, int> counts;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            uint32_t p = pixels[size_t(y) * size_t(stride) + size_t(x)] & 0xFFFFFF;
+            t.darkest = std::min(t.darkest, int(std::max({(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF})));
+            ++counts[p];
+        }
+    int most = 0;
+    for (auto [colour, n] : counts)
+        if (n > most) {
+            most = n;
+            t.ground = colour;
+        }
+    return t;
+}
+
+TextOnGround textOnGround(Stage* stage, int x0, int y0, int x1, int y1) {
+    pixel(stage, 0, 0);  // validated and painted
+    int w = stage->get_stageWidth(), h = stage->get_stageHeight();
+    std::vector<uint32_t> pixels(stage->pixels(), stage->pixels() + size_t(w) * size_t(h));
+    return textOnGround(pixels, w, x0, y0, x1, y1);
+}
+
+std::vector<uint32_t> readPng(const std::string& path, int& width, int& height) {
+    width = height = 0;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    String error;
+    Ref<BitmapData> image = bytes.empty() ? nullptr : ImageDecoder::decode(bytes.data(), bytes.size(), error);
+    if (!image) return {};
+    width = image->get_width();
+    height = image->get_height();
+    std::vector<uint32_t> pixels;
+    pixels.reserve(size_t(width) * size_t(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) pixels.push_back(image->getPixel32(x, y) & 0xFFFFFF);
+    return pixels;
 }
 
 namespace {

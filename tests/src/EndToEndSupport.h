@@ -21,6 +21,25 @@ std::string outputDir();
 // assets/ and manifest/ of the program, copied into dir.
 void copyProgramFiles(const std::string& dir);
 
+// A stage like the program's window: its configured size and background colour.
+Ref<Stage> windowStage();
+
+// Text as a reader sees it in a rectangle of a picture: the brightness (brightest channel)
+// of its darkest pixel, and the ground, the rectangle's most frequent colour.
+struct TextOnGround {
+    int darkest = 255;
+    uint32_t ground = 0;
+    // Dark text on a light ground: text darker than 0x60, every channel of the ground above
+    // 0xF0.
+    bool readable() const;
+};
+// Over the rectangle x0 <= x < x1, y0 <= y < y1 of pixels (0xRRGGBB, stride a row).
+TextOnGround textOnGround(const std::vector<uint32_t>& pixels, int stride, int x0, int y0, int x1, int y1);
+// The same on a stage's painted picture.
+TextOnGround textOnGround(Stage* stage, int x0, int y0, int x1, int y1);
+// The pixels of a PNG file as 0xRRGGBB, row by row; empty when it cannot be read.
+std::vector<uint32_t> readPng(const std::string& path, int& width, int& height);
+
 // Trace lines written while the capture lives.
 class TraceCapture {
 public:

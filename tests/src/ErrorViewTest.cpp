@@ -104,35 +104,34 @@ TEST(ErrorView, SetBtnLblKeepsTheLabelForEmptyTextAndTracesANullButton) {
 
 TEST(ErrorView, PictureOfEachTypeAndInitAgainDrawsANewPanel) {
     for (int type = 0; type < 4; ++type) {
-        Ref<Stage> stage = make<Stage>(400, 274, 0);
+        Ref<Stage> stage = e2e::windowStage();
         Ref<ErrorView> v = make<ErrorView>(type, nullptr, nullptr, nullptr, Dynamic());
         v->init();
         stage->addChild(v.get());
         e2e::savePicture(stage.get(), "error-view-" + std::to_string(type));
-        // The overlay: 0xEEEEEE at alpha 0.8 over the black window.
-        EXPECT_TRUE(e2e::near(e2e::pixel(stage.get(), 10, 10), 0xBEBEBE, 2)) << std::hex << e2e::pixel(stage.get(), 10, 10);
-        EXPECT_TRUE(e2e::near(e2e::pixel(stage.get(), 395, 270), 0xBEBEBE, 2));
+        // The overlay: 0xEEEEEE at alpha 0.8 over the white window.
+        constexpr uint32_t kOverlay = 0xF1F1F1;
+        EXPECT_TRUE(e2e::near(e2e::pixel(stage.get(), 10, 10), kOverlay, 2)) << std::hex << e2e::pixel(stage.get(), 10, 10);
+        EXPECT_TRUE(e2e::near(e2e::pixel(stage.get(), 395, 270), kOverlay, 2));
         // The white 300 × 140 panel at (50, 77).
         EXPECT_EQ(e2e::pixel(stage.get(), 60, 90), 0xFFFFFFu);
         EXPECT_EQ(e2e::pixel(stage.get(), 340, 210), 0xFFFFFFu);
-        EXPECT_TRUE(e2e::near(e2e::pixel(stage.get(), 48, 90), 0xBEBEBE, 2));
-        EXPECT_TRUE(e2e::near(e2e::pixel(stage.get(), 352, 90), 0xBEBEBE, 2));
-        EXPECT_TRUE(e2e::near(e2e::pixel(stage.get(), 200, 219), 0xBEBEBE, 2));
+        EXPECT_TRUE(e2e::near(e2e::pixel(stage.get(), 48, 90), kOverlay, 2));
+        EXPECT_TRUE(e2e::near(e2e::pixel(stage.get(), 352, 90), kOverlay, 2));
+        EXPECT_TRUE(e2e::near(e2e::pixel(stage.get(), 200, 219), kOverlay, 2));
         // The blue buttons (left edge) and the grey close disc.
         EXPECT_EQ(e2e::pixel(stage.get(), 93, 168), 0x1790FFu);
         EXPECT_EQ(e2e::pixel(stage.get(), 213, 192), 0x1790FFu);
         EXPECT_EQ(e2e::pixel(stage.get(), 340, 81), 0xAAAAAAu);
         EXPECT_EQ(e2e::pixel(stage.get(), 340, 87), 0xFFFFFFu);  // the cross
-        // Some dark text in the message line.
-        bool text = false;
-        for (int x = 100; x < 300 && !text; ++x)
-            for (int y = 117; y < 135 && !text; ++y) text = e2e::pixel(stage.get(), x, y) < 0x808080;
-        EXPECT_TRUE(text);
+        // The message line reads dark on the white panel.
+        e2e::TextOnGround message = e2e::textOnGround(stage.get(), 100, 117, 300, 135);
+        EXPECT_TRUE(message.readable()) << std::hex << message.darkest << " on " << message.ground;
         if (type == 0) {
             v->init();
             EXPECT_EQ(v->get_numChildren(), 2);
             // The overlay is drawn a second time: denser grey.
-            EXPECT_TRUE(e2e::near(e2e::pixel(stage.get(), 10, 10), 0xE4E4E4, 3)) << std::hex << e2e::pixel(stage.get(), 10, 10);
+            EXPECT_TRUE(e2e::near(e2e::pixel(stage.get(), 10, 10), 0xEFEFEF, 2)) << std::hex << e2e::pixel(stage.get(), 10, 10);
         }
     }
 }

@@ -1,14 +1,16 @@
 #include "src/UpdateProgressView.h"
 #include <gtest/gtest.h>
+#include <array>
 #include "EndToEndSupport.h"
 #include "UpdaterTestSupport.h"
 #include "runtime/Function.h"
 
 namespace {
-// A view in a working directory that holds the program's assets, with both images loaded.
+// A view in a working directory that holds the program's assets, with both images loaded,
+// on a stage like the program's window.
 struct ViewFixture {
     WorkDir dir;
-    Ref<Stage> stage = make<Stage>(400, 274, 0);
+    Ref<Stage> stage = e2e::windowStage();
     Ref<UpdateProgressView> view;
     explicit ViewFixture(bool loadImages = true) {
         if (loadImages) e2e::copyProgramFiles(dir.path());
@@ -105,11 +107,15 @@ TEST(UpdateProgressView, PicturesAtZeroHalfAndFull) {
     EXPECT_EQ(e2e::pixel(s, 30, 144), 0xEEEEEEu);
     EXPECT_EQ(e2e::pixel(s, 200, 44), 0xEEEEEEu);    // upper rule
     EXPECT_EQ(e2e::pixel(s, 200, 222), 0xEEEEEEu);   // lower rule
-    EXPECT_EQ(e2e::pixel(s, 200, 45), 0x000000u);    // the window shows through
-    EXPECT_EQ(e2e::pixel(s, 21, 132), 0x000000u);    // outside the track's round corner
+    EXPECT_EQ(e2e::pixel(s, 200, 45), 0xFFFFFFu);    // the white window shows through
+    EXPECT_EQ(e2e::pixel(s, 21, 132), 0xFFFFFFu);    // outside the track's round corner
     EXPECT_EQ(e2e::pixel(s, 235, 234), 0xFAFAFAu);   // inactive OK
     EXPECT_EQ(e2e::pixel(s, 315, 234), 0xFFFFFFu);   // cancel
     EXPECT_EQ(e2e::pixel(s, 366, 16), 0xFFFFFFu);    // close button face
+    // The title and the stage text read dark on white.
+    e2e::TextOnGround title = e2e::textOnGround(s, 20, 10, 120, 34), stage = e2e::textOnGround(s, 20, 80, 370, 100);
+    EXPECT_TRUE(title.readable()) << std::hex << title.darkest << " on " << title.ground;
+    EXPECT_TRUE(stage.readable()) << std::hex << stage.darkest << " on " << stage.ground;
     f.view->showPercent(1, 50);
     e2e::savePicture(s, "progress-50");
     EXPECT_EQ(e2e::pixel(s, 30, 144), 0x1790FFu);
@@ -147,7 +153,11 @@ TEST(UpdateProgressView, FinishPromptRunsTheListenerAndCancelEnds) {
     e2e::savePicture(s, "finish-prompt");
     EXPECT_EQ(e2e::pixel(s, 200, 144), 0xEEEEEEu);  // the new rule
     EXPECT_EQ(e2e::pixel(s, 236, 162), 0x1790FFu);  // active OK
-    EXPECT_EQ(e2e::pixel(s, 200, 140), 0x000000u);  // no bar any more
+    EXPECT_EQ(e2e::pixel(s, 200, 140), 0xFFFFFFu);  // no bar any more
+    for (auto [x0, y0, x1, y1] : {std::array{20, 10, 120, 34}, {20, 80, 370, 100}}) {
+        e2e::TextOnGround t = e2e::textOnGround(s, x0, y0, x1, y1);
+        EXPECT_TRUE(t.readable()) << std::hex << t.darkest << " on " << t.ground << " at " << std::dec << y0;
+    }
     e2e::click(s, 266, 174);
     e2e::click(s, 266, 174);
     EXPECT_EQ(confirmed, 2);

@@ -208,7 +208,9 @@ TEST_F(GalleryPictureTest, EveryControlUnderTheVectorTheme) {
     scroller->set_viewport(big.get());
 
     // Row 5: a shadow under a box, an anchor with its pop-up.
-    put(make<RectangularDropShadow>(), 20, 720, 200, 100);
+    // A shadow paints once a parameter is set, as every skin that carries one does.
+    auto shadow = put(make<RectangularDropShadow>(), 20, 720, 200, 100);
+    shadow->set_angle(90);
     put(make<Rect>(), 20, 720, 200, 100);
     auto anchor = put(make<PopUpAnchor>(), 300, 720, 120, 20);
     auto popUp = make<Rect>();
@@ -239,6 +241,14 @@ TEST_F(GalleryPictureTest, EveryControlUnderTheVectorTheme) {
     EXPECT_TRUE(near(pixelAt(s, 1050, 25), rgb(0xDDDBDB)));
     EXPECT_TRUE(near(pixelAt(s, 1050, 20), rgb(0xBCBCBC)));
     EXPECT_TRUE(near(pixelAt(s, 950, 20), rgb(0x457CB2)));
+    // The windows' shadows lie around them only: inside, near each corner, the title bar and
+    // the white body show as drawn.
+    for (int x0 : {20, 300, 580}) {
+        EXPECT_TRUE(near(pixelAt(s, x0 + 10, 510), rgb(0xEFF3F3), 6)) << "title bar at " << x0;
+        EXPECT_TRUE(near(pixelAt(s, x0 + 222, 510), rgb(0xEFF3F3), 6)) << "title bar at " << x0;
+        EXPECT_TRUE(near(pixelAt(s, x0 + 10, 640), rgb(0xFFFFFF), 0)) << "body at " << x0;
+        EXPECT_TRUE(near(pixelAt(s, x0 + 240, 640), rgb(0xFFFFFF), 0)) << "body at " << x0;
+    }
     // The anchor's pop-up is shown.
     EXPECT_TRUE(popUp->get_stage() != nullptr);
 }

@@ -58,18 +58,33 @@ void RectangularDropShadow::createShadowBitmaps() {
     double W = numMax(_tlRadius, _blRadius) + 3 * d + numMax(_trRadius, _brRadius);
     double H = numMax(_tlRadius, _trRadius) + 3 * d + numMax(_blRadius, _brRadius);
     if (W < 0 || H < 0) return;
-    int64_t sampleW = bitmapSide(W), sampleH = bitmapSide(H);
-    if (!sampleW || !sampleH || !BitmapData::sizeAllowed(sampleW, sampleH)) return;
-
-    Ref<Shape> sample = make<Shape>();
-    Graphics* g = sample->get_graphics();
-    g->beginFill(0xFFFFFF);
-    GraphicsUtil::drawRoundRectComplex(g, 0, 0, W, H, _tlRadius, _trRadius, _blRadius, _brRadius);
-    g->endFill();
+    // A box below one pixel has no shadow to cut.
+    if (!bitmapSide(W) || !bitmapSide(H)) return;
 
     Ref<DropShadowFilter> filter =
         make<DropShadowFilter>(_distance, _angle, uint32_t(_color) & 0xFFFFFF, _alpha, _blurX, _blurY);
     filter->knockout = true;
+    // The sample is padded by the filter's spread on each side. A corner piece is its radius
+    // plus both spreads wide and high, and a strip is cut that far from the corner: on a
+    // sample no larger than radii and distance, a blur wider than the distance would put the
+    // opposite side's shadow into the corners and cut the strips inside a corner's falloff.
+    // Padded, each corner holds its own corner's shadow only, the shadowed box stays knocked
+    // out under every piece, and each strip has the edge's full profile.
+    Ref<Rectangle> padded =
+        make<BitmapData>(1, 1, true, 0x00000000)->generateFilterRect(make<Rectangle>(0, 0, W, H).get(), filter.get());
+    W = padded->width;
+    H = padded->height;
+    int64_t sampleW = bitmapSide(W), sampleH = bitmapSide(H);
+    if (!sampleW || !sampleH || !BitmapData::sizeAllowed(sampleW, sampleH)) return;
+
+    // Traced on the pixel grid, the sample's edges land on the box's: the knocked-out area
+    // covers the box's first row and column too.
+    Ref<Shape> sample = make<Shape>();
+    Graphics* g = sample->get_graphics();
+    g->beginFill(0xFFFFFF);
+    GraphicsUtil::drawRoundRectComplexOriginal(g, 0, 0, W, H, _tlRadius, _trRadius, _blRadius, _brRadius);
+    g->endFill();
+
     Ref<Rectangle> inRect = make<Rectangle>(0, 0, W, H);
 
     // Every size is checked before anything is made, so a refused piece leaves the old set whole.
@@ -87,6 +102,10 @@ void RectangularDropShadow::createShadowBitmaps() {
     probe->draw(sample.get(), make<Matrix>().get());
     Ref<BitmapData> full = make<BitmapData>(int(shadowW), int(shadowH));
     full->applyFilter(probe.get(), inRect.get(), make<Point>(left, top).get(), filter.get());
+    // The knockout follows the sample's alpha, which is partial on the anti-aliased rounded
+    // corners; the skins draw their own rounded bodies inside the box, so the whole box is
+    // knocked out and the corner pieces leave every pixel of it as the skin drew it.
+    full->fillRect(make<Rectangle>(left, top, W, H).get(), 0x00000000);
 
     Ref<Point> origin = make<Point>(0, 0);
     Ref<Rectangle> r = make<Rectangle>();

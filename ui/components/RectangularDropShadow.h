@@ -1,8 +1,9 @@
 #pragma once
 // A soft drop shadow around the component's own box. A parameter change renders the shadow
-// of a small rounded sample once into a cached bitmap and cuts a one-pixel strip per side;
-// every repaint then costs eight bitmap fills (four corners copied 1:1, four strips
-// stretched along the edges), whatever the size. The interior is never painted.
+// of a small rounded sample (sized by radii and distance, padded by the filter's spread)
+// once into a cached bitmap and cuts a one-pixel strip per side; every repaint then costs
+// eight bitmap fills (four corners copied 1:1, four strips stretched along the edges),
+// whatever the size. The interior is never painted.
 #include "kit/display/BitmapData.h"
 #include "ui/core/UIComponent.h"
 
@@ -11,9 +12,9 @@ class RectangularDropShadow : public UIComponent {
 public:
     RectangularDropShadow();
 
-    // True until the cached bitmaps match the parameters. It starts true so that a shadow
-    // left at its defaults paints too.
-    bool shadowChanged = true;
+    // True until the cached bitmaps match the parameters. It starts false: a shadow whose
+    // parameters were never changed has no bitmaps and paints nothing.
+    bool shadowChanged = false;
 
     // ---- Shadow parameters: a change rebuilds the bitmaps at the next display-list pass ----
     // alpha is the shadow's opacity; the display object's own opacity stays 1.

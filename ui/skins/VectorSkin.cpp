@@ -72,13 +72,36 @@ void VectorSkin::drawLine(double x1, double y1, double x2, double y2, int color,
     g->endFill();
 }
 
+namespace {
+// A box with a negative width or height spans the other way from its x or y, as the kit's
+// rectangles do; NaN stays NaN (and draws nothing).
+void spanForward(double& x, double& y, double& w, double& h) {
+    if (w < 0) {
+        x += w;
+        w = -w;
+    }
+    if (h < 0) {
+        y += h;
+        h = -h;
+    }
+}
+
+// A box with per-corner radii. Traced on the box itself: the framework's helper sits one pixel
+// in at the left and top, for strokes, which would make a bevelled ring two pixels wide there.
+void traceCorners(Graphics* g, double x, double y, double w, double h, const Dynamic& r) {
+    GraphicsUtil::drawRoundRectComplexOriginal(g, x, y, w, h, numberField(r, "tl"), numberField(r, "tr"),
+                                               numberField(r, "bl"), numberField(r, "br"));
+}
+}  // namespace
+
 void VectorSkin::drawRoundRect(double x, double y, double w, double h, const Dynamic& r, const Dynamic& c,
                                const Dynamic& alpha, Matrix* rot, const String& gradient, Array* ratios,
                                const Dynamic& hole, Graphics* g) {
     g = surface(g);
     String type = gradient.empty() ? String("linear") : gradient;
-    // NaN and negative boxes too: nothing sensible can be drawn from them.
-    if (!(w > 0) || !(h > 0)) return;
+    // Zero or NaN: nothing to draw.
+    if (w == 0 || h == 0 || std::isnan(w) || std::isnan(h)) return;
+    spanForward(x, y, w, h);
 
     if (c.isNumber()) {
         g->beginFill(int(c.toNumber()), alpha.toNumber());
@@ -95,19 +118,18 @@ void VectorSkin::drawRoundRect(double x, double y, double w, double h, const Dyn
     } else if (r.isNumber()) {
         g->drawRoundRect(x, y, w, h, r.toNumber() * 2, r.toNumber() * 2);
     } else {
-        GraphicsUtil::drawRoundRectComplex(g, x, y, w, h, numberField(r, "tl"), numberField(r, "tr"),
-                                           numberField(r, "bl"), numberField(r, "br"));
+        traceCorners(g, x, y, w, h, r);
     }
 
     if (!hole.isNull()) {
         Dynamic hr = fieldOf(hole, "r");
         double hx = numberField(hole, "x"), hy = numberField(hole, "y");
         double hw = numberField(hole, "w"), hh = numberField(hole, "h");
+        spanForward(hx, hy, hw, hh);
         if (hr.isNumber())
             g->drawRoundRect(hx, hy, hw, hh, hr.toNumber() * 2, hr.toNumber() * 2);
         else
-            GraphicsUtil::drawRoundRectComplex(g, hx, hy, hw, hh, numberField(hr, "tl"), numberField(hr, "tr"),
-                                               numberField(hr, "bl"), numberField(hr, "br"));
+            traceCorners(g, hx, hy, hw, hh, hr);
     }
 
     if (!c.isNull()) g->endFill();

@@ -108,15 +108,16 @@ TEST_F(ButtonPictureTest, CheckBox) {
 TEST_F(ButtonPictureTest, RadioButton) {
     auto r = place<RadioButton>(kX, kY, 80, 20, "Radio");
     away();
-    picture("radio-up", {{1, 10, 0xD4D4D4, 2}});
+    // The circle's one-pixel ring, anti-aliased along the curve.
+    picture("radio-up", {{0, 10, 0xD4D4D4, 10}});
     over(40, 10);
-    picture("radio-over", {{1, 10, 0x518CC6, 2}});
+    picture("radio-over", {{0, 10, 0x518CC6, 10}});
     hold(40, 10);
-    picture("radio-down", {{1, 10, 0x686868, 2}});
+    picture("radio-down", {{0, 10, 0x686868, 10}});
     release(kX + 40, kY + 10);
     ASSERT_TRUE(r->get_selected());
     away();
-    picture("radio-upAndSelected", {{1, 10, 0xD4D4D4, 2}, {6, 9, 0x777777, 2}});
+    picture("radio-upAndSelected", {{0, 10, 0xD4D4D4, 10}, {6, 9, 0x777777, 2}});
     r->set_enabled(false);
     picture("radio-disabledAndSelected", {});
     EXPECT_EQ(skinState(r.get()), "disabledAndSelected");

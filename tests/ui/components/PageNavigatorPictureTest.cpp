@@ -43,11 +43,11 @@ protected:
         group->addElement(content.get());
         return group;
     }
-    // The first button's left edge, in its upper part: lower down, the shadow's bottom-left
-    // corner piece reaches into the box and shows through a half-transparent button.
+    // The first button's left edge halfway down, near the box's bottom-left corner: the
+    // shadow's corner piece leaves the box as drawn, also under a half-transparent button.
     Probe firstButtonEdge(int colour) const {
         Button* b = nav->firstPageButton.get();
-        return {int(b->get_x()), int(b->get_y()) + 4, colour};
+        return {int(b->get_x()), int(b->get_y() + b->get_height() / 2), colour};
     }
 };
 

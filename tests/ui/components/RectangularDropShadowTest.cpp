@@ -79,11 +79,13 @@ TEST_F(RectangularDropShadowTest, StartsWithItsDefaultsTakesNoMouseAndKeepsItsOw
     EXPECT_TRUE(s->shadowChanged);
 }
 
-TEST_F(RectangularDropShadowTest, TheCachedShadowIsTheSampleWithTheFiltersSpreadAndOneStripPerSide) {
+TEST_F(RectangularDropShadowTest, TheSampleIsPaddedByTheFiltersSpreadAndOneStripIsCutPerSide) {
+    // The sample: the larger radii and three times the distance (at least 2), padded by the
+    // filter's spread on each side; the cached shadow adds the spread once more around it.
     struct Case {
         const char* name;
         double distance, tl, tr, bl, br;
-        double sampleW, sampleH;
+        double coreW, coreH;
     };
     const Case cases[] = {
         {"defaults", 4, 0, 0, 0, 0, 12, 12},
@@ -94,7 +96,9 @@ TEST_F(RectangularDropShadowTest, TheCachedShadowIsTheSampleWithTheFiltersSpread
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto s = placed(0, 0, 100, 80);
-        if (c.distance != 4) s->set_distance(c.distance);
+        // Any change builds the bitmaps; the distance is set even when it stays at 4.
+        s->set_distance(c.distance + 1);
+        s->set_distance(c.distance);
         s->set_tlRadius(c.tl);
         s->set_trRadius(c.tr);
         s->set_blRadius(c.bl);
@@ -103,8 +107,9 @@ TEST_F(RectangularDropShadowTest, TheCachedShadowIsTheSampleWithTheFiltersSpread
         EXPECT_FALSE(s->shadowChanged);
         ASSERT_NE(s->shadow, nullptr);
         BitmapFilter::Extent e = spreadOf(s.get());
-        EXPECT_EQ(s->shadow->get_width(), c.sampleW + e.left + e.right);
-        EXPECT_EQ(s->shadow->get_height(), c.sampleH + e.top + e.bottom);
+        double sampleW = c.coreW + e.left + e.right, sampleH = c.coreH + e.top + e.bottom;
+        EXPECT_EQ(s->shadow->get_width(), sampleW + e.left + e.right);
+        EXPECT_EQ(s->shadow->get_height(), sampleH + e.top + e.bottom);
         ASSERT_NE(s->leftShadow, nullptr);
         ASSERT_NE(s->rightShadow, nullptr);
         ASSERT_NE(s->topShadow, nullptr);
@@ -117,18 +122,39 @@ TEST_F(RectangularDropShadowTest, TheCachedShadowIsTheSampleWithTheFiltersSpread
         EXPECT_EQ(s->topShadow->get_height(), e.top);
         EXPECT_EQ(s->bottomShadow->get_width(), 1);
         EXPECT_EQ(s->bottomShadow->get_height(), e.bottom);
-        // Knockout: the sample's own area is clear, the spread below and right is shadow.
-        int l = e.left, t = e.top;
-        EXPECT_EQ(s->shadow->getPixel32(l + int(c.sampleW) / 2, t + int(c.sampleH) / 2) >> 24, 0u);
-        EXPECT_GT(s->shadow->getPixel32(l + int(c.sampleW) / 2, t + int(c.sampleH) + 1) >> 24, 0u);
+        // Knockout: the sample's whole box is clear, its rounded corners' pixels too; the
+        // spread around it is shadow.
+        int l = e.left, t = e.top, sw = int(sampleW), sh = int(sampleH);
+        for (auto [x, y] : {std::pair{l, t}, {l + sw - 1, t}, {l, t + sh - 1}, {l + sw - 1, t + sh - 1},
+                            {l + sw / 2, t + sh / 2}})
+            EXPECT_EQ(s->shadow->getPixel32(x, y) >> 24, 0u) << x << "," << y;
+        EXPECT_GT(s->shadow->getPixel32(l - 1, t + sh / 2) >> 24, 0u);
+        EXPECT_GT(s->shadow->getPixel32(l + sw / 2, t - 1) >> 24, 0u);
         EXPECT_GT(s->bottomShadow->getPixel32(0, 1) >> 24, 0u);
         EXPECT_GT(s->rightShadow->getPixel32(1, 0) >> 24, 0u);
         stage()->removeChild(s.get());
     }
 }
 
+TEST_F(RectangularDropShadowTest, AShadowWhoseParametersNeverChangedPaintsNothing) {
+    auto s = placed(10, 10, 100, 100);
+    settleLayout();
+    EXPECT_FALSE(s->shadowChanged);
+    EXPECT_EQ(s->shadow, nullptr);
+    EXPECT_TRUE(s->get_graphics()->commandList().empty());
+    // A parameter set to its own value is no change either.
+    s->set_angle(45);
+    settleLayout();
+    EXPECT_EQ(s->shadow, nullptr);
+    s->set_angle(90);
+    settleLayout();
+    EXPECT_NE(s->shadow, nullptr);
+    EXPECT_EQ(bitmapFills(s.get()).size(), 8u);
+}
+
 TEST_F(RectangularDropShadowTest, ARepaintIsEightFillsAndAResizeKeepsTheBitmaps) {
     auto s = placed(10, 10, 100, 100);
+    s->set_angle(90);
     settleLayout();
     std::vector<const GraphicsFill*> fills = bitmapFills(s.get());
     ASSERT_EQ(fills.size(), 8u);
@@ -239,6 +265,7 @@ TEST_F(RectangularDropShadowTest, BadParametersThrowNothingAndKeepTheLastGoodBit
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto s = placed(20, 20, 100, 100);
+        s->set_angle(90);
         settleLayout();
         ASSERT_NE(s->shadow, nullptr);
         BitmapData* before = s->shadow.get();
@@ -313,8 +340,8 @@ TEST_F(RectangularDropShadowTest, PicturesShowTheCachedShadowAroundTheBoxNeverIn
     int L = s->leftShadow->get_width(), T = s->topShadow->get_height();
 
     // Each edge shows its strip stretched along the whole edge; the corners show the cached
-    // bitmap 1:1 with its corner on the box's corner, the rounded corner's shadow inside the
-    // box's square corner. Below, the kit's shadow is faint: only its offset, barely tinted.
+    // bitmap 1:1 with its corner on the box's corner, around the box only. Below, the kit's
+    // shadow is faint: only its offset, barely tinted.
     struct Probe {
         const char* where;
         int x, y;
@@ -329,8 +356,8 @@ TEST_F(RectangularDropShadowTest, PicturesShowTheCachedShadowAroundTheBoxNeverIn
         {"below", 200, 201, s->bottomShadow->getPixel32(0, 1), false},
         {"left", 98, 150, s->leftShadow->getPixel32(L - 2, 0), true},
         {"right", 301, 150, s->rightShadow->getPixel32(1, 0), true},
-        {"top-left corner", 101, 101, s->shadow->getPixel32(L + 1, T + 1), true},
-        {"bottom-right corner", 298, 198, s->shadow->getPixel32(sw - R - 2, sh - B - 2), true},
+        {"top-left corner", 98, 104, s->shadow->getPixel32(L - 2, T + 4), true},
+        {"bottom-right corner", 301, 195, s->shadow->getPixel32(sw - R + 1, sh - B - 5), true},
     };
     for (const Probe& p : probes) {
         SCOPED_TRACE(p.where);
@@ -344,6 +371,8 @@ TEST_F(RectangularDropShadowTest, PicturesShowTheCachedShadowAroundTheBoxNeverIn
     }
     EXPECT_TRUE(near(pixelAt(st, 200, 150), rgb(0xFFFFFF), 0));  // the interior stays unpainted
     EXPECT_TRUE(near(pixelAt(st, 112, 112), rgb(0xFFFFFF), 0));
+    for (auto [x, y] : {std::pair{100, 100}, {299, 100}, {100, 199}, {299, 199}})  // the box's corners
+        EXPECT_TRUE(near(pixelAt(st, x, y), rgb(0xFFFFFF), 0)) << x << "," << y;
     EXPECT_TRUE(near(pixelAt(st, 200, 240), rgb(0xFFFFFF), 0));  // beyond the spread
     EXPECT_TRUE(near(pixelAt(st, 60, 150), rgb(0xFFFFFF), 0));
 

@@ -53,16 +53,21 @@ struct StateLook {
 // Probes of the 80 x 24 bevelled box of a look, at full or half opacity.
 void expectBox(const StateLook& k) {
     auto shown = [&](int c) { return k.alpha < 1 ? halfOverWhite(c) : rgb(c); };
+    // The gradient box runs from y 1 to 23: t = (y - 0.5) / 22 at a pixel's centre.
+    auto fill = [&](int y) {
+        Rgb c = mix(k.top, k.bottom, (y + 0.5 - 1) / 22);
+        return k.alpha < 1 ? Rgb{(c.r + 256) / 2, (c.g + 256) / 2, (c.b + 256) / 2} : c;
+    };
     EXPECT_TRUE(near(pixelAt(40, 0), shown(k.border), 2)) << k.state << " top border";
-    // The ring is 2 pixels wide on the left and top, 1 on the right.
-    EXPECT_TRUE(near(pixelAt(1, 12), shown(k.border), 2)) << k.state << " left ring";
+    // The ring is one pixel wide on every side: the fill starts right inside it.
+    EXPECT_TRUE(near(pixelAt(0, 12), shown(k.border), 2)) << k.state << " left border";
     EXPECT_TRUE(near(pixelAt(79, 12), shown(k.border), 2)) << k.state << " right border";
+    EXPECT_TRUE(near(pixelAt(1, 12), fill(12), 6)) << k.state << " fill inside the left border";
+    EXPECT_TRUE(near(pixelAt(78, 12), fill(12), 6)) << k.state << " fill inside the right border";
+    EXPECT_TRUE(near(pixelAt(40, 1), fill(1), 6)) << k.state << " fill under the top border";
     // The bottom line lies on the ring's last row.
     EXPECT_TRUE(near(pixelAt(40, 23), rgb(fadedOver(k.bottomLine, k.border, k.alpha)), 2)) << k.state << " bottom line";
-    // The gradient box runs from y 1 to 23: t = (y - 0.5) / 22 at a pixel's centre.
-    Rgb mid = mix(k.top, k.bottom, (12 - 0.5) / 22);
-    Rgb want = k.alpha < 1 ? Rgb{(mid.r + 256) / 2, (mid.g + 256) / 2, (mid.b + 256) / 2} : mid;
-    EXPECT_TRUE(near(pixelAt(10, 12), want, 6)) << k.state << " gradient";
+    EXPECT_TRUE(near(pixelAt(10, 12), fill(12), 6)) << k.state << " gradient";
 }
 }  // namespace
 
@@ -127,7 +132,14 @@ TEST_F(ButtonSkinsTest, AZeroSizeDrawsNoBoxButStillColoursAndFades) {
     auto skin = show<ButtonSkin>(80, 24);
     skin->set_currentState("disabled");
     skin->updateDisplayList(0, 24);
-    EXPECT_TRUE(skin->get_graphics()->isEmpty());
+    // No ring and no bottom line; the fill inside the ring is two pixels narrower, -2 wide,
+    // and spans the other way as every negative size does: x -1 to 1.
+    Bounds drawn = skin->get_graphics()->bounds(true);
+    EXPECT_EQ(drawn.minX, -1);
+    EXPECT_EQ(drawn.maxX, 1);
+    EXPECT_EQ(drawn.minY, 1);
+    EXPECT_EQ(drawn.maxY, 23);
+    EXPECT_TRUE(skin->get_graphics()->commandList().lines.empty());
     EXPECT_EQ(skin->labelDisplay->get_textColor(), 0x333333u);
     EXPECT_EQ(skin->get_alpha(), 0.5);
     // Before its children exist the skin draws the box and leaves the label alone.
@@ -170,20 +182,27 @@ TEST_F(ButtonSkinsTest, TabStates) {
     };
     const Rgb halfGrey = halfOverWhite(0xD4D4D4);
     const int halfGreyColor = (halfGrey.r << 16) | (halfGrey.g << 8) | halfGrey.b;
+    const Rgb halfFill = halfOverWhite(0xFAFAFA);
+    const int halfFillColor = (halfFill.r << 16) | (halfFill.g << 8) | halfFill.b;
     const Case cases[] = {
-        // Rounded top corners only: the outline starts at (1, 1), so row 0 stays white.
-        {"up", {{40, 0, 0xFFFFFF}, {40, 1, 0xD4D4D4}, {1, 12, 0xD4D4D4}, {40, 23, 0xBCBCBC}, {0, 12, 0xFFFFFF}},
+        // Rounded top corners only; a one-pixel ring with the fill right inside it.
+        {"up",
+         {{40, 0, 0xD4D4D4}, {40, 1, 0xFAFAFA, 4}, {0, 12, 0xD4D4D4}, {1, 12, 0xF2F2F2, 6}, {79, 12, 0xD4D4D4},
+          {40, 23, 0xBCBCBC}},
          0x333333, 1},
         // The grey border stays around the blue body.
-        {"over", {{40, 1, 0xD4D4D4}, {1, 12, 0xD4D4D4}, {40, 23, 0xBCBCBC}, {40, 12, 0x4486C7, 8}}, 0xFFFFFF, 1},
-        {"disabled", {{40, 0, 0xFFFFFF}, {40, 1, halfGreyColor}}, 0x333333, 0.5},
+        {"over",
+         {{40, 0, 0xD4D4D4}, {0, 12, 0xD4D4D4}, {1, 12, 0x4486C7, 8}, {40, 23, 0xBCBCBC}, {40, 12, 0x4486C7, 8}},
+         0xFFFFFF, 1},
+        {"disabled", {{40, 0, halfGreyColor}, {40, 1, halfFillColor, 4}}, 0x333333, 0.5},
         // Selected and pressed: white and open at the bottom.
-        {"down", {{40, 1, 0xD4D4D4}, {1, 12, 0xD4D4D4}, {40, 12, 0xFFFFFF}, {40, 23, 0xFFFFFF}}, 0x333333, 1},
-        {"upAndSelected", {{40, 0, 0xFFFFFF}, {40, 1, 0xD4D4D4}, {40, 23, 0xFFFFFF}, {79, 12, 0xD4D4D4}}, 0x333333,
+        {"down", {{40, 0, 0xD4D4D4}, {0, 12, 0xD4D4D4}, {1, 12, 0xFFFFFF}, {40, 12, 0xFFFFFF}, {40, 23, 0xFFFFFF}},
+         0x333333, 1},
+        {"upAndSelected", {{40, 0, 0xD4D4D4}, {40, 1, 0xFFFFFF}, {40, 23, 0xFFFFFF}, {79, 12, 0xD4D4D4}}, 0x333333,
          1},
-        {"overAndSelected", {{40, 1, 0xD4D4D4}, {40, 23, 0xFFFFFF}}, 0x333333, 1},
-        {"downAndSelected", {{40, 1, 0xD4D4D4}, {40, 23, 0xFFFFFF}}, 0x333333, 1},
-        {"disabledAndSelected", {{40, 1, halfGreyColor}, {40, 23, 0xFFFFFF}}, 0x333333, 0.5},
+        {"overAndSelected", {{40, 0, 0xD4D4D4}, {40, 23, 0xFFFFFF}}, 0x333333, 1},
+        {"downAndSelected", {{40, 0, 0xD4D4D4}, {40, 23, 0xFFFFFF}}, 0x333333, 1},
+        {"disabledAndSelected", {{40, 0, halfGreyColor}, {40, 1, 0xFFFFFF}, {40, 23, 0xFFFFFF}}, 0x333333, 0.5},
     };
     for (const Case& k : cases) {
         showState(skin.get(), k.state, String("tab-bar-button-skin-") + k.state);
@@ -194,14 +213,14 @@ TEST_F(ButtonSkinsTest, TabStates) {
 }
 
 // The selected tab's inner corners are cornerRadius - 1 even below 0: with radius 0 the
-// hole's left edge runs up to y 1 before its corner, where the bevelled box stops at 0.
+// hole's left edge runs up to y 0 before its corner, where the bevelled box's stops at 1.
 TEST_F(ButtonSkinsTest, TheSelectedTabsInnerRadiusHasNoLowerBound) {
     VectorSkin::set_cornerRadius(0);
     auto skin = show<TabBarButtonSkin>(80, 24);
     showState(skin.get(), "upAndSelected", "");
     auto reachesRowOne = [&] {
         for (const GraphicsCommand& c : skin->get_graphics()->commandList().commands)
-            if (c.op == GraphicsCommand::LineTo && c.v[0] == 2 && c.v[1] == 1) return true;
+            if (c.op == GraphicsCommand::LineTo && c.v[0] == 1 && c.v[1] == 0) return true;
         return false;
     };
     EXPECT_TRUE(reachesRowOne());

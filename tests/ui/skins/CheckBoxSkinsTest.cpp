@@ -60,10 +60,11 @@ TEST_F(CheckBoxSkinsTest, CheckBoxStates) {
     unsigned labelColor = skin->labelDisplay->get_textColor();
     for (const Look& k : kLooks) {
         showState(skin.get(), k.state, String("check-box-skin-") + k.state);
-        // The 14 x 14 box sits at top 3 (20 - 14 halved); its ring is 2 pixels on the left.
+        // The 14 x 14 box sits at top 3 (20 - 14 halved); its ring is one pixel wide.
         expectProbes(k.state, {{0, 10, shown(k.border, k.alpha)},
-                               {1, 10, shown(k.border, k.alpha)},
+                               {1, 10, faded(k.gradient(10), k.alpha), 6},
                                {13, 10, shown(k.border, k.alpha)},
+                               {12, 10, faded(k.gradient(10), k.alpha), 6},
                                {7, 3, shown(k.border, k.alpha)},
                                {7, 16, fadedOver(k.bottomLine, k.border, k.alpha)},
                                {6, 12, k.markOver(12), 6},
@@ -81,9 +82,12 @@ TEST_F(CheckBoxSkinsTest, RadioButtonStates) {
     auto skin = show<RadioButtonSkin>(80, 20);
     for (const Look& k : kLooks) {
         showState(skin.get(), k.state, String("radio-button-skin-") + k.state);
-        // A circle: the box's corners stay white; the dot of radius 3 sits at (7, 10).
-        expectProbes(k.state, {{1, 10, shown(k.border, k.alpha)},
-                               {7, 4, shown(k.border, k.alpha)},
+        // A circle with a one-pixel ring, anti-aliased along the curve (within 10): the box's
+        // corners stay white; the dot of radius 3 sits at (7, 10).
+        expectProbes(k.state, {{0, 10, shown(k.border, k.alpha), 10},
+                               {1, 10, faded(k.gradient(10), k.alpha), 10},
+                               {7, 3, shown(k.border, k.alpha), 10},
+                               {7, 4, faded(k.gradient(4), k.alpha), 10},
                                {0, 3, kWhite},
                                {13, 16, kWhite},
                                {6, 9, k.markOver(9), 6}});

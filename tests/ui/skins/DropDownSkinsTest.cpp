@@ -44,7 +44,8 @@ TEST_F(DropDownSkinsTest, DropDownListSkinStates) {
     wait(300);
     paintUiStage();
     savePicture(stage(), "drop-down-list-open");
-    EXPECT_TRUE(near(pixelAt(stage(), 20, 32), rgb(0x686868)));
+    // The drop-down's shadow reaches up over the control: its border a few shades darker.
+    EXPECT_TRUE(near(pixelAt(stage(), 20, 32), rgb(0x686868), 6));
     // Held down while open: the label stays white with the pointer elsewhere.
     pointer(350, 280);
     EXPECT_EQ(skin->labelDisplay->get_textColor(), 0xFFFFFFu);

@@ -239,17 +239,50 @@ TEST_F(SkinBasesTest, ThePaletteIsBuiltOnceAndShared) {
     EXPECT_EQ(make<VectorSkin>()->get_states()->length(), 2);
 }
 
-TEST_F(SkinBasesTest, NaNOrNegativeSizesDrawNothing) {
+TEST_F(SkinBasesTest, NaNOrZeroSizesDrawNothing) {
     auto skin = make<VectorSkin>();
     auto fills = Array::of({Dynamic(0x589ADB), Dynamic(0x3173B4)});
-    const double sizes[][2] = {{NAN, 20}, {40, NAN}, {-5, 20}, {40, -1}, {0, 20}};
+    const double sizes[][2] = {{NAN, 20}, {40, NAN}, {0, 20}, {40, 0}, {-5, 0}, {NAN, -1}};
     for (const auto& s : sizes) {
         Graphics* g = skin->get_graphics();
         g->clear();
         skin->drawRoundRect(0, 0, s[0], s[1], Dynamic(3), Dynamic(0xFF0000), Dynamic(1), nullptr, "linear", nullptr,
                             Dynamic(DynamicObject::of({{"x", Dynamic(1)}, {"w", Dynamic(5)}, {"h", Dynamic(5)}}).get()));
-        skin->drawCurrentState(0, 0, s[0], s[1], 0x518CC6, 0x2A65A0, fills.get(), Dynamic(3));
         EXPECT_TRUE(g->isEmpty()) << s[0] << " x " << s[1];
+    }
+}
+
+// A negative width or height spans the other way from x or y, as the kit's rectangles do:
+// every kind of corner, with a fill, a gradient and a hole.
+TEST_F(SkinBasesTest, NegativeSizesSpanTheOtherWay) {
+    auto skin = make<VectorSkin>();
+    stage()->addChild(skin.get());
+    settleLayout();
+    const Dynamic corners[] = {Dynamic(), Dynamic(0), Dynamic(2),
+                               Dynamic(DynamicObject::of({{"tl", Dynamic(2)}, {"br", Dynamic(2)}}).get())};
+    for (const Dynamic& r : corners) {
+        SCOPED_TRACE(r.toString().c_str());
+        Graphics* g = skin->get_graphics();
+        g->clear();
+        // -20 x 10 at (40, 10): x 20 to 40. 30 x -10 at (60, 30): y 20 to 30.
+        skin->drawRoundRect(40, 10, -20, 10, r, Dynamic(0xFF0000), Dynamic(1));
+        skin->drawRoundRect(60, 30, 30, -10, r, Dynamic(0x0000FF), Dynamic(1));
+        // A negative hole inside a box: -10 x -4 at (130, 17) is x 120 to 130, y 13 to 17.
+        auto hole = DynamicObject::of(
+            {{"x", Dynamic(130)}, {"y", Dynamic(17)}, {"w", Dynamic(-10)}, {"h", Dynamic(-4)}, {"r", r}});
+        skin->drawRoundRect(110, 10, 30, 10, r, Dynamic(0x00AA00), Dynamic(1), nullptr, "linear", nullptr,
+                            Dynamic(hole.get()));
+        paintStage();
+        savePicture("vector-skin-negative-sizes");
+        const struct {
+            int x, y, color;
+        } probes[] = {
+            {30, 15, 0xFF0000}, {21, 15, 0xFF0000}, {38, 15, 0xFF0000}, {19, 15, 0xFFFFFF}, {41, 15, 0xFFFFFF},
+            {75, 25, 0x0000FF}, {75, 21, 0x0000FF}, {75, 28, 0x0000FF}, {75, 19, 0xFFFFFF}, {75, 31, 0xFFFFFF},
+            {115, 15, 0x00AA00}, {125, 15, 0xFFFFFF}, {135, 15, 0x00AA00}, {125, 11, 0x00AA00},
+        };
+        for (const auto& p : probes)
+            EXPECT_TRUE(near(pixelAt(stage(), p.x, p.y), rgb(p.color), 2)) << p.x << "," << p.y;
     }
 }
 
@@ -289,10 +322,11 @@ TEST_F(SkinBasesTest, TheHoveredBoxOverWhite) {
 
     const struct {
         int x, y, color;
-    } solid[] = {{20, 0, 0x518CC6}, {20, 1, 0x518CC6}, {39, 10, 0x518CC6}, {20, 19, 0x2A65A0}};
+    } solid[] = {{20, 0, 0x518CC6}, {0, 10, 0x518CC6}, {39, 10, 0x518CC6}, {20, 19, 0x2A65A0}};
     for (const auto& p : solid) EXPECT_TRUE(near(pixelAt(stage(), p.x, p.y), rgb(p.color), 2)) << p.x << "," << p.y;
     Rgb top = rgb(0x589ADB), bottom = rgb(0x3173B4);
-    for (int y : {3, 17}) {
+    // One pixel in from the ring the fill begins: its gradient from row 1 to 19.
+    for (int y : {1, 3, 17}) {
         double t = (y - 0.5) / 18;
         Rgb want{int(std::lround(top.r + (bottom.r - top.r) * t)), int(std::lround(top.g + (bottom.g - top.g) * t)),
                  int(std::lround(top.b + (bottom.b - top.b) * t))};

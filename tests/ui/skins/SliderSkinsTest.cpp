@@ -70,10 +70,13 @@ TEST_F(SliderSkinsTest, TheThumbIsATwelvePixelDiscInTheButtonsState) {
     for (const auto& c : cases) {
         showState(skin.get(), c.state, String("slider-thumb-skin-") + c.state);
         auto shown = [&](int color) { return c.alpha < 1 ? faded(color, c.alpha) : color; };
-        // The disc spans 10..21 although the button is 11 wide: its ring where it runs
-        // straight, the gradient from row 11 to 20 inside, its corners white.
-        expectProbes(c.state, {{16, 11, shown(c.border)},
-                               {11, 16, shown(c.border)},
+        // The disc spans 10..21 although the button is 11 wide: its one-pixel ring,
+        // anti-aliased along the curve (within 10), the gradient from row 11 to 20 inside,
+        // its corners white.
+        expectProbes(c.state, {{16, 10, shown(c.border), 10},
+                               {10, 16, shown(c.border), 10},
+                               {16, 11, shown(gradientAt(c.top, c.bottom, 0.05)), 10},
+                               {11, 16, shown(gradientAt(c.top, c.bottom, 0.55)), 10},
                                {16, 13, shown(gradientAt(c.top, c.bottom, 0.25))},
                                {16, 19, shown(gradientAt(c.top, c.bottom, 0.85))},
                                {10, 10, kWhite},
@@ -197,23 +200,25 @@ TEST_F(SliderSkinsTest, SlidersUnderTheThemeInTheirMainStates) {
                                 {40, 26, kBlue},
                                 {100, 24, kBarEdge},
                                 {100, 26, kBar},
-                                {66, 21, 0xD4D4D4}});
+                                {66, 20, 0xD4D4D4, 10},
+                                {66, 21, 0xFAFAFA, 10}});
     // Highlight below the thumb, track above it.
     expectProbes("vertical", {{204, 120, kBlueEdge},
                               {206, 120, kBlue},
                               {204, 40, kBarEdge},
                               {206, 40, kBar},
-                              {201, 86, 0xD4D4D4}});
+                              {200, 86, 0xD4D4D4, 10},
+                              {201, 86, gradientAt(0xFAFAFA, 0xEAEAEA, 0.55), 10}});
 
     pointer(66, 26);
     EXPECT_EQ(dynamic_cast<SkinnableComponent*>(h->thumb.get())->get_skinObject().as<IStateClient>()
                   ->get_currentState(),
               "over");
     savePicture("sliders-thumb-over");
-    expectProbes("over", {{66, 21, 0x518CC6}, {66, 25, gradientAt(0x589ADB, 0x3173B4, 0.45)}});
+    expectProbes("over", {{66, 20, 0x518CC6, 10}, {66, 25, gradientAt(0x589ADB, 0x3173B4, 0.45)}});
     pointer(66, 26, true);
     savePicture("sliders-thumb-down");
-    expectProbes("down", {{66, 21, 0x686868}, {66, 25, gradientAt(0x777777, 0x9B9B9B, 0.45)}});
+    expectProbes("down", {{66, 20, 0x686868, 10}, {66, 25, gradientAt(0x777777, 0x9B9B9B, 0.45)}});
     pointer(66, 26, false, true);
 
     h->set_enabled(false);
@@ -226,5 +231,5 @@ TEST_F(SliderSkinsTest, SlidersUnderTheThemeInTheirMainStates) {
     expectProbes("disabled", {{100, 26, faded(kBar, 0.5)},
                               {206, 40, faded(kBar, 0.5)},
                               {40, 26, fadedOver(kBlue, kBar, 0.5)},
-                              {66, 21, faded(0xD4D4D4, 0.5)}});
+                              {66, 20, faded(0xD4D4D4, 0.5), 10}});
 }

@@ -171,13 +171,13 @@ TEST_F(SmallButtonSkinsTest, ComboBoxButtonStates) {
     allowState(skin.get(), "open");
     EXPECT_EQ(skin->get_minWidth(), 20);
     EXPECT_EQ(skin->get_minHeight(), 23);
-    // Square on the left: the outline starts at (1, 1), so column 0 stays white.
+    // Square on the left, a one-pixel ring: column 0 is the border, column 1 the fill.
     const Case cases[] = {
-        {"up", {{10, 11, 0x333333}, {0, 11, kWhite}, {1, 11, 0xD4D4D4}, {19, 11, 0xD4D4D4}}, 1},
-        {"over", {{10, 11, kWhite}, {0, 11, kWhite}, {1, 11, 0x518CC6}}, 1},
-        {"down", {{10, 11, kWhite}, {1, 11, 0x686868}}, 1},
-        {"disabled", {{10, 11, fadedOver(0x333333, lightFill(11, 23), 0.5)}, {1, 11, half(0xD4D4D4)}}, 0.5},
-        {"open", {{10, 11, 0x000000}, {1, 11, kWhite}}, 1},
+        {"up", {{10, 11, 0x333333}, {0, 11, 0xD4D4D4}, {1, 11, lightFill(11, 23), 4}, {19, 11, 0xD4D4D4}}, 1},
+        {"over", {{10, 11, kWhite}, {0, 11, 0x518CC6}, {1, 11, 0x4486C7, 6}}, 1},
+        {"down", {{10, 11, kWhite}, {0, 11, 0x686868}, {1, 11, 0x8A8A8A, 6}}, 1},
+        {"disabled", {{10, 11, fadedOver(0x333333, lightFill(11, 23), 0.5)}, {0, 11, half(0xD4D4D4)}}, 0.5},
+        {"open", {{10, 11, 0x000000}, {0, 11, kWhite}, {1, 11, kWhite}}, 1},
     };
     for (const Case& k : cases) {
         showState(skin.get(), k.state, String("combo-box-button-skin-") + k.state);
