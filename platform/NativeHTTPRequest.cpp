@@ -15,6 +15,7 @@
 #include "kit/app/HTTPPromise.h"
 #include "kit/app/TransferEngine.h"
 #include "kit/display/ByteArray.h"
+#include "kit/display/CodePoints.h"
 #include "runtime/Exception.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Trace.h"
@@ -98,7 +99,7 @@ bool isSuccessStatus(int status) { return status == 0 || (status >= 200 && statu
 
 String bytesToText(const std::vector<uint8_t>& b) {
     size_t skip = (b.size() >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF) ? 3 : 0;
-    return String(reinterpret_cast<const char*>(b.data()) + skip, b.size() - skip);
+    return CodePoints::wellFormed(reinterpret_cast<const char*>(b.data()) + skip, b.size() - skip);
 }
 
 bool isHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }

@@ -23,6 +23,14 @@ Ref<ByteArray> littleEndianArray() {
     b->setLittleEndian(true);
     return b;
 }
+
+// A UTF-8 name as its bytes: text reads replace ill-formed bytes, and a name must still
+// name the file it was archived from.
+String rawName(IDataInput* input, uint32_t size) {
+    auto b = make<ByteArray>();
+    if (size > 0) input->readBytes(b.get(), 0, size);
+    return String(b->bytes().begin(), b->bytes().end());
+}
 }  // namespace
 
 FZipFile::FZipFile(String filenameEncoding)
@@ -324,7 +332,7 @@ void FZipFile::parseHead(IDataInput* input) {
 }
 
 void FZipFile::parseHeadExt(IDataInput* input) {
-    _filename = _filenameEncoding == "utf-8" ? input->readUTFBytes(uint32_t(_sizeFilename))
+    _filename = _filenameEncoding == "utf-8" ? rawName(input, uint32_t(_sizeFilename))
                                              : input->readMultiByte(uint32_t(_sizeFilename), _filenameEncoding);
     int left = _sizeExtra;
     while (left > 4) {

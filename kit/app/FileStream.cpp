@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "kit/display/ByteArray.h"
+#include "kit/display/CodePoints.h"
 #include "kit/display/Error.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
@@ -185,11 +186,13 @@ String FileStream::readUTF() { return readUTFBytes(readUnsignedShort()); }
 String FileStream::readUTFBytes(uint32_t length) {
     String s(length, '\0');
     readRaw(reinterpret_cast<uint8_t*>(s.data()), length);
-    return s;
+    if (CodePoints::isValid(s)) return s;
+    return CodePoints::wellFormed(s);
 }
 
 String FileStream::readMultiByte(uint32_t length, const String& charSet) {
-    String raw = readUTFBytes(length);
+    String raw(length, '\0');
+    readRaw(reinterpret_cast<uint8_t*>(raw.data()), length);
     return ByteArray::decodeText(reinterpret_cast<const uint8_t*>(raw.data()), raw.size(), charSet);
 }
 

@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 
+#include "kit/display/CodePoints.h"
 #include "kit/display/Error.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Deflate.h"
@@ -175,7 +176,7 @@ String ByteArray::readUTF() {
 
 String ByteArray::readUTFBytes(uint32_t length) {
     const uint8_t* p = take(length);
-    return String(reinterpret_cast<const char*>(p), length);
+    return CodePoints::wellFormed(reinterpret_cast<const char*>(p), length);
 }
 
 String ByteArray::readMultiByte(uint32_t length, const String& charSet) {
@@ -295,8 +296,11 @@ String ByteArray::encodeText(const String& utf8, const String& charSet) {
 }
 
 String ByteArray::decodeText(const uint8_t* bytes, size_t size, const String& charSet) {
-    if (isUtf8Name(charSet)) return String(reinterpret_cast<const char*>(bytes), size);
-    return iconvConvert(reinterpret_cast<const char*>(bytes), size, "UTF-8", charSet.c_str());
+    const char* in = reinterpret_cast<const char*>(bytes);
+    if (isUtf8Name(charSet)) return CodePoints::wellFormed(in, size);
+    // iconv writes well-formed text; a character set it does not know leaves the bytes as they are.
+    String text = iconvConvert(in, size, "UTF-8", charSet.c_str());
+    return CodePoints::isValid(text) ? text : CodePoints::wellFormed(text);
 }
 
 RT_REGISTER_INTERFACE(IDataInput, "IDataInput");

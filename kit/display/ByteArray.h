@@ -86,7 +86,8 @@ public:
     // End), so that other inflating code fails with the same texts.
     static void checkInflate(Deflate::Status status, size_t limit);
 
-    // The bytes as UTF-8 text (a leading byte-order mark skipped).
+    // The bytes as they are, a leading byte-order mark skipped: unlike the text reads it
+    // checks nothing, so binary content comes through whole.
     String toString() override;
 
     // ---- Text in a named character set ("utf-8" and whatever iconv knows) ----

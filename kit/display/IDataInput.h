@@ -27,6 +27,7 @@ public:
     virtual uint32_t readUnsignedInt() = 0;
     virtual double readFloat() = 0;
     virtual double readDouble() = 0;
+    // Text reads give well-formed UTF-8: bytes that are not become U+FFFD.
     // A 16-bit byte length followed by that many UTF-8 bytes.
     virtual String readUTF() = 0;
     virtual String readUTFBytes(uint32_t length) = 0;

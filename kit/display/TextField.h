@@ -43,10 +43,10 @@ public:
     void set_textColor(uint32_t c);
 
     // ---- Box and options ----
-    double get_width() { return _w; }
-    virtual void set_width(double v);
-    double get_height() { return _h; }
-    virtual void set_height(double v);
+    double get_width() override { return _w; }
+    void set_width(double v) override;
+    double get_height() override { return _h; }
+    void set_height(double v) override;
     String get_type() const { return _type; }
     void set_type(const String& v);
     String get_autoSize() const { return _autoSize; }

@@ -319,7 +319,9 @@ void TextLayout::layoutPara(Para& p, int index) {
     p.byteOf.assign(size_t(content) + 1, 0);
     for (int i = 0; i < content; ++i) {
         p.byteOf[size_t(i)] = int(utf8.size());
-        CodePoints::append(utf8, _password ? U'*' : _chars[size_t(p.offset + i)]);
+        char32_t c = _password ? U'*' : _chars[size_t(p.offset + i)];
+        // The engine ends its text at a NUL: that character is shown as U+FFFD.
+        CodePoints::append(utf8, c ? c : char32_t(0xFFFD));
     }
     p.byteOf[size_t(content)] = int(utf8.size());
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <random>
 
+#include "Utf8Cases.h"
 #include "kit/display/ByteArray.h"
 #include "kit/display/Error.h"
 #include "runtime/ClassInfo.h"
@@ -297,4 +298,29 @@ TEST(ByteArray, MultiByteTextInAnotherCharacterSet) {
     b.writeMultiByte("ab", "utf-8");
     b.set_position(0);
     EXPECT_EQ(b.readMultiByte(2, "UTF-8"), "ab");
+}
+
+// Bytes read as UTF-8 text come out well-formed, each maximal ill-formed subpart one
+// U+FFFD; the position moves over all the bytes read and the bytes stay as they are.
+TEST(ByteArray, TextReadsAreWellFormedUtf8) {
+    for (const auto& c : utf8cases::all()) {
+        SCOPED_TRACE(c.what);
+        uint32_t n = uint32_t(c.bytes.size());
+        Ref<ByteArray> b = ByteArray::fromString(c.bytes + "|");
+        EXPECT_EQ(b->readUTFBytes(n), c.text);
+        EXPECT_EQ(b->get_position(), n);
+        EXPECT_EQ(b->readUTFBytes(1), "|");
+        b->set_position(0);
+        EXPECT_EQ(b->readMultiByte(n, "UTF-8"), c.text);
+        b->set_position(0);
+        EXPECT_EQ(b->readMultiByte(n, "x-no-such-charset"), c.text);  // read as UTF-8
+        EXPECT_EQ(String(b->bytes().begin(), b->bytes().end()), c.bytes + "|");
+
+        ByteArray withLength;
+        withLength.writeShort(int(n));
+        withLength.writeRaw(reinterpret_cast<const uint8_t*>(c.bytes.data()), n);
+        withLength.set_position(0);
+        EXPECT_EQ(withLength.readUTF(), c.text);
+        EXPECT_EQ(withLength.get_bytesAvailable(), 0u);
+    }
 }

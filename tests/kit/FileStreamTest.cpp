@@ -6,6 +6,7 @@
 #include <random>
 #include <sstream>
 
+#include "Utf8Cases.h"
 #include "kit/app/FileStream.h"
 #include "kit/display/ByteArray.h"
 #include "kit/display/Error.h"
@@ -95,5 +96,31 @@ TEST(FileStream, ClearErrors) {
     s.open(path, "write");
     EXPECT_EQ(thrownName([&] { s.readByte(); }), "IOError");  // open for writing only
     s.close();
+    std::filesystem::remove(path);
+}
+
+// A file's bytes read as UTF-8 text come out well-formed: each maximal ill-formed subpart
+// is one U+FFFD, and reading goes on right after the bytes asked for.
+TEST(FileStream, TextReadsAreWellFormedUtf8) {
+    std::string path = tempPath("utf8-");
+    {
+        std::ofstream f(path, std::ios::binary);
+        for (const auto& c : utf8cases::all()) {
+            uint16_t n = uint16_t(c.bytes.size());
+            f << char(n >> 8) << char(n & 0xFF) << c.bytes << c.bytes << c.bytes << '|';
+        }
+    }
+    FileStream in;
+    in.open(path, "read");
+    for (const auto& c : utf8cases::all()) {
+        SCOPED_TRACE(c.what);
+        uint32_t n = uint32_t(c.bytes.size());
+        EXPECT_EQ(in.readUTF(), c.text);
+        EXPECT_EQ(in.readUTFBytes(n), c.text);
+        EXPECT_EQ(in.readMultiByte(n, "utf-8"), c.text);
+        EXPECT_EQ(in.readUTFBytes(1), "|");
+    }
+    EXPECT_EQ(in.get_bytesAvailable(), 0u);
+    in.close();
     std::filesystem::remove(path);
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <glib.h>
+#include <cstring>
+#include "Utf8Cases.h"
 #include "kit/app/System.h"
+#include "kit/display/CodePoints.h"
 #include "kit/display/DisplayRenderer.h"
 #include "kit/display/Error.h"
 #include "kit/display/Stage.h"
@@ -18,6 +22,37 @@ int rangeErrorId(const std::function<void()>& f) {
     }
     return 0;
 }
+
+// What the text engine (Pango, through GLib's log) reports while one of these lives; other
+// times its messages go where GLib sends them by default.
+class EngineLog {
+public:
+    EngineLog() {
+        static const bool installed = (g_log_set_writer_func(&EngineLog::write, nullptr, nullptr), true);
+        (void)installed;
+        current() = this;
+    }
+    ~EngineLog() { current() = nullptr; }
+    EngineLog(const EngineLog&) = delete;
+    EngineLog& operator=(const EngineLog&) = delete;
+    std::vector<std::string> messages;
+
+private:
+    static EngineLog*& current() {
+        static EngineLog* log = nullptr;
+        return log;
+    }
+    static GLogWriterOutput write(GLogLevelFlags level, const GLogField* fields, gsize n, gpointer data) {
+        EngineLog* log = current();
+        if (!log) return g_log_writer_default(level, fields, n, data);
+        for (gsize i = 0; i < n; ++i)
+            if (std::strcmp(fields[i].key, "MESSAGE") == 0)
+                log->messages.push_back(fields[i].length < 0 ? std::string(static_cast<const char*>(fields[i].value))
+                                                             : std::string(static_cast<const char*>(fields[i].value),
+                                                                           size_t(fields[i].length)));
+        return G_LOG_WRITER_HANDLED;
+    }
+};
 
 struct Counter : Object {
     int changes = 0;
@@ -83,6 +118,173 @@ TEST(TextField, HtmlTextRoundTrips) {
     u->set_htmlText(html);
     EXPECT_EQ(u->get_text(), t->get_text());
     EXPECT_TRUE(u->getTextFormat(1, 2)->bold.toBool());
+}
+
+// Every way text comes into a field, with the bytes of each case: what is read back is
+// the case's well-formed text, and laying it out and drawing it logs nothing.
+TEST(TextField, TakesOnlyWellFormedUtf8AtEveryEntry) {
+    Ref<Stage> stage = make<Stage>(300, 60);
+    Ref<TextField> t = make<TextField>();
+    t->set_type("input");
+    t->set_width(290);
+    stage->addChild(t.get());
+    stage->set_focus(t.get());
+    for (const auto& c : utf8cases::all()) {
+        SCOPED_TRACE(c.what);
+        EngineLog log;
+        auto laidOut = [&](const char* how) {
+            SCOPED_TRACE(how);
+            EXPECT_GE(t->get_textWidth(), 0);
+            EXPECT_GE(t->get_numLines(), 1);
+            stage->paint(true);
+            EXPECT_TRUE(CodePoints::isValid(t->get_text()));
+            EXPECT_TRUE(CodePoints::isValid(t->get_htmlText()));
+            EXPECT_TRUE(CodePoints::isValid(t->getLineText(0)));
+        };
+        t->set_text(c.bytes);
+        EXPECT_EQ(t->get_text(), c.text);
+        laidOut("set as text");
+
+        t->set_text("<");
+        t->appendText(c.bytes);
+        EXPECT_EQ(t->get_text(), "<" + c.text);
+        laidOut("appended");
+
+        t->set_text("[x]");
+        t->setSelection(1, 2);
+        t->replaceSelectedText(c.bytes);
+        EXPECT_EQ(t->get_text(), "[" + c.text + "]");
+        EXPECT_EQ(t->get_caretIndex(), 1 + int(CodePoints::decode(c.text).size()));
+        t->replaceText(0, 1, c.bytes);
+        EXPECT_EQ(t->get_text(), c.text + c.text + "]");
+        laidOut("replaced");
+
+        t->set_htmlText("<P><FONT FACE=\"" + c.bytes + "\"><B>" + c.bytes + "</B></FONT></P>");
+        EXPECT_EQ(t->get_text(), c.text);
+        EXPECT_EQ(t->getTextFormat(0, 1)->font.toString(), c.text);
+        laidOut("set as HTML text");
+        t->insertXMLText(0, 0, c.bytes);
+        EXPECT_EQ(t->get_text(), c.text + c.text);
+
+        t->set_text("");
+        stage->queueTextInput(c.bytes);
+        stage->frame();
+        EXPECT_EQ(t->get_text(), c.text);
+        laidOut("typed");
+
+        for (const auto& m : log.messages) ADD_FAILURE() << "logged: " << m;
+    }
+}
+
+TEST(TextField, HtmlAttributeValuesAreDecodedOnceAndWrittenEscapedOnce) {
+    Ref<TextField> t = make<TextField>();
+    t->set_htmlText("<A HREF=\"http://x/?a=1&amp;b=2\">link</A>");
+    EXPECT_EQ(t->getTextFormat(0, 1)->url.toString(), "http://x/?a=1&b=2");
+    String first = t->get_htmlText();
+    EXPECT_NE(first.find("<A HREF=\"http://x/?a=1&amp;b=2\" TARGET=\"\">link</A>"), String::npos) << first;
+    for (int round = 0; round < 3; ++round) {
+        t->set_htmlText(t->get_htmlText());
+        EXPECT_EQ(t->get_htmlText(), first);
+    }
+    EXPECT_EQ(t->getTextFormat(0, 1)->url.toString(), "http://x/?a=1&b=2");
+
+    // A name inside another attribute's value is part of that value.
+    t->set_htmlText("<FONT FACE=\"a COLOR=\" COLOR=\"#FF0000\">x</FONT>");
+    EXPECT_EQ(t->getTextFormat(0, 1)->color.toInt(), 0xFF0000);
+    EXPECT_EQ(t->getTextFormat(0, 1)->font.toString(), "a COLOR=");
+    String html = t->get_htmlText();
+    EXPECT_NE(html.find("<FONT FACE=\"a COLOR=\" SIZE=\"12\" COLOR=\"#FF0000\""), String::npos) << html;
+
+    // Tokenized as HTML: quotes of either kind, bare values, ">" inside quotes, names in
+    // any case, the first of two equal names.
+    struct Read {
+        const char* markup;
+        const char* font;
+        int color;
+        const char* url;
+    };
+    const Read reads[] = {
+        {"<font face='say \"hi\"' color=#00FF00>x</font>", "say \"hi\"", 0x00FF00, ""},
+        {"<FONT FACE=\"a&amp;b &lt;c&gt; &quot;d&quot;\">x</FONT>", "a&b <c> \"d\"", 0, ""},
+        {"<FONT FACE=\"a&b<c\" Color = \"#0000ff\">x</FONT>", "a&b<c", 0x0000FF, ""},
+        {"<FONT DATA-X='>' FACE=\">y\">x</FONT>", ">y", 0, ""},
+        {"<Font Face=\"first\" face=\"second\" COLOR=\"#010203\">x</Font>", "first", 0x010203, ""},
+        {"<a href=u?a=1&amp;b=2 target=_blank>x</a>", "微软雅黑", 0, "u?a=1&b=2"},
+        {"<FONT FACE=\"&amp;amp;\">x</FONT>", "&amp;", 0, ""},
+    };
+    for (const auto& r : reads) {
+        SCOPED_TRACE(r.markup);
+        t->set_htmlText(r.markup);
+        EXPECT_EQ(t->get_text(), "x");
+        Ref<TextFormat> f = t->getTextFormat(0, 1);
+        EXPECT_EQ(f->font.toString(), r.font);
+        EXPECT_EQ(f->color.toInt(), r.color);
+        EXPECT_EQ(f->url.isNull() ? String() : f->url.toString(), r.url);
+    }
+}
+
+// Whatever markup is set, what is read back reads back the same: set it, read it, set
+// that, read it again.
+TEST(TextField, WrittenHtmlIsAFixedPoint) {
+    const char* const markups[] = {
+        "<P ALIGN=\"CENTER\"><FONT FACE=\"宋体\" SIZE=\"14\" COLOR=\"#FF0000\">红<B>粗</B></FONT></P><P>a &lt;b&gt;<BR>c</P>",
+        "<p align='right'><font face='say \"hi\"' size=14 color=#00ff00>q</font></p>",
+        "<FONT FACE=\"a&amp;b &lt;c&gt;\">x</FONT><FONT FACE=\"a&b<c\">y</FONT>",
+        "<A HREF=\"u?a=1&amp;b=2\" TARGET=\"_blank\"><B>l</B></A>n<A HREF=\"u\">a</A><A HREF=\"u\" TARGET=\"\">b</A>",
+        "<font unknown=\"1\" data-x='>' face=x>lower</font><UNKNOWN FOO=\"bar\">t</UNKNOWN>",
+        "<FONT LETTERSPACING=\"0\" KERNING=\"0\">a</FONT>b<FONT SIZE=\"12\">c</FONT>",
+        "<FONT SIZE=\"20\">x<BR><BR>y</FONT>",
+        "<P><FONT SIZE=\"20\">x<BR></FONT></P>",
+        "<P><FONT SIZE=\"20\">x</FONT></P><P><FONT SIZE=\"30\" COLOR=\"#00FF00\"></FONT></P>",
+        "<P></P><P ALIGN=\"RIGHT\"></P><P></P>",
+        "<P ALIGN='a\"b&amp;'>x</P>",
+        "<FONT FACE=\"abc>x",
+        "<FONT SIZE=\"abc\">x</FONT><FONT SIZE=\"1e99\">y</FONT><FONT SIZE=\"-3\">z</FONT>",
+        "a < b & c > d &amp;amp; &#65; &unknown; &nbsp;",
+        "<B>b<I>bi</B>i</I><U>u",
+        "<FONT COLOR=\"#123456\"><P>inside</P></FONT>tail<BR>",
+        "<FONT FACE=\"\xF5\x80\">\xC0\x80</FONT><A HREF=\"\xED\xA0\x80\">s</A>",
+        "<FONT LETTERSPACING=\"0.30000000000000004\" SIZE=\"12.7\">p</FONT>",
+    };
+    for (bool condense : {false, true}) {
+        for (const char* m : markups) {
+            SCOPED_TRACE(std::string(m) + (condense ? " (condensed)" : ""));
+            Ref<TextField> t = make<TextField>();
+            t->condenseWhite = condense;
+            t->set_htmlText(m);
+            String once = t->get_htmlText();
+            String text = t->get_text();
+            t->set_htmlText(once);
+            EXPECT_EQ(t->get_htmlText(), once);
+            EXPECT_EQ(t->get_text(), text);
+            EXPECT_TRUE(CodePoints::isValid(once));
+        }
+    }
+}
+
+// A paragraph with no characters keeps the format written for it.
+TEST(TextField, EmptyParagraphsKeepTheirFormatThroughHtmlText) {
+    Ref<TextField> t = make<TextField>();
+    t->set_text("x\r\ry\r");
+    Ref<TextFormat> big = make<TextFormat>(Dynamic("宋体"), Dynamic(20), Dynamic(0x00FF00));
+    big->align = Dynamic("center");
+    t->setTextFormat(big.get(), 0, 5);
+    String html = t->get_htmlText();
+    t->set_htmlText(html);
+    EXPECT_EQ(t->get_text(), "x\r\ry\r");
+    EXPECT_EQ(t->get_htmlText(), html);
+    for (int i : {2, 4}) {  // the empty middle paragraph, and the empty last one's break
+        SCOPED_TRACE(i);
+        Ref<TextFormat> f = t->getTextFormat(i, i + 1);
+        EXPECT_EQ(f->size.toInt(), 20);
+        EXPECT_EQ(f->color.toInt(), 0x00FF00);
+        EXPECT_EQ(f->font.toString(), "宋体");
+        EXPECT_EQ(f->align.toString(), "center");
+    }
+    // The empty paragraphs stand as tall as their format says.
+    double small = make<TextField>()->getLineMetrics(0)->height;
+    EXPECT_GT(t->getLineMetrics(1)->height, small + 4);
+    EXPECT_GT(t->getLineMetrics(3)->height, small + 4);
 }
 
 TEST(TextField, TypingEditsOnlyInputFieldsAndReportsChange) {

@@ -9,19 +9,7 @@ using drawtest::Canvas;
 
 namespace {
 
-std::u32string u32(const char* utf8) {
-    std::u32string out;
-    const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8);
-    while (*s) {
-        char32_t c = *s;
-        int n = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-        if (n) c &= (0x3F >> n);
-        ++s;
-        for (int i = 0; i < n; ++i) c = (c << 6) | (*s++ & 0x3F);
-        out += c;
-    }
-    return out;
-}
+std::u32string u32(const char* utf8) { return CodePoints::decode(utf8); }
 
 std::string utf8(const std::u32string& s) { return CodePoints::encode(s); }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "kit/Utf8Cases.h"
 #include "kit/app/HTTPRequest.h"
 #include "kit/app/TransferEngine.h"
 #include "kit/display/ByteArray.h"
@@ -286,6 +287,21 @@ TEST_F(NativeHTTPRequestTest, LocalFiles) {
     auto r = make<HTTPRequest>();
     auto o = run(r->loadData(file.string()));
     EXPECT_EQ(bytesOf(o->value), "\xEF\xBB\xBF<a/>");
+
+    // Text is well-formed UTF-8, each maximal ill-formed subpart one U+FFFD; binary loads
+    // keep the bytes.
+    std::string bytes, text;
+    for (const auto& c : utf8cases::all()) {
+        bytes += c.bytes + "|";
+        text += c.text + "|";
+    }
+    fs::path mixed = _dir / "mixed.txt";
+    std::ofstream(mixed, std::ios::binary) << bytes;
+    o = run(make<HTTPRequest>()->loadText(mixed.string()));
+    ASSERT_TRUE(o->complete) << o->error;
+    EXPECT_EQ(o->value.toString(), text);
+    o = run(make<HTTPRequest>()->loadData(mixed.string()));
+    EXPECT_EQ(bytesOf(o->value), bytes);
 }
 
 TEST_F(NativeHTTPRequestTest, CacheSettingsAndFilters) {

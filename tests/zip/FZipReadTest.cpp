@@ -463,3 +463,18 @@ TEST(FZipRead, ExtraFieldBlocksAndNames) {
     EXPECT_EQ(zip->getFileAt(5).get(), nullptr);
     EXPECT_EQ(make<FZip>()->getFileByName("x").get(), nullptr);
 }
+
+// A name marked UTF-8 that is not is kept byte for byte (a backup of files with such
+// names must restore them under the same names), while the entry's text content reads
+// well-formed.
+TEST(FZipRead, NamesThatAreNotUtf8KeepTheirBytes) {
+    auto bytes = writtenArchive({{"caf\xE9.txt", "a\xFF"}, {"caf\xE8.txt", "b"}, {"\xED\xA0\x80/x", "c"}});
+    auto zip = make<FZip>();
+    ASSERT_TRUE(zip->loadBytes(bytes.get()));
+    ASSERT_EQ(zip->getFileCount(), 3);
+    EXPECT_EQ(zip->getFileAt(0)->get_filename(), "caf\xE9.txt");
+    EXPECT_EQ(zip->getFileAt(1)->get_filename(), "caf\xE8.txt");
+    EXPECT_EQ(zip->getFileAt(2)->get_filename(), "\xED\xA0\x80/x");
+    EXPECT_EQ(zip->getFileByName("caf\xE8.txt")->getContentAsString(), "b");
+    EXPECT_EQ(zip->getFileAt(0)->getContentAsString(), "a\xEF\xBF\xBD");
+}
