@@ -119,6 +119,8 @@ void Xml::attachTo(Xml* parent) {
 Ref<Xml> Xml::parseBuffer(char* text, size_t size) {
     bool bom = size >= 3 && std::memcmp(text, kBom, 3) == 0;
     size_t skip = bom ? 3 : 0;
+    // pugixml drops a mark at the start of what it is given too: a second one would be lost.
+    bool second = bom && size - skip >= 3 && std::memcmp(text + skip, kBom, 3) == 0;
     pugi::xml_document doc;
     pugi::xml_parse_result r = doc.load_buffer_inplace(text + skip, size - skip, kParseFlags, pugi::encoding_utf8);
     if (!r) {
@@ -192,10 +194,11 @@ Ref<Xml> Xml::parseBuffer(char* text, size_t size) {
 
     // pugixml drops a byte-order mark; here it stays, as the leading text it is.
     if (bom) {
+        String marks = second ? String(kBom) + kBom : String(kBom);
         if (!root->_children.empty() && root->_children.front()->_type == PCData) {
-            root->_children.front()->_text.insert(0, kBom);
+            root->_children.front()->_text.insert(0, marks);
         } else {
-            Ref<Xml> t = createPCData(kBom);
+            Ref<Xml> t = createPCData(marks);
             t->attachTo(root.get());
             root->_children.insert(root->_children.begin(), std::move(t));
         }

@@ -111,10 +111,11 @@ public:
             trace("kit/app/SdlWindow", __LINE__, String("[Error] no window: ") + SDL_GetError());
             return false;
         }
-        Uint32 flags = SDL_WINDOW_SHOWN;
+        // Shown only once its renderer is made and its legacy title written: making a renderer
+        // may recreate the native window, and SDL writes WM_NAME in the locale's encoding.
+        Uint32 flags = SDL_WINDOW_HIDDEN;
         if (a.borderless) flags |= SDL_WINDOW_BORDERLESS;
         if (a.resizable) flags |= SDL_WINDOW_RESIZABLE;
-        if (a.hidden) flags = (flags & ~SDL_WINDOW_SHOWN) | SDL_WINDOW_HIDDEN;
         if (a.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         if (a.maximized) flags |= SDL_WINDOW_MAXIMIZED;
         if (a.minimized) flags |= SDL_WINDOW_MINIMIZED;
@@ -135,8 +136,8 @@ public:
             trace("kit/app/SdlWindow", __LINE__, String("[Error] no renderer: ") + SDL_GetError());
             return false;
         }
-        // After the renderer: making one may recreate the native window, title and all.
         X11WindowTitle::setLegacyName(_window, a.title.c_str());
+        if (!a.hidden) SDL_ShowWindow(_window);
         _fullScreen = a.fullscreen;
         SDL_StartTextInput();
         // Copy and paste reach the other programs on the desktop.

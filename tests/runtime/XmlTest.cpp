@@ -75,6 +75,13 @@ TEST(Xml, EmptyTextAndByteOrderMark) {
     ASSERT_EQ(doc->children().size(), 2u);
     EXPECT_EQ(doc->children()[0]->nodeValue(), "\xEF\xBB\xBF");
     EXPECT_EQ(doc->children()[1]->nodeName(), "a");
+    // Every mark is kept, however many lead the text, so a print parses back to itself.
+    for (const char* t : {"\xEF\xBB\xBF\xEF\xBB\xBF<a/>", "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBFx",
+                          "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF\xBB\xBF-\x0C"}) {
+        String once = Xml::parse(t)->toString();
+        EXPECT_EQ(once, t);
+        EXPECT_EQ(Xml::parse(once)->toString(), once);
+    }
 }
 
 TEST(Xml, EntitiesAreNeverExpanded) {

@@ -197,10 +197,10 @@ protected:
     std::string xdo(const std::string& args) {
         return capture("DISPLAY=" + x->display() + " xdotool " + args + " 2>/dev/null");
     }
-    // The updater's window id (the first line of digits xdotool prints), or "".
+    // The updater's shown window's id (the first line of digits xdotool prints), or "".
     std::string window() {
         for (int i = 0; i < 500; ++i) {
-            std::istringstream lines(xdo("search --name Tarvo3D"));
+            std::istringstream lines(xdo("search --onlyvisible --name Tarvo3D"));
             for (std::string line; std::getline(lines, line);)
                 if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos) return line;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -277,17 +277,10 @@ TEST_F(EndToEndProgram, UpdatesInARealWindowAndStartsTheNewClient) {
     Program program(appDir, x->display());
     std::string win = window();
     ASSERT_FALSE(win.empty()) << diagnose() << program.output();
-    // The legacy title too, not only the one current window managers read; the program
-    // runs in the "C" locale. Set once the window's renderer is made, a moment after the map;
-    // making the renderer may replace the native window, so its id is looked up again.
+    // The legacy title too, not only the one current window managers read, from the moment
+    // the window shows; the program runs in the "C" locale.
     for (const char* property : {"WM_NAME", "_NET_WM_NAME"}) {
-        std::string value;
-        for (int i = 0; i < 250; ++i) {
-            win = current(win);
-            value = capture("DISPLAY=" + x->display() + " LC_ALL=C.UTF-8 xprop -id " + win + " " + property + " 2>&1");
-            if (value.find(") = \"Tarvo3D云设计更新程序\"") != std::string::npos) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        std::string value = capture("DISPLAY=" + x->display() + " LC_ALL=C.UTF-8 xprop -id " + win + " " + property + " 2>&1");
         EXPECT_NE(value.find(") = \"Tarvo3D云设计更新程序\""), std::string::npos) << property << ": " << value;
     }
     // The progress view on the white window: its title dark on white.

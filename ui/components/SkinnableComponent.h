@@ -7,6 +7,7 @@
 // properties pass; a disabled control whose skin has no such state is drawn grey.
 // A skin that is no display object, or none at all, leaves the control's own children to
 // SkinBasicLayout.
+#include "runtime/Containers.h"
 #include "ui/components/UIAsset.h"
 #include "ui/components/supportClasses/SkinBasicLayout.h"
 
