@@ -381,7 +381,7 @@ TEST_F(EndToEndProgram, TwoCopiesAtOnceUpdateOnceAndTheOtherQuits) {
     Program during(appDir, x->display(), "copy-during-download");
     EXPECT_TRUE(during.waitOutput(refused)) << during.output();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    screenshot("blackbox-update-running");
+    capture("DISPLAY=" + x->display() + " import -window " + window() + " " + e2e::outputDir() + "/blackbox-update-running.png 2>/dev/null");
     EXPECT_FALSE(runner->outputHas("---- updateFinished ----"));
     for (Program* copy : {quitter.get(), &during}) {
         EXPECT_EQ(copy->waitExit(15000), 1) << copy->output();
