@@ -16,9 +16,9 @@
 #include "src/PathConst.h"
 
 namespace {
-// Enough for the folders one swap or restore goes through in turn, few against the
-// process's descriptors.
-constexpr size_t kRecent = 64;
+// Enough for the folders of most clients, so that a swap, which takes its items in no
+// particular order, looks each folder up once; few against the process's descriptors.
+constexpr size_t kRecent = 256;
 // The kernel's own limit on links followed in one lookup.
 constexpr int kMaxLinks = 40;
 

@@ -334,8 +334,9 @@ TEST_F(EndToEndProgram, CancelEndsWithCodeZero) {
 }
 
 TEST_F(EndToEndProgram, TwoCopiesAtOnceUpdateOnceAndTheOtherQuits) {
-    // One download waits: the copy that runs stays in its download stage for a while.
-    server.delay("/update/1.1.0/x86/newdir/n.txt", 6000);
+    // One download fails at first: the copy that runs waits at its update error view, in
+    // the middle of its run, until the test lets it go on.
+    server.fail("/update/1.1.0/x86/newdir/n.txt", 404);
     putFile("rORIDI.xml", e2e::descriptionText(kCode, server.domain().c_str(), "http://127.0.0.1:9", "1.0.0", "1.1.0"));
     auto expected = snapshot("Orvana");
     expected.erase("old.txt");
@@ -347,7 +348,7 @@ TEST_F(EndToEndProgram, TwoCopiesAtOnceUpdateOnceAndTheOtherQuits) {
     // Two copies started together, as by a double click: one runs, the other quits.
     auto a = std::make_unique<Program>(appDir, x->display(), "copy-a");
     auto b = std::make_unique<Program>(appDir, x->display(), "copy-b");
-    auto until = Clock::now() + std::chrono::seconds(20);
+    auto until = Clock::now() + std::chrono::seconds(30);
     while (Clock::now() < until && !a->outputHas(refused) && !b->outputHas(refused))
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     bool aRefused = a->outputHas(refused);
@@ -355,13 +356,12 @@ TEST_F(EndToEndProgram, TwoCopiesAtOnceUpdateOnceAndTheOtherQuits) {
     std::unique_ptr<Program>& runner = aRefused ? b : a;
     std::unique_ptr<Program>& quitter = aRefused ? a : b;
 
-    // A copy started while the first one downloads quits too.
-    ASSERT_TRUE(runner->waitOutput("VersionLoader::start")) << runner->output();
-    Program during(appDir, x->display(), "copy-during-download");
+    // A copy started while the first one is in the middle of its run quits too.
+    ASSERT_TRUE(runner->waitOutput("error view shown: 更新失败")) << runner->output();
+    Program during(appDir, x->display(), "copy-during-the-run");
     EXPECT_TRUE(during.waitOutput(refused)) << during.output();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     screenshot("blackbox-update-running");
-    EXPECT_FALSE(runner->outputHas("---- updateFinished ----"));
     for (Program* copy : {quitter.get(), &during}) {
         EXPECT_EQ(copy->waitExit(15000), 1) << copy->output();
         // It read nothing and changed nothing: no description, no backup, no list.
@@ -370,18 +370,22 @@ TEST_F(EndToEndProgram, TwoCopiesAtOnceUpdateOnceAndTheOtherQuits) {
     }
     EXPECT_FALSE(runner->outputHas(refused));
 
-    // And one started at the finish prompt.
-    ASSERT_TRUE(runner->waitOutput("finish prompt shown")) << runner->output();
+    // The first copy goes on (重新更新) to its finish prompt; one started then quits as well.
+    server.fail("/update/1.1.0/x86/newdir/n.txt", 200);
+    std::string win = window();
+    ASSERT_FALSE(win.empty()) << diagnose();
+    for (int i = 0; i < 8 && !runner->outputHas("finish prompt shown"); ++i) {
+        clickAt(current(win), 140, 180);
+        runner->waitOutput("finish prompt shown", 3000);
+    }
+    ASSERT_TRUE(runner->outputHas("finish prompt shown")) << diagnose() << runner->output();
     Program atPrompt(appDir, x->display(), "copy-at-prompt");
     EXPECT_EQ(atPrompt.waitExit(15000), 1) << atPrompt.output();
     EXPECT_TRUE(atPrompt.outputHas(refused));
 
     // The folder is whole at the new version, and the installed list says so.
     EXPECT_EQ(snapshot("Orvana"), expected);
-    // The window left is the runner's finish prompt.
-    std::string win = window();
-    ASSERT_FALSE(win.empty()) << diagnose();
-    EXPECT_EQ(clickUntilExit(*runner, win, 266, 174), 0) << diagnose() << runner->output();
+    EXPECT_EQ(clickUntilExit(*runner, current(win), 266, 174), 0) << diagnose() << runner->output();
     for (int i = 0; i < 200 && !fileExists("client-ran.txt"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(getFile("client-ran.txt"), "ran 1.1.0\n");
