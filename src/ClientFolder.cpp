@@ -1,5 +1,6 @@
 #include "src/ClientFolder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/openat2.h>
 #include <sys/stat.h>
@@ -187,4 +188,27 @@ bool ClientFolder::split(const String& path, String& folderPart, String& name) {
     folderPart = slash == String::npos ? String() : rest.substr(0, slash);
     name = slash == String::npos ? rest : rest.substr(slash + 1);
     return !name.empty() && name != "..";
+}
+
+bool ClientFolder::entriesOf(int folder, std::vector<Entry>& out) {
+    int fd = ::dup(folder);
+    DIR* d = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!d) {
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    errno = 0;
+    while (dirent* e = ::readdir(d)) {
+        String name = e->d_name;
+        if (name != "." && name != "..") out.push_back({name, e->d_type});
+    }
+    bool whole = errno == 0;
+    ::closedir(d);
+    for (Entry& e : out) {
+        if (e.type != DT_UNKNOWN) continue;
+        struct stat st {};
+        if (::fstatat(folder, e.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
+        e.type = S_ISLNK(st.st_mode) ? DT_LNK : S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+    }
+    return whole;
 }

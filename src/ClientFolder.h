@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <utility>
+#include <vector>
 #include "runtime/Dynamic.h"
 
 class ClientFolder {
@@ -55,6 +56,15 @@ public:
     static bool split(const String& path, String& folder, String& name);
     // The errors of a way out of the client folder.
     static bool leavesFolder(int error) { return error == EXDEV || error == ELOOP; }
+
+    // The entries of an open folder (it stays open) without "." and "..", each with its own
+    // type as a DT_ value, never its target's: a link is DT_LNK. False when it cannot be
+    // read whole.
+    struct Entry {
+        String name;
+        unsigned char type;
+    };
+    static bool entriesOf(int folder, std::vector<Entry>& out);
 
     // Tests: resolve by the walk even where the kernel has openat2.
     static void setWalkOnly(bool walkOnly);

@@ -95,28 +95,10 @@ bool readWhole(int fd, size_t size, std::vector<uint8_t>& bytes) {
 // only and restoring it writes nothing where a link led. False when a folder cannot be
 // listed.
 bool listFiles(int folder, const String& shown, std::vector<String>& out) {
-    int fd = ::dup(folder);
-    DIR* d = fd < 0 ? nullptr : ::fdopendir(fd);
-    if (!d) {
-        if (fd >= 0) ::close(fd);
-        return false;
-    }
-    std::vector<std::pair<String, unsigned char>> entries;
-    errno = 0;
-    while (dirent* e = ::readdir(d)) {
-        String name = e->d_name;
-        if (name != "." && name != "..") entries.emplace_back(name, e->d_type);
-    }
-    bool listed = errno == 0;
-    ::closedir(d);
-    if (!listed) return false;
-    std::sort(entries.begin(), entries.end());
+    std::vector<ClientFolder::Entry> entries;
+    if (!ClientFolder::entriesOf(folder, entries)) return false;
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     for (auto& [name, type] : entries) {
-        if (type == DT_UNKNOWN) {
-            struct stat st {};
-            if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-            type = S_ISLNK(st.st_mode) ? DT_LNK : S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
-        }
         if (type == DT_LNK) {
             say(__LINE__, "[Attention] foldCompress leaves out the link: " + shown + name);
         } else if (type == DT_DIR) {
