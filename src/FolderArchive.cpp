@@ -1,5 +1,6 @@
 #include "src/FolderArchive.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include "runtime/FileSystem.h"
 #include "runtime/Trace.h"
 #include "runtime/Date.h"
+#include "src/ClientFolder.h"
 #include "src/StagedFile.h"
 #include "src/SwapJournal.h"
 #include "zip/FZip.h"
@@ -71,32 +73,69 @@ bool addInBlocks(FZipWriter& writer, const String& path, int fd, uint64_t size, 
     return true;
 }
 
+// An open file's content to its end; size is what it held when it was listed.
+bool readWhole(int fd, size_t size, std::vector<uint8_t>& bytes) {
+    bytes.resize(size);
+    size_t got = 0;
+    for (;;) {
+        if (got == bytes.size()) bytes.resize(bytes.size() + 4096);
+        ssize_t r = ::read(fd, bytes.data() + got, bytes.size() - got);
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return false;
+        if (r == 0) break;
+        got += size_t(r);
+    }
+    bytes.resize(got);
+    return true;
+}
+
+// Every file below an open folder, as getFoldAllFilesPath lists them (depth first, each
+// folder's names in order, each path beginning with the folder's text), but without
+// following a link: a link is left out, so that the backup holds the client's own files
+// only and restoring it writes nothing where a link led. False when a folder cannot be
+// listed.
+bool listFiles(int folder, const String& shown, std::vector<String>& out) {
+    std::vector<ClientFolder::Entry> entries;
+    if (!ClientFolder::entriesOf(folder, entries)) return false;
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    for (auto& [name, type] : entries) {
+        if (type == DT_LNK) {
+            say(__LINE__, "[Attention] foldCompress leaves out the link: " + shown + name);
+        } else if (type == DT_DIR) {
+            int sub = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            bool ok = sub >= 0 && listFiles(sub, shown + name + "/", out);
+            if (sub >= 0) ::close(sub);
+            if (!ok) return false;
+        } else {
+            out.push_back(shown + name);
+        }
+    }
+    return true;
+}
+
 // Streams the files into a new archive at `to`, each read as it is queued while worker
 // threads deflate the ones before it. False when a file cannot be read; other failures
 // throw.
-bool packFiles(const Array& files, const String& to, const FileHelper::Progress& progress) {
+bool packFiles(const std::vector<String>& files, const String& to, const FileHelper::Progress& progress) {
     Ref<FileStream> out = make<FileStream>();
     out->open(to, FileStream::WRITE);
-    size_t n = files.items.size();
+    size_t n = files.size();
     FZipWriter writer(out.get(), workerThreads(std::max<size_t>(n, 8)), 0, kBytesInFlight);
     writer.setPatch([out](uint64_t offset, const uint8_t* data, size_t size) { out->writeAt(offset, data, size); });
     Ref<Date> date = Date::now();  // one archive, one time: the local and central records agree
     for (size_t i = 0; i < n; ++i) {
         // Each entry is a write of the archive, as fault injection sees it.
         if (!FileHelper::faultAllows("write", to)) return false;
-        String path = files.items[i].toString();
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const String& path = files[i];
+        // The listing took no link; nor does the file's own name now (nor a FIFO's wait).
+        int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         struct stat st {};
         bool ok = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
         if (ok && uint64_t(st.st_size) > kBlockWise) {
             ok = addInBlocks(writer, path, fd, uint64_t(st.st_size), date);
         } else if (ok) {
             std::vector<uint8_t> bytes;
-            try {
-                bytes = FileSystem::readBytes(path);
-            } catch (const std::exception&) {
-                ok = false;
-            }
+            ok = readWhole(fd, size_t(st.st_size), bytes);
             if (ok) writer.addFile(path, std::move(bytes), date);
         }
         if (fd >= 0) ::close(fd);
@@ -112,11 +151,12 @@ bool packFiles(const Array& files, const String& to, const FileHelper::Progress&
     return true;
 }
 
-// createFile's steps for one restored file, without flushing each file to disk: the
-// archive stays, and restoring it again repairs whatever a crash lost.
-bool writeRestored(const String& path, ByteArray& content) {
-    if (!FileHelper::prepareTarget(path) || !FileHelper::faultAllows("write", path)) return false;
-    StagedFile out(path);
+// One restored file, in its folder as looked up beneath the client folder, without
+// flushing it to disk: the archive stays, and restoring it again repairs whatever a crash
+// lost.
+bool writeRestored(const ClientFolder::Folder& dir, const String& base, const String& path, ByteArray& content) {
+    if (!FileHelper::faultAllows("write", path)) return false;
+    StagedFile out(dir, base, path);
     out.write(content.data(), content.size());
     return out.commit(false);
 }
@@ -124,13 +164,13 @@ bool writeRestored(const String& path, ByteArray& content) {
 // A deflated entry inflated straight into its file a piece at a time, checked against its
 // recorded size and CRC-32 as the reader checks what it hands out: the plain content is
 // never whole in memory.
-bool writeInflated(const String& path, FZipFile& file) {
+bool writeInflated(const ClientFolder::Folder& dir, const String& base, const String& path, FZipFile& file) {
     ByteArray& packed = *file._content;
     if (!file.isCompressed || file._encrypted || packed.size() == 0 ||
         !(FZipFile::HAS_INFLATE || FZipFile::HAS_UNCOMPRESS))
-        return writeRestored(path, *file.get_content());
-    if (!FileHelper::prepareTarget(path) || !FileHelper::faultAllows("write", path)) return false;
-    StagedFile out(path);
+        return writeRestored(dir, base, path, *file.get_content());
+    if (!FileHelper::faultAllows("write", path)) return false;
+    StagedFile out(dir, base, path);
     Deflate::Inflater z(packed.data(), packed.size(), Deflate::Format::Raw);
     std::vector<uint8_t> piece(kOutPiece);
     uint32_t crc = 0;
@@ -158,14 +198,15 @@ bool writeInflated(const String& path, FZipFile& file) {
 // archive at offset a piece at a time, inflated or copied into its file, and checked as
 // the reader checks what it hands out: neither its data nor its content is ever whole in
 // memory.
-bool writeFromArchive(const String& path, FZipFile& file, const String& archive, uint64_t offset) {
-    if (!FileHelper::prepareTarget(path) || !FileHelper::faultAllows("write", path)) return false;
+bool writeFromArchive(const ClientFolder::Folder& dir, const String& base, const String& path, FZipFile& file,
+                      const String& archive, uint64_t offset) {
+    if (!FileHelper::faultAllows("write", path)) return false;
     const String& name = file._filename;
     int fd = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) Error::raise("Cannot read the archive " + archive + ": " + std::strerror(errno));
     std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { ::close(*f); });
     ::posix_fadvise(fd, off_t(offset), off_t(file._sizeCompressed), POSIX_FADV_SEQUENTIAL);
-    StagedFile out(path);
+    StagedFile out(dir, base, path);
     std::vector<uint8_t> in(kInPiece), piece(kOutPiece);
     std::unique_ptr<Deflate::Inflater> z;
     if (file.isCompressed) z = std::make_unique<Deflate::Inflater>(nullptr, 0, Deflate::Format::Raw);
@@ -234,6 +275,8 @@ public:
     struct Slot {
         Ref<FZipFile> file;  // null: nothing to write
         String name, key;
+        ClientFolder* client = nullptr;  // where it is written: folder, then base name
+        String folder, base;
         String archive;       // where a skipped entry's data lies,
         uint64_t offset = 0;  // and from where
         size_t bytes = 0;
@@ -330,9 +373,19 @@ private:
     static bool write(Slot& s) {
         bool ok = false;
         try {
+            // Its folder is made beneath the client folder, never through a link that leads
+            // out of it: such an entry is refused like one named with "..".
+            ClientFolder::Folder dir = s.client->folder(s.folder, true);
+            if (!dir) {
+                say(__LINE__, ClientFolder::leavesFolder(errno)
+                                  ? "[Error] foldDecode refused entry outside the folder: " + s.name
+                                  : "[Error] foldDecode: " + s.name + ": " + std::strerror(errno));
+                s.file->_content->clear();
+                return false;
+            }
             // Inflated and checked here.
-            ok = s.file->get_contentSkipped() ? writeFromArchive(s.name, *s.file, s.archive, s.offset)
-                                              : writeInflated(s.name, *s.file);
+            ok = s.file->get_contentSkipped() ? writeFromArchive(dir, s.base, s.name, *s.file, s.archive, s.offset)
+                                              : writeInflated(dir, s.base, s.name, *s.file);
         } catch (const DynamicException& e) {
             say(__LINE__, "[Error] foldDecode: " + s.name + ": " + e.value().toString());
         } catch (const std::exception& e) {
@@ -377,12 +430,18 @@ bool FolderArchive::pack(const String& folder, const String& archivePath, const 
     String temp;
     try {
         if (!progress) return false;
-        Ref<Array> files = FileHelper::getFoldAllFilesPath(folder);
-        if (!files) return false;
+        std::vector<String> files;
+        int top = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        bool listed = top >= 0 && listFiles(top, (!folder.empty() && folder.back() == '/') ? folder : folder + "/", files);
+        if (top >= 0) ::close(top);
+        if (!listed) {
+            say(__LINE__, "[Error] foldCompress can't list: " + folder);
+            return false;
+        }
         // Written under a temporary name, flushed and renamed: a killed backup never
         // leaves a truncated archive under the name that later runs trust.
         temp = StagedFile::temporarySibling(archivePath);
-        bool ok = packFiles(*files, temp, progress);
+        bool ok = packFiles(files, temp, progress);
         if (ok) {
             progress(49);
             ok = StagedFile::sync(temp, false) && FileHelper::faultAllows("write", archivePath) &&
@@ -438,6 +497,7 @@ bool FolderArchive::unpack(const String& archivePath, const FileHelper::Progress
     in->open(archivePath, FileStream::READ);
     Ref<FZip> zip = make<FZip>();
     zip->set_skipContentOver(kKeptData);
+    std::unique_ptr<ClientFolder> client;  // opened, or made, for the first file written
     EntryWriters writers(workerThreads(size_t(n)));
     int index = 0;
     zip->addEventListener(FZipEvent::FILE_LOADED, closure([&](const DynArgs& a) {
@@ -450,13 +510,15 @@ bool FolderArchive::unpack(const String& archivePath, const FileHelper::Progress
         if (!name.empty() && name.back() == '/') {
             say(__LINE__, "foldName: " + name);
             event->file->_content->clear();
-        } else if (!SwapJournal::isSafeTarget(name)) {
+        } else if (!SwapJournal::isSafeTarget(name) || !ClientFolder::split(name, slot->folder, slot->base)) {
             // Beside the client folder lie the journal and the updater itself.
             say(__LINE__, "[Error] foldDecode refused entry outside the folder: " + name);
             slot->ok = false;
             event->file->_content->clear();
         } else {
             say(__LINE__, "fileName: " + name);
+            if (!client) client = std::make_unique<ClientFolder>(true);
+            slot->client = client.get();
             slot->key = FileHelper::normalizeRelative(name);
             slot->file = event->file;
             if (event->file->get_contentSkipped()) {

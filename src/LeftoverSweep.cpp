@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/Trace.h"
+#include "src/ClientFolder.h"
 #include "src/FileHelper.h"
 #include "src/Main.h"
 #include "src/PathConst.h"
@@ -17,36 +18,7 @@
 namespace {
 const char* const kSource = "src/LeftoverSweep";
 
-struct Entry {
-    String name;
-    unsigned char type;
-};
-
-// The entries of an open folder (the descriptor stays open), without "." and "..".
-std::vector<Entry> entriesOf(int folder) {
-    std::vector<Entry> out;
-    int fd = ::dup(folder);
-    if (fd < 0) return out;
-    DIR* d = ::fdopendir(fd);
-    if (!d) {
-        ::close(fd);
-        return out;
-    }
-    while (dirent* e = ::readdir(d)) {
-        String name = e->d_name;
-        if (name != "." && name != "..") out.push_back({name, e->d_type});
-    }
-    ::closedir(d);
-    return out;
-}
-
-// The entry's own type, not its target's when it is a link.
-unsigned char typeOf(int folder, const Entry& e) {
-    if (e.type != DT_UNKNOWN) return e.type;
-    struct stat st {};
-    if (::fstatat(folder, e.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return DT_UNKNOWN;
-    return S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : DT_UNKNOWN;
-}
+using Entry = ClientFolder::Entry;
 
 int removeIn(int folder, const String& shown, const Entry& e) {
     if (!FileHelper::faultAllows("delete", shown + e.name)) return 0;
@@ -62,14 +34,15 @@ int removeIn(int folder, const String& shown, const Entry& e) {
 // never through a link.
 int sweepTree(int folder, const String& shown) {
     int removed = 0;
-    for (const Entry& e : entriesOf(folder)) {
-        unsigned char type = typeOf(folder, e);
-        if (type == DT_DIR) {
+    std::vector<Entry> entries;
+    ClientFolder::entriesOf(folder, entries);
+    for (const Entry& e : entries) {
+        if (e.type == DT_DIR) {
             int sub = ::openat(folder, e.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (sub < 0) continue;
             removed += sweepTree(sub, shown + e.name + "/");
             ::close(sub);
-        } else if (type == DT_REG && StagedFile::isTemporarySibling(e.name)) {
+        } else if (e.type == DT_REG && StagedFile::isTemporarySibling(e.name)) {
             removed += removeIn(folder, shown, e);
         }
     }
@@ -90,8 +63,10 @@ int LeftoverSweep::sweep() {
     int removed = 0;
     int here = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (here >= 0) {
-        for (const Entry& e : entriesOf(here))
-            if (typeOf(here, e) == DT_REG && isOwnTemporary(e.name)) removed += removeIn(here, "", e);
+        std::vector<Entry> entries;
+        ClientFolder::entriesOf(here, entries);
+        for (const Entry& e : entries)
+            if (e.type == DT_REG && isOwnTemporary(e.name)) removed += removeIn(here, "", e);
         ::close(here);
     }
     // The client folder itself may be a link to where the client lives; below it nothing

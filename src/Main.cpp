@@ -480,6 +480,7 @@ void Main::updateFinished() {
     }
     if (_versionLoader) _versionLoader->replaceAndClear();
     _loadingView->FinishMsgBox(bindMethod(this, &Main::onFinishConfirm));
+    trace(kSource, __LINE__, "finish prompt shown");
 }
 
 void Main::onFinishConfirm(Event*) {
@@ -498,6 +499,7 @@ void Main::showErrorView(ErrorView* view) {
     if (!view) return;
     view->init();
     addChild(view);
+    if (view->_conformLabel) trace(kSource, __LINE__, "error view shown: " + view->_conformLabel->get_text());
 }
 
 void Main::hideErrorView(ErrorView* view) {

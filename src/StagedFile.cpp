@@ -7,23 +7,32 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <set>
 #include <thread>
+#include <vector>
 
 #include "src/FileHelper.h"
 
-StagedFile::StagedFile(const String& path) : _path(path), _temp(temporarySibling(path)) {
+StagedFile::StagedFile(const String& path) : _path(path), _name(path), _temp(temporarySibling(path)) { open(); }
+
+StagedFile::StagedFile(const ClientFolder::Folder& folder, const String& name, const String& path)
+    : _path(path), _folder(folder), _dir(folder->fd()), _name(name), _temp(temporarySibling(name)) {
+    open();
+}
+
+void StagedFile::open() {
+    // The entry itself, not what a link there names: a link is replaced like any file, and
+    // the new file keeps no permission bits of a link or its target.
     struct stat old {};
-    bool replacing = ::stat(path.c_str(), &old) == 0;
+    bool replacing = ::fstatat(_dir, _name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
     if (replacing && S_ISDIR(old.st_mode)) return;
-    _fd = ::open(_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (_fd >= 0 && replacing && ::fchmod(_fd, old.st_mode & 07777) != 0) _ok = false;
+    _fd = ::openat(_dir, _temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (_fd >= 0 && replacing && S_ISREG(old.st_mode) && ::fchmod(_fd, old.st_mode & 07777) != 0) _ok = false;
     _created = _fd >= 0;
 }
 
 StagedFile::~StagedFile() {
     if (_fd >= 0) ::close(_fd);
-    if (_created && !_committed) ::unlink(_temp.c_str());
+    if (_created && !_committed) ::unlinkat(_dir, _temp.c_str(), 0);
 }
 
 void StagedFile::write(const uint8_t* data, size_t size) {
@@ -45,9 +54,21 @@ bool StagedFile::commit(bool durable) {
     _fd = -1;
     bool ok = !durable || ::fsync(fd) == 0;
     if (::close(fd) != 0) ok = false;
-    if (!ok || !FileHelper::faultAllows("rename", _path) || ::rename(_temp.c_str(), _path.c_str()) != 0) return false;
+    if (!ok || !FileHelper::faultAllows("rename", _path) ||
+        ::renameat(_dir, _temp.c_str(), _dir, _name.c_str()) != 0)
+        return false;
     _committed = true;
-    if (durable) sync(folderOf(_path), true);
+    if (durable) {
+        if (_folder) {
+            int folderFd = ::openat(_dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (folderFd >= 0) {
+                ::fsync(folderFd);
+                ::close(folderFd);
+            }
+        } else {
+            sync(folderOf(_path), true);
+        }
+    }
     return true;
 }
 
@@ -90,26 +111,21 @@ bool StagedFile::sync(const String& path, bool folder) {
     return ok;
 }
 
-bool StagedFile::syncAll(const std::vector<String>& files, const std::vector<String>& flushed) {
+bool StagedFile::flushAll(size_t count, const std::function<int(size_t)>& open) {
     std::atomic<size_t> next{0};
     std::atomic<bool> ok{true};
     auto flushFiles = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < files.size();) {
-            int fd = ::open(files[i].c_str(), O_RDONLY | O_CLOEXEC);
+        for (size_t i; (i = next.fetch_add(1)) < count;) {
+            int fd = open(i);
             if (fd < 0 || ::fdatasync(fd) != 0) ok = false;
             if (fd >= 0) ::close(fd);
         }
     };
     // Each flush mostly waits for the device: more threads than cores keep it busy.
-    unsigned threads = unsigned(std::min<size_t>(files.size(), 16));
+    unsigned threads = unsigned(std::min<size_t>(count, 16));
     std::vector<std::thread> pool;
     for (unsigned t = 1; t < threads; ++t) pool.emplace_back(flushFiles);
     flushFiles();
     for (auto& t : pool) t.join();
-    std::set<String> folders;
-    for (auto& f : files) folders.insert(folderOf(f));
-    for (auto& f : flushed) folders.insert(folderOf(f));
-    for (auto& f : folders)
-        if (!sync(f, true)) ok = false;
     return ok;
 }

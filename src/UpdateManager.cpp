@@ -13,6 +13,7 @@
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
+#include "src/ClientFolder.h"
 #include "src/FileHelper.h"
 #include "src/PathConst.h"
 #include "src/StagedFile.h"
@@ -45,10 +46,14 @@ int UpdateManager::getPercent() {
 }
 
 void UpdateManager::reset() {
+    resetRun();
+    clearLeftovers();
+}
+
+void UpdateManager::resetRun() {
     _sign_IOErrorEvent = nullptr;
     _finishedCnt = _errorCnt = _totalSize = _totalLoaded = 0;
     for (int i = 0; i < updaterCount(); ++i) removeEvent(updaterAt(i));
-    clearLeftovers();
 }
 
 void UpdateManager::clearLeftovers() {
@@ -59,7 +64,10 @@ void UpdateManager::clearLeftovers() {
         String path = PathConst::RUN_ORVANA_PARENT_PATH + FileHelper::normalizeRelative(u->_desPath);
         byFolder[StagedFile::folderOf(path)].push_back(u);
     }
+    ClientFolder client;
     for (auto& [folder, updaters] : byFolder) {
+        // Never through a link out of the client folder.
+        if (!client.confines(updaters.front()->_localDesPath)) continue;
         std::set<String> names;
         if (DIR* d = ::opendir(folder.c_str())) {
             while (dirent* e = ::readdir(d)) names.insert(e->d_name);
@@ -78,9 +86,12 @@ void UpdateManager::clearLeftovers() {
 
 bool UpdateManager::checkEntries() {
     std::set<String> paths;
+    // Confined by what the paths resolve to as well as by their names: a folder of the
+    // client that is a link leading out of it takes no file of the update.
+    ClientFolder client;
     for (int i = 0; i < updaterCount(); ++i) {
         Updater* u = updaterAt(i);
-        if (!u->hasSafePath()) {
+        if (!u->hasSafePath() || !client.confines(u->_localDesPath)) {
             say(__LINE__, "[Error] entry path leaves the client folder: " + u->_desPath);
             return false;
         }
@@ -104,8 +115,9 @@ bool UpdateManager::checkEntries() {
 }
 
 void UpdateManager::start() {
-    reset();
+    resetRun();
     ++_runId;
+    // Checked before anything is deleted or written, leftovers included.
     if (!checkEntries()) {
         // Nothing is downloaded, written or deleted; the run fails as a whole, later.
         Ref<UpdateManager> self(this);
@@ -118,6 +130,7 @@ void UpdateManager::start() {
         });
         return;
     }
+    clearLeftovers();
     _loadedSum = 0;
     std::vector<std::pair<int, Updater*>> order;  // listed size, updater
     for (int i = 0; i < updaterCount(); ++i) {

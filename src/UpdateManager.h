@@ -47,8 +47,11 @@ public:
     int updaterCount() const { return _updaters ? _updaters->length() : 0; }
 
 private:
-    // Whether the entries can be run together: safe, distinct paths.
+    // Whether the entries can be run together: distinct paths that stay in the client
+    // folder, by name and through its links.
     bool checkEntries();
+    // reset without touching any file.
+    void resetRun();
     // Staged copies of a failed run are removed before the outcome is reported.
     void clearStaged();
     // Each updater's leftovers go, found with one listing per folder instead of asking

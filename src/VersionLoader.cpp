@@ -8,6 +8,7 @@
 #include "runtime/Exception.h"
 #include "runtime/Trace.h"
 #include "runtime/Xml.h"
+#include "src/ClientFolder.h"
 #include "src/FileHelper.h"
 #include "src/PathConst.h"
 #include "src/Updater.h"
@@ -47,7 +48,13 @@ Ref<FastXML> VersionLoader::parseList(const String& text) {
 // ---- Run ----
 
 void VersionLoader::start() {
+    _listConfined = ClientFolder().confines(_localVersionPath);
     resetLoading();
+    if (!_listConfined) {
+        say(__LINE__, "[Error] entry path leaves the client folder: assets/" + _versionName);
+        dispatchEvent(make<IOErrorEvent>(IOErrorEvent::IO_ERROR, true, true, "", 0));
+        return;
+    }
     String url = _defaultUrl + "update/" + _updateOrvanaVerStr + "/x86/" + "assets/" + _versionName +
                  "?param=" + floatToText(double(Clock::nowMs()));
     say(__LINE__, "VersionLoader::start");
@@ -67,10 +74,11 @@ void VersionLoader::resetLoading() {
     _curVersionConfig = make<StringMap>();
     _newVersionConfig = make<StringMap>();
     _downloadUrl = DOWNLOAD_URL;
-    Updater::clearFiles(_localVersionPath);
+    if (_listConfined) Updater::clearFiles(_localVersionPath);
 }
 
 void VersionLoader::replaceAndClear() {
+    if (!_listConfined) return;
     String staged = _localVersionPath + Updater::NEW_FILE_ADDITION;
     if (FileHelper::existsPath(staged)) {
         // One atomic rename: the installed list is never missing in between.
@@ -82,9 +90,13 @@ void VersionLoader::replaceAndClear() {
     Updater::clearFiles(_localVersionPath);
 }
 
-void VersionLoader::clear() { Updater::clearFiles(_localVersionPath); }
+void VersionLoader::clear() {
+    if (_listConfined) Updater::clearFiles(_localVersionPath);
+}
 
-void VersionLoader::reverse() { Updater::reverseFils(_localVersionPath); }
+void VersionLoader::reverse() {
+    if (_listConfined) Updater::reverseFils(_localVersionPath);
+}
 
 void VersionLoader::clearOldOpenVersion() {
     say(__LINE__, "clearOldOpenVersion");

@@ -79,6 +79,9 @@ public:
     static Ref<FastXML> parseList(const String& text);
 
 private:
+    // Whether the installed list's folder stays inside the client folder through its links:
+    // the staged list is written there, and nothing of the list is touched otherwise.
+    bool _listConfined = true;
     void serverListFailed(const Ref<Event>& event);
     void installedListFailed();
 };

@@ -306,6 +306,25 @@ TEST_F(EndToEndFlow, AnotherRunOnTheFolderMakesThisOneChangeNothingAndQuit) {
     endChild(other);
 }
 
+TEST_F(EndToEndFlow, ListFolderLeadingOutOfTheClientRefusesTheUpdate) {
+    // The installed list's own folder is a link out of the client folder: the server's list
+    // would be staged there. Refused like a "../" path; nothing is written on either side.
+    fs::create_directories("../outside");
+    fs::rename("Orvana/assets", "../outside/assets");
+    fs::create_directory_symlink("../../outside/assets", "Orvana/assets");
+    description(server.domain().c_str());
+    auto outside = snapshot("../outside");
+    auto client = snapshot("Orvana");
+    startProgram();
+    ASSERT_TRUE(runUntil([&] { return shown(main->_updateErrorView.get()); }));
+    runUntil([] { return false; }, 200);
+    EXPECT_TRUE(traces->contains("[Error] entry path leaves the client folder: assets/ver.zpk"));
+    EXPECT_EQ(server.requests().size(), 0u);
+    EXPECT_EQ(snapshot("../outside"), outside);
+    EXPECT_EQ(snapshot("Orvana"), client);
+    EXPECT_TRUE(fs::is_symlink("Orvana/assets"));
+}
+
 TEST_F(EndToEndFlow, MissingDescriptionOffersTheLoginClient) {
     startProgram();
     ASSERT_TRUE(runUntil([&] { return shown(main->_readIIMFILErrorView.get()); }));

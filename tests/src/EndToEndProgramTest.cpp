@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 #include "EndToEndSupport.h"
@@ -355,8 +356,9 @@ TEST_F(EndToEndProgram, CancelEndsWithCodeZero) {
 }
 
 TEST_F(EndToEndProgram, TwoCopiesAtOnceUpdateOnceAndTheOtherQuits) {
-    // One download waits: the copy that runs stays in its download stage for a while.
-    server.delay("/update/1.1.0/x86/newdir/n.txt", 6000);
+    // One download fails at first: the copy that runs waits at its update error view, in
+    // the middle of its run, until the test lets it go on.
+    server.fail("/update/1.1.0/x86/newdir/n.txt", 404);
     putFile("rORIDI.xml", e2e::descriptionText(kCode, server.domain().c_str(), "http://127.0.0.1:9", "1.0.0", "1.1.0"));
     auto expected = snapshot("Orvana");
     expected.erase("old.txt");
@@ -368,7 +370,7 @@ TEST_F(EndToEndProgram, TwoCopiesAtOnceUpdateOnceAndTheOtherQuits) {
     // Two copies started together, as by a double click: one runs, the other quits.
     auto a = std::make_unique<Program>(appDir, x->display(), "copy-a");
     auto b = std::make_unique<Program>(appDir, x->display(), "copy-b");
-    auto until = Clock::now() + std::chrono::seconds(20);
+    auto until = Clock::now() + std::chrono::seconds(30);
     while (Clock::now() < until && !a->outputHas(refused) && !b->outputHas(refused))
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     bool aRefused = a->outputHas(refused);
@@ -376,13 +378,12 @@ TEST_F(EndToEndProgram, TwoCopiesAtOnceUpdateOnceAndTheOtherQuits) {
     std::unique_ptr<Program>& runner = aRefused ? b : a;
     std::unique_ptr<Program>& quitter = aRefused ? a : b;
 
-    // A copy started while the first one downloads quits too.
-    ASSERT_TRUE(runner->waitOutput("VersionLoader::start")) << runner->output();
-    Program during(appDir, x->display(), "copy-during-download");
+    // A copy started while the first one is in the middle of its run quits too.
+    ASSERT_TRUE(runner->waitOutput("error view shown: 更新失败")) << runner->output();
+    Program during(appDir, x->display(), "copy-during-the-run");
     EXPECT_TRUE(during.waitOutput(refused)) << during.output();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     capture("DISPLAY=" + x->display() + " import -window " + window() + " " + e2e::outputDir() + "/blackbox-update-running.png 2>/dev/null");
-    EXPECT_FALSE(runner->outputHas("---- updateFinished ----"));
     for (Program* copy : {quitter.get(), &during}) {
         EXPECT_EQ(copy->waitExit(15000), 1) << copy->output();
         // It read nothing and changed nothing: no description, no backup, no list.
@@ -391,18 +392,22 @@ TEST_F(EndToEndProgram, TwoCopiesAtOnceUpdateOnceAndTheOtherQuits) {
     }
     EXPECT_FALSE(runner->outputHas(refused));
 
-    // And one started at the finish prompt.
-    ASSERT_TRUE(runner->waitOutput("---- updateFinished ----")) << runner->output();
+    // The first copy goes on (重新更新) to its finish prompt; one started then quits as well.
+    server.fail("/update/1.1.0/x86/newdir/n.txt", 200);
+    std::string win = window();
+    ASSERT_FALSE(win.empty()) << diagnose();
+    for (int i = 0; i < 8 && !runner->outputHas("finish prompt shown"); ++i) {
+        clickAt(current(win), 140, 180);
+        runner->waitOutput("finish prompt shown", 3000);
+    }
+    ASSERT_TRUE(runner->outputHas("finish prompt shown")) << diagnose() << runner->output();
     Program atPrompt(appDir, x->display(), "copy-at-prompt");
     EXPECT_EQ(atPrompt.waitExit(15000), 1) << atPrompt.output();
     EXPECT_TRUE(atPrompt.outputHas(refused));
 
     // The folder is whole at the new version, and the installed list says so.
     EXPECT_EQ(snapshot("Orvana"), expected);
-    // The window left is the runner's finish prompt.
-    std::string win = window();
-    ASSERT_FALSE(win.empty()) << diagnose();
-    EXPECT_EQ(clickUntilExit(*runner, win, 266, 174), 0) << diagnose() << runner->output();
+    EXPECT_EQ(clickUntilExit(*runner, current(win), 266, 174), 0) << diagnose() << runner->output();
     for (int i = 0; i < 200 && !fileExists("client-ran.txt"); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(getFile("client-ran.txt"), "ran 1.1.0\n");
@@ -446,7 +451,7 @@ TEST_F(EndToEndProgram, KilledBackupAndSwapLeaveNoTemporaryAfterTheNextRun) {
     putFile("Orvana/assets/.ui.xml_temp.tmp-999999-2", "half a file");
 
     Program next(appDir, x->display(), "next-run");
-    ASSERT_TRUE(next.waitOutput("---- updateFinished ----", 60000)) << next.output();
+    ASSERT_TRUE(next.waitOutput("finish prompt shown", 60000)) << next.output();
     EXPECT_TRUE(temporaries().empty()) << temporaries()[0];
     EXPECT_EQ(next.output().find("[Error]"), std::string::npos) << next.output();
     EXPECT_TRUE(next.outputHas("removed leftover of an earlier run: .Orvana1.0.0.zip.tmp-"));
@@ -458,4 +463,79 @@ TEST_F(EndToEndProgram, KilledBackupAndSwapLeaveNoTemporaryAfterTheNextRun) {
     EXPECT_EQ(std::system("unzip -tqq Orvana1.0.0.zip > /dev/null 2>&1"), 0);
     EXPECT_EQ(getFile("Orvana/Orvana.exe"), e2e::clientScript("1.1.0"));
     EXPECT_EQ(getFile("Orvana/data/big.bin"), oldFiles["data/big.bin"]);
+}
+
+namespace {
+// Every entry below root, links marked with "@" and never followed, with the content of
+// each file.
+std::map<std::string, std::string> treeOf(const std::string& root) {
+    std::map<std::string, std::string> out;
+    for (auto& e : fs::recursive_directory_iterator(root)) {
+        std::string p = fs::relative(e.path(), root).string();
+        if (e.is_symlink())
+            out[p + "@"] = fs::read_symlink(e.path()).string();
+        else if (e.is_directory())
+            out[p + "/"] = "";
+        else
+            out[p] = getFile(e.path().string());
+    }
+    return out;
+}
+}  // namespace
+
+// A folder of the client that is a link leading out of it: the update that would write
+// through it is refused before anything is written, with the error of a "../" path, and
+// neither the client nor the folder outside changes.
+TEST_F(EndToEndProgram, FolderLinkLeadingOutRefusesTheUpdate) {
+    std::string outside = root.path() + "/outside";
+    putFile(outside + "/n.txt", "outside, not the client's");
+    ASSERT_EQ(symlink(outside.c_str(), "Orvana/newdir"), 0);
+    putFile("rORIDI.xml", e2e::descriptionText(kCode, server.domain().c_str(), "http://127.0.0.1:9", "1.0.0", "1.1.0"));
+    auto client = treeOf("Orvana");
+    auto elsewhere = treeOf(outside);
+    Program program(appDir, x->display());
+    ASSERT_TRUE(program.waitOutput("error view shown: 更新失败，请重新更新或者下载！")) << program.output();
+    EXPECT_TRUE(program.outputHas("[Error] entry path leaves the client folder: newdir/n.txt"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    capture("DISPLAY=" + x->display() + " import -window " + window() + " " + e2e::outputDir() + "/blackbox-folder-link-refused.png 2>/dev/null");
+    EXPECT_FALSE(program.outputHas("---- updateFinished ----"));
+    EXPECT_EQ(treeOf("Orvana"), client);
+    EXPECT_EQ(treeOf(outside), elsewhere);
+    // Nothing was asked of the server but the list.
+    for (auto& r : server.requests()) EXPECT_NE(r.find("/assets/ver.zpk"), std::string::npos) << r;
+    EXPECT_FALSE(program.exited());
+}
+
+// Files of the client that are links to files outside: the update replaces or deletes the
+// links themselves, a link it does not list stays, the backup leaves links out, and no file
+// outside changes.
+TEST_F(EndToEndProgram, FileLinksAreReplacedNeverFollowed) {
+    std::string outside = root.path() + "/outside";
+    putFile(outside + "/ui.xml", "outside ui");
+    putFile(outside + "/old.txt", "outside old");
+    putFile(outside + "/keep.txt", "unchanged in 1.1.0");
+    putFile(outside + "/folder/f.txt", "outside folder");
+    for (const char* name : {"assets/ui.xml", "old.txt", "keep.txt"}) {
+        fs::remove(std::string("Orvana/") + name);
+        std::string target = outside + "/" + fs::path(name).filename().string();
+        ASSERT_EQ(symlink(target.c_str(), (std::string("Orvana/") + name).c_str()), 0) << name;
+    }
+    ASSERT_EQ(symlink((outside + "/folder").c_str(), "Orvana/linked"), 0);
+    putFile("rORIDI.xml", e2e::descriptionText(kCode, server.domain().c_str(), "http://127.0.0.1:9", "1.0.0", "1.1.0"));
+    auto elsewhere = treeOf(outside);
+    Program program(appDir, x->display());
+    ASSERT_TRUE(program.waitOutput("finish prompt shown")) << program.output();
+    EXPECT_EQ(treeOf(outside), elsewhere);
+    EXPECT_FALSE(fs::is_symlink("Orvana/assets/ui.xml"));
+    EXPECT_EQ(getFile("Orvana/assets/ui.xml"), "<ui version=\"1.1.0\"/>");
+    EXPECT_FALSE(fs::exists(fs::symlink_status("Orvana/old.txt")));
+    EXPECT_TRUE(fs::is_symlink("Orvana/keep.txt"));
+    EXPECT_TRUE(fs::is_symlink("Orvana/linked"));
+    EXPECT_EQ(getFile("Orvana/Orvana.exe"), e2e::clientScript("1.1.0"));
+    EXPECT_EQ(getFile("Orvana/assets/ver.zpk"), e2e::sampleReleaseList());
+    std::string listing = capture("unzip -Z1 Orvana1.0.0.zip");
+    EXPECT_EQ(listing, "Orvana/Orvana.exe\nOrvana/assets/ver.zpk\nOrvana/data/a.bin");
+    EXPECT_TRUE(program.outputHas("[Attention] foldCompress leaves out the link: Orvana/linked"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(program.output().find("[Error]"), std::string::npos) << program.output();
 }

@@ -98,17 +98,39 @@ TEST(FoldCompress, UnreadableFileFailsAndLeavesNoArchive) {
     EXPECT_EQ(snapshot(".").count("b.zip"), 0u);
 }
 
-TEST(FoldCompress, FileVanishingMidwayFailsAndLeavesNoArchive) {
+TEST(FoldCompress, UnreadableEntryMidwayFailsAndLeavesNoArchive) {
     WorkDir dir;
     for (int i = 0; i < 40; ++i) putFile("Orvana/a/f" + std::to_string(i), pattern(5000, i));
-    // Listed as a file, gone when it is read: packing stops with entries still in flight.
-    std::filesystem::create_symlink("nowhere", "Orvana/b");
+    // Listed as a file, no file to read (a FIFO, which must not make the backup wait
+    // either): packing stops with entries still in flight.
+    ASSERT_EQ(::mkfifo("Orvana/b", 0644), 0);
     putFile("Orvana/c", "c");
     std::vector<double> seen;
     EXPECT_FALSE(FileHelper::foldCompress("Orvana", "v.zip", [&](double v) { seen.push_back(v); }));
     EXPECT_FALSE(fileExists("v.zip"));
     EXPECT_FALSE(anyTemporary("."));
     EXPECT_EQ(seen.size(), 40u);  // up to the file that failed, no 49 or 50
+}
+
+// The backup holds the client's own files: links, whether to a file or a folder, inside or
+// outside, dangling or in a loop, are left out, and none is followed.
+TEST(FoldCompress, LinksAreLeftOutOfTheBackup) {
+    WorkDir dir;
+    putFile("Orvana/a.txt", "a");
+    putFile("Orvana/sub/b.txt", "b");
+    putFile("outside/secret.txt", "not the client's");
+    for (auto [target, link] : {std::pair{"../outside", "Orvana/folder-out"}, {"../outside/secret.txt", "Orvana/file-out"},
+                                {"sub", "Orvana/folder-in"}, {"a.txt", "Orvana/file-in"}, {"..", "Orvana/sub/loop"},
+                                {"nowhere", "Orvana/dangling"}})
+        ASSERT_EQ(::symlink(target, link), 0) << link;
+    std::vector<double> seen;
+    ASSERT_TRUE(FileHelper::foldCompress("Orvana", "b.zip", [&](double v) { seen.push_back(v); }));
+    Ref<FZip> zip = make<FZip>();
+    zip->loadBytes(ByteArray::fromString(getFile("b.zip")).get());
+    std::vector<std::string> names;
+    for (int i = 0; i < zip->getFileCount(); ++i) names.push_back(zip->getFileAt(i)->get_filename());
+    EXPECT_EQ(names, (std::vector<std::string>{"Orvana/a.txt", "Orvana/sub/b.txt"}));
+    EXPECT_EQ(seen, (std::vector<double>{24, 48, 49, 50}));
 }
 
 TEST(FoldCompress, FailedSaveKeepsTheExistingArchiveAndLeavesNoTemporary) {
@@ -203,6 +225,34 @@ TEST(FoldDecode, ParallelRestoreWritesWhatOneAfterTheOtherWould) {
     // One value per entry, in entry order.
     ASSERT_EQ(seen.size(), entries.size());
     for (size_t i = 0; i < seen.size(); ++i) EXPECT_DOUBLE_EQ(seen[i], double(i + 1) * 100.0 / double(entries.size()));
+}
+
+// Restoring writes nothing where a link leads out of the client folder: an entry below
+// such a link is refused like one named with "..", the others are written, and a link in
+// a restored file's place is replaced, its target left alone.
+TEST(FoldDecode, NothingIsWrittenThroughALinkLeadingOut) {
+    WorkDir dir;
+    putFile("outside/x.txt", "outside");
+    putFile("outside/t.txt", "target");
+    std::filesystem::create_directories("Orvana");
+    ASSERT_EQ(::symlink("../outside", "Orvana/dirlink"), 0);
+    ASSERT_EQ(::symlink("../outside/t.txt", "Orvana/filelink"), 0);
+    putFile("in.zip", archiveOf({{"Orvana/a.txt", "A"},
+                                 {"Orvana/dirlink/x.txt", "through the link"},
+                                 {"Orvana/dirlink/new/n.txt", "through the link"},
+                                 {"Orvana/filelink", "restored"},
+                                 {"Orvana/c.txt", "C"}}));
+    auto outside = snapshot("outside");
+    std::vector<double> seen;
+    EXPECT_FALSE(FileHelper::foldDecode("in.zip", [&](double v) { seen.push_back(v); }));
+    EXPECT_EQ(seen.size(), 5u);
+    EXPECT_EQ(snapshot("outside"), outside);
+    EXPECT_EQ(getFile("Orvana/a.txt"), "A");
+    EXPECT_EQ(getFile("Orvana/c.txt"), "C");
+    EXPECT_FALSE(std::filesystem::is_symlink("Orvana/filelink"));
+    EXPECT_EQ(getFile("Orvana/filelink"), "restored");
+    EXPECT_TRUE(std::filesystem::is_symlink("Orvana/dirlink"));
+    EXPECT_FALSE(anyTemporary("."));
 }
 
 TEST(FoldDecode, DamagedOrBlockedEntryFailsAloneOthersWritten) {

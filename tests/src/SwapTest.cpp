@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "UpdaterTestSupport.h"
+#include "src/ClientFolder.h"
 #include "src/FileHelper.h"
 #include "src/SwapJournal.h"
 #include "src/UpdateManager.h"
@@ -167,6 +168,59 @@ TEST(Swap, KilledAtEveryStepRecoversToOneVersion) {
     }
     EXPECT_GT(sawOld, 0);
     EXPECT_GT(sawNew, 0);
+}
+
+// A file of the client that is a link is an entry like any other: the swap replaces or
+// removes the link itself and never its target, and the new file takes no permission bits
+// from either.
+TEST(Swap, LinkedFilesAreReplacedAsEntries) {
+    WorkDir dir;
+    stage();
+    putFile("outside/victim.txt", "outside a");
+    putFile("outside/gone.txt", "outside gone");
+    ::chmod("outside/victim.txt", 0700);
+    std::filesystem::remove("Orvana/a.txt");
+    std::filesystem::remove("Orvana/gone.txt");
+    ASSERT_EQ(::symlink("../outside/victim.txt", "Orvana/a.txt"), 0);
+    ASSERT_EQ(::symlink("../outside/gone.txt", "Orvana/gone.txt"), 0);
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ASSERT_TRUE(managerFor(kNewList)->replaceAndClear());
+    EXPECT_EQ(snapshot("Orvana"), newTree());
+    EXPECT_FALSE(std::filesystem::is_symlink("Orvana/a.txt"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("Orvana/gone.txt")));
+    EXPECT_EQ(getFile("outside/victim.txt"), "outside a");
+    EXPECT_EQ(getFile("outside/gone.txt"), "outside gone");
+    struct stat st {};
+    ASSERT_EQ(::stat("Orvana/a.txt", &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask);
+}
+
+// A folder of the client that is a link leading out of it takes nothing: the swap is
+// refused before anything moves, and a journal naming a file there cannot be recovered
+// through it (it stays for a later try).
+TEST(Swap, FolderLinkLeadingOutRefusesTheSwapAndItsRecovery) {
+    for (bool walk : {false, true}) {  // openat2, and the walk that stands in for it
+        SCOPED_TRACE(walk ? "walk" : "openat2");
+        ClientFolder::setWalkOnly(walk);
+        WorkDir dir;
+        stage();
+        std::filesystem::create_directories("outside");
+        std::filesystem::rename("Orvana/sub", "outside/sub");
+        ASSERT_EQ(::symlink("../outside/sub", "Orvana/sub"), 0);
+        Tree before = snapshot(".");
+        EXPECT_FALSE(managerFor(kNewList)->replaceAndClear());
+        EXPECT_EQ(snapshot("."), before);
+        EXPECT_FALSE(SwapJournal::hasJournal());
+
+        putFile("outside/sub/x.txt_old", "outside");
+        putFile(SwapJournal::JOURNAL_PATH,
+                R"({"state":"committed","items":[{"path":"Orvana/sub/x.txt","delete":false,"had":true}]})");
+        EXPECT_FALSE(SwapJournal::recover());
+        EXPECT_EQ(getFile("outside/sub/x.txt_old"), "outside");
+        EXPECT_TRUE(SwapJournal::hasJournal());
+    }
+    ClientFolder::setWalkOnly(false);
 }
 
 TEST(Swap, StaleOldFileIsKeptWhenItIsTheOnlyCopy) {
