@@ -42,13 +42,19 @@ void sizeFor(RectangularDropShadow* s, int frame) {
     s->set_height(150 + t * 850);
 }
 
-void run(benchmark::State& state, bool paint) {
-    Stage* stage = benchStage();
+// The shadow at its first size on the stage, its bitmaps built.
+Ref<RectangularDropShadow> shownShadow() {
     Ref<RectangularDropShadow> s = panelShadow();
     sizeFor(s.get(), 0);
-    stage->addChild(s.get());
+    benchStage()->addChild(s.get());
+    KivGlobals::layoutManager->validateNow();
+    return s;
+}
+
+void run(benchmark::State& state, bool paint) {
+    Stage* stage = benchStage();
+    Ref<RectangularDropShadow> s = shownShadow();
     LayoutManager* lm = KivGlobals::layoutManager.get();
-    lm->validateNow();
     BitmapData* cached = s->shadow.get();
     int rebuilds = 0;
     size_t fills = 0, frames = 0;
@@ -84,12 +90,8 @@ BENCHMARK(BM_ShadowResizedEveryFramePainted)->Unit(benchmark::kMillisecond);
 
 // What a parameter change costs: the padded sample rendered and filtered once, the strips cut.
 static void BM_ShadowRebuiltOnAParameterChange(benchmark::State& state) {
-    Stage* stage = benchStage();
-    Ref<RectangularDropShadow> s = panelShadow();
-    sizeFor(s.get(), 0);
-    stage->addChild(s.get());
+    Ref<RectangularDropShadow> s = shownShadow();
     LayoutManager* lm = KivGlobals::layoutManager.get();
-    lm->validateNow();
     int rebuilds = 0;
     for (auto _ : state) {
         BitmapData* before = s->shadow.get();
@@ -100,7 +102,7 @@ static void BM_ShadowRebuiltOnAParameterChange(benchmark::State& state) {
     state.counters["filterRuns"] = rebuilds;
     state.counters["sampleWidth"] = s->shadow->get_width();
     state.counters["sampleHeight"] = s->shadow->get_height();
-    stage->removeChild(s.get());
+    benchStage()->removeChild(s.get());
 }
 BENCHMARK(BM_ShadowRebuiltOnAParameterChange)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,10 @@
 #include "kit/display/CodePoints.h"
 #include "kit/display/TextField.h"
 
+// Fontconfig, under the text engine, keeps what it read until the process ends and never
+// hands it back: not the field's leak.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::start();
     String bytes(reinterpret_cast<const char*>(data), size);
