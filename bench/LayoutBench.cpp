@@ -2,7 +2,9 @@
 // them fractional). One pass: from a pseudo-random position (set untimed), one page forward
 // (the PAGE_DOWN or PAGE_RIGHT step) and a jump to the end (END), each with its layout
 // passes. The stacks run once with their cached sums and once re-summing the size table on
-// every call (the reference); the grid has no sums and runs once.
+// every call (the reference); the grid has no sums and runs once. The grid's row scroll and
+// whole pass run with the count of elements in layout from the container and, as the
+// reference, by asking every index.
 // Exactness is checked inside the runs: the reference run drives a cached twin through the
 // same steps and compares ranges, positions and sizes after each; the cached run compares
 // its answers with the re-summed ones over its own table now and then.
@@ -109,17 +111,26 @@ void BM_VirtualStackPass(benchmark::State& state) {
     state.counters["created"] = double(g->created);
 }
 
-void BM_VirtualTilePass(benchmark::State& state) {
-    registerClasses();
-    const int count = int(state.range(0));
+Ref<VirtualTestGroup> virtualTiles(int count, bool walking) {
     auto layout = make<TileLayout>();
     layout->set_useVirtualLayout(true);
+    layout->countByWalking = walking;
     auto g = make<VirtualTestGroup>(count, itemLength, true, 50);
     g->set_layout(layout.get());
     g->set_width(300);
     g->set_height(kWindow);
     g->set_clipAndEnableScrolling(true);
     g->settle();
+    return g;
+}
+
+TileLayout* tilesOf(VirtualTestGroup& g) { return static_cast<TileLayout*>(g.get_layout()); }
+
+void BM_VirtualTilePass(benchmark::State& state) {
+    registerClasses();
+    const int count = int(state.range(0));
+    auto g = virtualTiles(count, false);
+    TileLayout* layout = tilesOf(*g);
     uint64_t k = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -132,6 +143,47 @@ void BM_VirtualTilePass(benchmark::State& state) {
     if (layout->endIndex != count - 1) state.SkipWithError("the end step did not reach the last item");
     state.counters["columns"] = layout->get_columnCount();
     state.counters["created"] = double(g->created);
+}
+// One row scroll (the DOWN step, with the pass it brings) from a pseudo-random position
+// (set untimed), and one whole pass (measure and display list, as after a change of the
+// items). Arguments: item count, walking (1: the grid counts its elements in layout by
+// asking every index, the reference). Every step is checked against a walking twin.
+void BM_VirtualTileStep(benchmark::State& state) {
+    registerClasses();
+    const int count = int(state.range(0));
+    const bool walking = state.range(1) != 0, wholePass = state.range(2) != 0;
+    auto g = virtualTiles(count, walking);
+    auto twin = virtualTiles(count, true);
+    uint64_t k = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        double from = passStart(k++, g->get_contentHeight());
+        scrollTo(*g, from);
+        scrollTo(*twin, from);
+        state.ResumeTiming();
+        if (wholePass) {
+            g->invalidateSize();
+            g->invalidateDisplayList();
+            g->settle();
+        } else {
+            g->step(NavigationUnit::get_DOWN());
+        }
+        state.PauseTiming();
+        if (wholePass) {
+            twin->invalidateSize();
+            twin->invalidateDisplayList();
+            twin->settle();
+        } else {
+            twin->step(NavigationUnit::get_DOWN());
+        }
+        TileLayout *a = tilesOf(*g), *b = tilesOf(*twin);
+        if (a->startIndex != b->startIndex || a->endIndex != b->endIndex ||
+            a->get_columnCount() != b->get_columnCount() || a->get_rowCount() != b->get_rowCount() ||
+            g->get_contentHeight() != twin->get_contentHeight() || g->get_measuredHeight() != twin->get_measuredHeight())
+            state.SkipWithError("the grid differs from the walking one");
+        state.ResumeTiming();
+    }
+    state.counters["rangePasses"] = double(g->rangePasses);
 }
 }  // namespace
 
@@ -147,5 +199,10 @@ BENCHMARK(BM_VirtualStackPass)
     ->Iterations(10)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VirtualTilePass)->ArgNames({"items"})->Arg(100000)->Arg(1000000)->Iterations(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VirtualTileStep)
+    ->ArgNames({"items", "walking", "whole"})
+    ->ArgsProduct({{1000000}, {0, 1}, {0, 1}})
+    ->Iterations(200)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -191,6 +191,17 @@ ElementRef DataGroup::getElementAt(int index) {
     return ElementRef(r.objectRef(), dynamic_cast<IVisualElement*>(r.object()));
 }
 
+int DataGroup::numElementsOutOfLayout() {
+    const int n = get_numElements();
+    int out = 0;
+    for (auto& [i, r] : indexToRenderer) {
+        if (i >= n) break;
+        auto* e = i >= 0 ? dynamic_cast<IVisualElement*>(r.object()) : nullptr;
+        if (e && !e->get_includeInLayout()) ++out;
+    }
+    return out;
+}
+
 int DataGroup::getElementIndex(IVisualElement* element) {
     if (!element) return -1;
     Object* o = dynamic_cast<Object*>(element);

@@ -81,6 +81,8 @@ public:
 
     // ---- Element access (never creates) ----
     ElementRef getElementAt(int index) override;
+    // Only the items that have a renderer.
+    int numElementsOutOfLayout() override;
     int getElementIndex(IVisualElement* element) override;
     // With virtual layout the announced indices themselves, not a copy.
     Ref<VectorInt> getElementIndicesInView() override;

@@ -72,12 +72,10 @@ void TileLayout::calculateRowAndColumn(double width, double height) {
     _rowCount = -1;
 
     // Null elements and non-layout elements still count; only those out of layout do not.
-    int n = t->get_numElements();
-    int count = n;
-    for (int i = 0; i < n; ++i) {
-        ElementRef e = t->getElementAt(i);
-        if (e && !e->get_includeInLayout()) --count;
-    }
+    // The target knows which of its elements exist: a data group's renderers are a few
+    // hundred among a million items.
+    int count = t->get_numElements() -
+                (countByWalking ? t->GroupBase::numElementsOutOfLayout() : t->numElementsOutOfLayout());
     if (count <= 0) {
         _columnCount = 0;
         _rowCount = 0;

@@ -23,6 +23,9 @@ public:
     int startIndex = -1;
     int endIndex = -1;
     bool indexInViewCalculated = false;
+    // Counts the elements in layout by asking every index (the reference the target's own
+    // count is checked against); not reflected.
+    bool countByWalking = false;
 
     // ---- Properties ----
     // A changed value invalidates the target's size and display list.

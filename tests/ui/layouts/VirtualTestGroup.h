@@ -35,6 +35,12 @@ public:
         auto it = live.find(index);
         return it == live.end() ? nullptr : ElementRef(it->second);
     }
+    // Only the elements that exist, as a data group counts its renderers.
+    int numElementsOutOfLayout() override {
+        int out = 0;
+        for (auto& [i, e] : live) out += i < count && !e->get_includeInLayout();
+        return out;
+    }
     ElementRef getVirtualElementAt(int index) override {
         if (index < 0 || index >= count) return nullptr;
         auto it = live.find(index);

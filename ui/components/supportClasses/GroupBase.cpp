@@ -56,6 +56,16 @@ bool GroupBase::containsElement(IVisualElement* element) {
     return false;
 }
 
+int GroupBase::numElementsOutOfLayout() {
+    int out = 0;
+    const int n = get_numElements();
+    for (int i = 0; i < n; ++i) {
+        ElementRef e = getElementAt(i);
+        if (e && !e->get_includeInLayout()) ++out;
+    }
+    return out;
+}
+
 Ref<VectorInt> GroupBase::getElementIndicesInView() {
     auto indices = make<VectorInt>();
     if (!get_scrollRect()) {

@@ -39,6 +39,10 @@ public:
     virtual Ref<VectorInt> getElementIndicesInView();
     virtual void setVirtualElementIndicesInView(int startIndex, int endIndex) {}
     virtual ElementRef getVirtualElementAt(int index) { return getElementAt(index); }
+    // How many of the indices below numElements have an element (through getElementAt)
+    // whose includeInLayout is false. The base walks every index; containers whose
+    // elements exist only in part visit only those.
+    virtual int numElementsOutOfLayout();
 
     // ---- Content size, reported by the layout ----
     double get_contentWidth() override { return _contentWidth; }
