@@ -23,7 +23,7 @@ Ref<VectorObject> Fade::createMotionPath() {
 void Fade::animationUpdateHandler(Animation*) {
     Ref<Array> targets = _targets;
     for (size_t i = 0; i < targets->items.size(); ++i)
-        writeValue(targets->items[i], "alpha", Dynamic(currentNumber("alpha", i)));
+        _alpha.write(targets->items[i], Dynamic(_alpha.current(*animator, i)));
 }
 
 RT_REGISTER_CLASS(Fade, "org.zavevuzo.kivUI.effects.Fade", Effect) {

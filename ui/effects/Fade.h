@@ -13,4 +13,7 @@ public:
     void reset() override;
     Ref<VectorObject> createMotionPath() override;
     void animationUpdateHandler(Animation* animation) override;
+
+private:
+    Channel _alpha{"alpha"};
 };

@@ -28,8 +28,8 @@ void Move::animationUpdateHandler(Animation*) {
     Ref<Array> targets = _targets;
     for (size_t i = 0; i < targets->items.size(); ++i) {
         Dynamic target = targets->items[i];
-        writeValue(target, "x", Dynamic(Utils::floatRound(currentNumber("x", i))));
-        writeValue(target, "y", Dynamic(Utils::floatRound(currentNumber("y", i))));
+        _x.write(target, Dynamic(Utils::floatRound(_x.current(*animator, i))));
+        _y.write(target, Dynamic(Utils::floatRound(_y.current(*animator, i))));
     }
 }
 

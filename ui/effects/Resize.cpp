@@ -44,10 +44,10 @@ void Resize::animationUpdateHandler(Animation*) {
     Ref<Array> targets = _targets;
     for (size_t i = 0; i < targets->items.size(); ++i) {
         Dynamic target = targets->items[i];
-        writeValue(target, "x", Dynamic(Utils::floatRound(currentNumber("x", i))));
-        writeValue(target, "y", Dynamic(Utils::floatRound(currentNumber("y", i))));
-        writeValue(target, "width", Dynamic(truncateToInt(std::ceil(currentNumber("width", i)))));
-        writeValue(target, "height", Dynamic(truncateToInt(std::ceil(currentNumber("height", i)))));
+        _x.write(target, Dynamic(Utils::floatRound(_x.current(*animator, i))));
+        _y.write(target, Dynamic(Utils::floatRound(_y.current(*animator, i))));
+        _width.write(target, Dynamic(truncateToInt(std::ceil(_width.current(*animator, i)))));
+        _height.write(target, Dynamic(truncateToInt(std::ceil(_height.current(*animator, i)))));
     }
 }
 

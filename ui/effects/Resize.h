@@ -21,4 +21,7 @@ public:
     void reset() override;
     Ref<VectorObject> createMotionPath() override;
     void animationUpdateHandler(Animation* animation) override;
+
+private:
+    Channel _x{"x"}, _y{"y"}, _width{"width"}, _height{"height"};
 };

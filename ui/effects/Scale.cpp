@@ -39,10 +39,10 @@ void Scale::animationUpdateHandler(Animation*) {
     Ref<Array> targets = _targets;
     for (size_t i = 0; i < targets->items.size(); ++i) {
         Dynamic target = targets->items[i];
-        writeValue(target, "x", Dynamic(Utils::floatRound(currentNumber("x", i))));
-        writeValue(target, "y", Dynamic(Utils::floatRound(currentNumber("y", i))));
-        writeValue(target, "scaleX", Dynamic(currentNumber("scaleX", i)));
-        writeValue(target, "scaleY", Dynamic(currentNumber("scaleY", i)));
+        _x.write(target, Dynamic(Utils::floatRound(_x.current(*animator, i))));
+        _y.write(target, Dynamic(Utils::floatRound(_y.current(*animator, i))));
+        _scaleX.write(target, Dynamic(_scaleX.current(*animator, i)));
+        _scaleY.write(target, Dynamic(_scaleY.current(*animator, i)));
     }
 }
 

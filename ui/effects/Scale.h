@@ -20,4 +20,7 @@ public:
     void reset() override;
     Ref<VectorObject> createMotionPath() override;
     void animationUpdateHandler(Animation* animation) override;
+
+private:
+    Channel _x{"x"}, _y{"y"}, _scaleX{"scaleX"}, _scaleY{"scaleY"};
 };

@@ -1,6 +1,7 @@
 #include "ui/effects/supportClasses/Effect.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/ClassInfo.h"
 #include "kit/display/DisplayObject.h"
 #include "runtime/Exception.h"
 #include "src/avatar/ObjectOperation.h"
@@ -97,11 +98,29 @@ void Effect::writeValue(const Dynamic& target, const String& name, const Dynamic
 
 String Effect::pathName(const char* name, size_t index) { return name + std::to_string(index); }
 
-double Effect::currentNumber(const String& name, size_t index) const {
-    String key = name + std::to_string(index);
-    OpenFields* values = animator->get_currentValue()->openFields();
-    const Dynamic* v = values ? values->find(key) : nullptr;
+double Effect::Channel::current(const Animation& animation, size_t index) {
+    while (_names.size() <= index) _names.push_back(pathName(_property.c_str(), _names.size()));
+    OpenFields* values = animation.get_currentValue()->openFields();
+    const Dynamic* v = values ? values->find(_names[index]) : nullptr;
     return v ? Utils::castToFloat(*v) : Utils::castToFloat(Dynamic());
+}
+
+void Effect::Channel::write(const Dynamic& target, const Dynamic& value) {
+    Object* o = target.isObject() ? target.asObject() : nullptr;
+    if (!o) {
+        writeValue(target, _property, value);
+        return;
+    }
+    ClassInfo* c = o->getClass();
+    // The member a name reaches depends on the class alone, and so does being a display
+    // object: the first target of a class decides for the rest.
+    if (c != _class) {
+        const MemberInfo* m = displayTarget(target) ? c->findMember(_property) : nullptr;
+        _setter = m && m->setter ? m : nullptr;
+        _class = c;
+    }
+    if (_setter) _setter->setter(o, value);
+    else writeValue(target, _property, value);
 }
 
 Effect::FromTo::FromTo(double from, double to, double by) : to(to), by(by) {

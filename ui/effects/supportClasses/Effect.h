@@ -8,6 +8,8 @@
 #include "ui/core/IEffect.h"
 #include "ui/effects/animation/Animation.h"
 
+struct MemberInfo;
+
 class Effect : public EventDispatcher, public IEffect {
     RT_CLASS(Effect)
 public:
@@ -73,9 +75,26 @@ protected:
     static double readNumber(const Dynamic& target, const String& name);
     // Writes by name through the support runtime's field access.
     static void writeValue(const Dynamic& target, const String& name, const Dynamic& value);
-    // The value of the motion path named name + index in the animation's currentValue.
-    double currentNumber(const String& name, size_t index) const;
     static String pathName(const char* name, size_t index);
+
+    // One property that the updates write into every target ("x", "alpha"): the names of
+    // its values in currentValue per target index, and the setter it has in the display
+    // class written to last, so that a tick neither builds names nor looks members up.
+    class Channel {
+    public:
+        explicit Channel(const char* property) : _property(property) {}
+        // The value of the motion path named property + index in the animation's
+        // currentValue, as a Float.
+        double current(const Animation& animation, size_t index);
+        // As writeValue.
+        void write(const Dynamic& target, const Dynamic& value);
+
+    private:
+        const String _property;
+        std::vector<String> _names;
+        ClassInfo* _class = nullptr;
+        const MemberInfo* _setter = nullptr;  // null: through writeValue
+    };
     // Start and end of one property from its From, To and By fields (NaN: not given);
     // current is the target's value, read only when needed.
     struct FromTo {
