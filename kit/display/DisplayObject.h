@@ -9,6 +9,7 @@ class DisplayObjectContainer;
 class InteractiveObject;
 class Stage;
 class Array;
+class Graphics;
 
 class DisplayObject : public EventDispatcher {
     RT_CLASS(DisplayObject)
@@ -79,6 +80,12 @@ public:
     bool willTrigger(const String& type) override;
 
     // ---- Kit internals (renderer, hit testing) ----
+    // The filters without a copy; null when there are none.
+    const Array* filtersIfAny() const { return _filters.get(); }
+    // The vector graphics this object draws (a shape's or a sprite's), none made.
+    virtual Graphics* drawnGraphics() const { return nullptr; }
+    // This object as a container, without a cast.
+    virtual DisplayObjectContainer* asContainer() { return nullptr; }
     // From this object's content space to its parent's space (scrollRect offset included).
     Transform2D localTransform() const;
     // From this object's content space to the stage's (or the root's) space.

@@ -39,6 +39,7 @@ public:
 
     // ---- Kit internals ----
     const std::vector<Ref<DisplayObject>>& children() const { return _children; }
+    DisplayObjectContainer* asContainer() override { return this; }
     Bounds subtreeBounds(bool withStrokes) override;
     bool shapeHit(double x, double y) override;
     MouseHit mouseHit(double px, double py) override;

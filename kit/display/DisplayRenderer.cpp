@@ -5,6 +5,7 @@
 #include "kit/display/BitmapData.h"
 #include "kit/display/BitmapFilter.h"
 #include "kit/display/DisplayObjectContainer.h"
+#include "kit/display/GraphicsPicture.h"
 #include "kit/display/GraphicsRenderer.h"
 #include "kit/display/ImageDecoder.h"
 #include "kit/display/Painter.h"
@@ -27,11 +28,67 @@ void setMatrix(cairo_t* cr, const Transform2D& t) {
     cairo_set_matrix(cr, &m);
 }
 
-const GraphicsCommandList* graphicsOf(DisplayObject* o) {
-    if (auto* s = dynamic_cast<Shape*>(o)) return s->graphicsIfAny() ? &s->graphicsIfAny()->commandList() : nullptr;
-    if (auto* s = dynamic_cast<Sprite*>(o)) return s->graphicsIfAny() ? &s->graphicsIfAny()->commandList() : nullptr;
-    return nullptr;
-}
+// The pixels being drawn on, where pictures may be copied in directly: an ARGB32 image and
+// the box the current clip leaves, as long as that clip is whole pixels (pixels is null
+// where it is not, or the target is no such image).
+struct Canvas {
+    cairo_surface_t* surface = nullptr;
+    uint32_t* pixels = nullptr;
+    int stride = 0;  // in pixels
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+
+    static Canvas of(cairo_t* cr) {
+        Canvas c;
+        cairo_surface_t* s = cairo_get_target(cr);
+        double ox = 0, oy = 0;
+        if (cairo_surface_get_type(s) != CAIRO_SURFACE_TYPE_IMAGE ||
+            cairo_image_surface_get_format(s) != CAIRO_FORMAT_ARGB32)
+            return c;
+        cairo_surface_get_device_offset(s, &ox, &oy);
+        unsigned char* data = cairo_image_surface_get_data(s);
+        if (!data || ox != 0 || oy != 0) return c;
+        c.surface = s;
+        c.pixels = reinterpret_cast<uint32_t*>(data);
+        c.stride = cairo_image_surface_get_stride(s) / 4;
+        c.x1 = cairo_image_surface_get_width(s);
+        c.y1 = cairo_image_surface_get_height(s);
+        return c;
+    }
+
+    // Within a whole number of pixels that Cairo takes exactly.
+    static bool whole(double v) { return std::fabs(v) <= 1 << 22 && v == std::floor(v); }
+
+    // The canvas inside a clip rectangle drawn under t, as Cairo places its corners (the
+    // first one transformed, the sides added as device distances).
+    Canvas clippedTo(const Transform2D& t, double x, double y, double w, double h) const {
+        Canvas c = *this;
+        double left = t.a * x + t.c * y + t.tx, top = t.b * x + t.d * y + t.ty;
+        double dw = t.a * w, dh = t.d * h;
+        if (!pixels || t.b != 0 || t.c != 0 || !whole(left) || !whole(top) || !whole(dw) || !whole(dh)) {
+            c.pixels = nullptr;
+            return c;
+        }
+        c.x0 = std::max(x0, int(std::min(left, left + dw)));
+        c.x1 = std::min(x1, int(std::max(left, left + dw)));
+        c.y0 = std::max(y0, int(std::min(top, top + dh)));
+        c.y1 = std::min(y1, int(std::max(top, top + dh)));
+        return c;
+    }
+
+    // Copies the graphics' picture when the graphics land on whole pixels unscaled and
+    // unfaded; false when they must be drawn.
+    bool copy(const Graphics& g, const Transform2D& t, double alpha) const {
+        if (!pixels || alpha != 1 || t.a != 1 || t.b != 0 || t.c != 0 || t.d != 1 || !whole(t.tx) || !whole(t.ty))
+            return false;
+        const GraphicsPicture* picture = g.picture();
+        if (!picture) return false;
+        if (x0 >= x1 || y0 >= y1) return true;
+        cairo_surface_flush(surface);
+        GraphicsPicture::Box box = picture->copyTo(pixels, stride, long(t.tx), long(t.ty), x0, y0, x1, y1);
+        if (box.w > 0) cairo_surface_mark_dirty_rectangle(surface, box.x, box.y, box.w, box.h);
+        return true;
+    }
+};
 
 // The graphics in nine cells: corners unscaled, edges stretched along one axis, the
 // centre along both.
@@ -77,18 +134,21 @@ void renderScale9(cairo_t* cr, const GraphicsCommandList& g, const Rectangle& gr
         }
 }
 
-void renderTree(cairo_t* cr, DisplayObject* obj, const Transform2D& parentToDevice, double alpha, bool withFilters);
+void renderTree(cairo_t* cr, DisplayObject* obj, const Transform2D& parentToDevice, double alpha, bool withFilters,
+                const Canvas& canvas);
 
 void renderContent(cairo_t* cr, DisplayObject* obj, const Transform2D& local, const Transform2D& parentToDevice,
-                   double a) {
+                   double a, const Canvas& canvas) {
     Transform2D t = local.then(parentToDevice);
-    if (const GraphicsCommandList* g = graphicsOf(obj)) {
+    if (const Graphics* graphics = obj->drawnGraphics()) {
+        const GraphicsCommandList& g = graphics->commandList();
+        if (g.empty()) return;
         Ref<Rectangle> grid = obj->get_scale9Grid();
         if (grid && grid->width > 0 && grid->height > 0) {
-            renderScale9(cr, *g, *grid, local, parentToDevice, a);
-        } else {
+            renderScale9(cr, g, *grid, local, parentToDevice, a);
+        } else if (!canvas.copy(*graphics, t, a)) {
             setMatrix(cr, t);
-            GraphicsRenderer::render(cr, *g, a);
+            GraphicsRenderer::render(cr, g, a);
         }
     } else if (auto* bmp = dynamic_cast<Bitmap*>(obj)) {
         BitmapData* data = bmp->get_bitmapData();
@@ -110,12 +170,12 @@ void renderContent(cairo_t* cr, DisplayObject* obj, const Transform2D& local, co
         cairo_restore(cr);
     } else if (auto* button = dynamic_cast<SimpleButton*>(obj)) {
         // A simple button shows the state object of its pointer state.
-        if (DisplayObject* state = button->currentState()) renderTree(cr, state, t, a, true);
+        if (DisplayObject* state = button->currentState()) renderTree(cr, state, t, a, true, canvas);
     }
 }
 
 // The subtree drawn offscreen, run through the filters, and laid back.
-bool renderFiltered(cairo_t* cr, DisplayObject* obj, Array* filters, const Transform2D& parentToDevice,
+bool renderFiltered(cairo_t* cr, DisplayObject* obj, const Array* filters, const Transform2D& parentToDevice,
                     double alpha) {
     Transform2D t = obj->localTransform().then(parentToDevice);
     Bounds box = obj->subtreeBounds(true).transformed(t);
@@ -144,7 +204,7 @@ bool renderFiltered(cairo_t* cr, DisplayObject* obj, Array* filters, const Trans
     if (w > kMaxFilterSide || h > kMaxFilterSide) return false;  // too big: drawn unfiltered
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* off = cairo_create(s);
-    renderTree(off, obj, parentToDevice.then(Transform2D::translation(-x0, -y0)), 1, false);
+    renderTree(off, obj, parentToDevice.then(Transform2D::translation(-x0, -y0)), 1, false, Canvas::of(off));
     cairo_destroy(off);
     for (const Dynamic& f : filters->items)
         if (auto* bf = f.as<BitmapFilter>()) bf->applyToSurface(PixelSurface{s});
@@ -157,27 +217,37 @@ bool renderFiltered(cairo_t* cr, DisplayObject* obj, Array* filters, const Trans
     return true;
 }
 
-void renderTree(cairo_t* cr, DisplayObject* obj, const Transform2D& parentToDevice, double alpha, bool withFilters) {
+// Every drawing step sets the matrix it draws with, so the state needs saving only around
+// a clip.
+void renderTree(cairo_t* cr, DisplayObject* obj, const Transform2D& parentToDevice, double alpha, bool withFilters,
+                const Canvas& canvas) {
     if (!obj->get_visible()) return;
     double a = alpha * obj->get_alpha();
     if (!(a > 0)) return;
     if (withFilters) {
-        Ref<Array> filters = obj->get_filters();
-        if (filters && !filters->items.empty() && renderFiltered(cr, obj, filters.get(), parentToDevice, a)) return;
+        const Array* filters = obj->filtersIfAny();
+        if (filters && !filters->items.empty() &&
+            renderFiltered(cr, obj, filters, parentToDevice, a))
+            return;
     }
     Transform2D local = obj->localTransform();
     Transform2D t = local.then(parentToDevice);
     Ref<Rectangle> sr = obj->get_scrollRect();
-    cairo_save(cr);
+    const Canvas* inside = &canvas;
+    Canvas clipped;
     if (sr) {
+        cairo_save(cr);
         setMatrix(cr, t);
-        cairo_rectangle(cr, sr->x, sr->y, std::max(0.0, sr->width), std::max(0.0, sr->height));
+        double w = std::max(0.0, sr->width), h = std::max(0.0, sr->height);
+        cairo_rectangle(cr, sr->x, sr->y, w, h);
         cairo_clip(cr);
+        clipped = canvas.clippedTo(t, sr->x, sr->y, w, h);
+        inside = &clipped;
     }
-    renderContent(cr, obj, local, parentToDevice, a);
-    if (auto* c = dynamic_cast<DisplayObjectContainer*>(obj))
-        for (const Ref<DisplayObject>& child : c->children()) renderTree(cr, child.get(), t, a, true);
-    cairo_restore(cr);
+    renderContent(cr, obj, local, parentToDevice, a, *inside);
+    if (DisplayObjectContainer* c = obj->asContainer())
+        for (const Ref<DisplayObject>& child : c->children()) renderTree(cr, child.get(), t, a, true, *inside);
+    if (sr) cairo_restore(cr);
 }
 
 bool writePng(cairo_surface_t* s, const String& path) {
@@ -197,7 +267,8 @@ void DisplayRenderer::renderStage(Stage& stage, uint32_t* pixels, int width, int
     cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels),
                                                              CAIRO_FORMAT_ARGB32, width, height, stride);
     cairo_t* cr = cairo_create(s);
-    for (const Ref<DisplayObject>& child : stage.children()) renderTree(cr, child.get(), Transform2D(), 1, true);
+    const Canvas canvas = Canvas::of(cr);
+    for (const Ref<DisplayObject>& child : stage.children()) renderTree(cr, child.get(), Transform2D(), 1, true, canvas);
     cairo_destroy(cr);
     cairo_surface_flush(s);
     cairo_surface_destroy(s);
@@ -212,7 +283,7 @@ void DisplayRenderer::drawInto(BitmapData* target, DisplayObject* obj, const Tra
     // The object's own placement does not count: its content space maps through m.
     Transform2D inv;
     Transform2D base = obj->localTransform().invert(inv) ? inv.then(m) : m;
-    renderTree(cr, obj, base, 1, true);
+    renderTree(cr, obj, base, 1, true, Canvas::of(cr));
     cairo_destroy(cr);
     target->readFromSurface(surface);
 }

@@ -2,12 +2,21 @@
 #include <algorithm>
 #include "kit/display/BitmapData.h"
 #include "kit/display/DisplayObject.h"
+#include "kit/display/GraphicsPicture.h"
 #include "kit/display/GraphicsRenderer.h"
 #include "kit/display/Matrix.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Containers.h"
 
 Graphics::Graphics() = default;
+Graphics::~Graphics() = default;
+
+void Graphics::changed() {
+    _boundsValid = false;
+    _pictureAsks = 0;
+    _picture.reset();
+    if (_owner) _owner->markDisplayChanged();
+}
 
 void Graphics::add(GraphicsCommand::Op op, std::initializer_list<double> v, uint32_t style) {
     GraphicsCommand c{op};
@@ -15,14 +24,17 @@ void Graphics::add(GraphicsCommand::Op op, std::initializer_list<double> v, uint
     for (double d : v) c.v[i++] = d;
     c.style = style;
     _list.commands.push_back(c);
-    _boundsValid = false;
-    if (_owner) _owner->markDisplayChanged();
+    changed();
 }
 
 void Graphics::clear() {
     _list.clear();
-    _boundsValid = false;
-    if (_owner) _owner->markDisplayChanged();
+    changed();
+}
+
+const GraphicsPicture* Graphics::picture() const {
+    if (_pictureAsks < 2 && ++_pictureAsks == 2) _picture = GraphicsPicture::make(_list);
+    return _picture.get();
 }
 
 void Graphics::addFill(GraphicsFill f) {

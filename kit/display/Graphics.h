@@ -5,6 +5,7 @@
 // still drawn), and a fill with alpha 0 draws nothing yet still catches the mouse.
 // Styles are copied when recorded, so callers may reuse their matrix objects.
 #include <cmath>
+#include <memory>
 #include "kit/display/GraphicsCommand.h"
 #include "kit/display/Transform2D.h"
 #include "runtime/Dynamic.h"
@@ -14,11 +15,13 @@ class BitmapData;
 class Matrix;
 
 class DisplayObject;
+class GraphicsPicture;
 
 class Graphics : public Object {
     RT_CLASS(Graphics)
 public:
     Graphics();
+    ~Graphics() override;
 
     // Drops the commands and resets the fill and line style.
     void clear();
@@ -57,12 +60,19 @@ public:
     bool isEmpty() const { return _list.empty(); }
     // The object that draws these graphics; its stage paints again when they change.
     void setOwner(DisplayObject* owner) { _owner = owner; }
+    // The list's pixels for copying (see GraphicsPicture), made when the list is painted a
+    // second time unchanged (a list redrawn for every paint is never worth it); null when
+    // the list has to be drawn.
+    const GraphicsPicture* picture() const;
 
 private:
     void add(GraphicsCommand::Op op, std::initializer_list<double> v = {}, uint32_t style = 0);
     void addFill(GraphicsFill f);
+    void changed();
     GraphicsCommandList _list;
     DisplayObject* _owner = nullptr;  // cleared by the owner's destructor
     mutable bool _boundsValid = false;
     mutable Bounds _fillBounds, _strokeBounds;
+    mutable uint8_t _pictureAsks = 0;  // since the last change: 2 once the picture is made
+    mutable std::unique_ptr<GraphicsPicture> _picture;
 };

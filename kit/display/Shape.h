@@ -10,6 +10,7 @@ public:
     ~Shape() override;
     Graphics* get_graphics();
     Graphics* graphicsIfAny() const { return _graphics.get(); }
+    Graphics* drawnGraphics() const override { return _graphics.get(); }
     Bounds contentBounds(bool withStrokes) override;
     bool contentHit(double x, double y) override;
 

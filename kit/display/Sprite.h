@@ -18,6 +18,7 @@ public:
     bool contentHit(double x, double y) override;
     // The graphics when something was drawn, else null (no allocation).
     Graphics* graphicsIfAny() const { return _graphics.get(); }
+    Graphics* drawnGraphics() const override { return _graphics.get(); }
 
 private:
     Ref<Graphics> _graphics;
