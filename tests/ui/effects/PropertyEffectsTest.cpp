@@ -2,6 +2,8 @@
 // current values, and what they write on every step.
 #include <cmath>
 #include "EffectsTestSupport.h"
+#include "kit/display/Sprite.h"
+#include "runtime/ClassBuilder.h"
 #include "ui/effects/Fade.h"
 #include "ui/effects/Move.h"
 #include "ui/effects/Resize.h"
@@ -49,7 +51,70 @@ Ref<UIComponent> component(double x, double y, double w, double h) {
 }
 }  // namespace
 
+// A sprite whose x and y are registered again by its own class, counting the writes that
+// reach it by name.
+class CountingSprite : public Sprite {
+    RT_CLASS(CountingSprite)
+public:
+    int writes = 0;
+    double getX() const { return get_x(); }
+    void setX(double v) {
+        ++writes;
+        set_x(v);
+    }
+    double getY() const { return get_y(); }
+    void setY(double v) {
+        ++writes;
+        set_y(v);
+    }
+};
+
+RT_REGISTER_CLASS(CountingSprite, "test.effects.CountingSprite", Sprite) {
+    b.property("x", &CountingSprite::getX, &CountingSprite::setX);
+    b.property("y", &CountingSprite::getY, &CountingSprite::setY);
+}
+
 class PropertyEffectsTest : public EngineTest {};
+
+TEST_F(PropertyEffectsTest, OneMoveWritesTargetsOfEveryKindThroughTheirOwnMembers) {
+    // Display objects of three classes in turns, a dynamic object, a sealed object with x
+    // and y fields: each gets its own class's member on every step.
+    auto plain = make<Sprite>(), plain2 = make<Sprite>();
+    auto counting = make<CountingSprite>(), counting2 = make<CountingSprite>();
+    auto ui = component(5, 6, 10, 10);
+    auto loose = thing(7, 8);
+    auto rect = make<Rectangle>(9, 10, 1, 1);
+    auto targets = Array::of({Dynamic(plain), Dynamic(counting), Dynamic(ui), Dynamic(plain2), Dynamic(loose),
+                              Dynamic(counting2), Dynamic(rect)});
+    auto m = make<Move>();
+    m->xBy = 40.3;
+    m->yTo = -12;
+    m->set_duration(300);
+    m->play(targets);
+    auto expectWritten = [&] {
+        Object* values = m->animator->get_currentValue().get();
+        for (size_t i = 0; i < targets->items.size(); ++i) {
+            SCOPED_TRACE(i);
+            Object* o = targets->items[i].asObject();
+            for (const char* p : {"x", "y"}) {
+                double want = std::floor(values->getField(p + std::to_string(i)).toNumber() + 0.5);
+                EXPECT_EQ(o->getField(p).toNumber(), want) << p;
+            }
+        }
+    };
+    expectWritten();
+    int frames = 0;
+    for (; frames < 40 && m->get_started(); ++frames) {
+        frameAfter(17);
+        expectWritten();
+    }
+    EXPECT_EQ(plain->get_x(), 40);
+    EXPECT_EQ(rect->x, 49);
+    EXPECT_EQ(loose->getField("y").toNumber(), -12);
+    // x and y on the first step inside play, then on every frame.
+    EXPECT_EQ(counting->writes, 2 * (frames + 1));
+    EXPECT_EQ(counting2->writes, counting->writes);
+}
 
 TEST_F(PropertyEffectsTest, FromToByTableOfMove) {
     const double N = NAN;
