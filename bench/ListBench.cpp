@@ -2,7 +2,8 @@
 // 100,000 strings, driven through the stage: a press committed and validated (painting
 // apart), a ctrl-press among 50,000 selected rows, a shift-press from row 0 to row 50,000
 // and reading its selectedItems; sorting the source in place then refresh, filtering by a
-// 50,000-item source, replaceAll 100,000 → 50,000 against 10,000 → 5,000; and a walk from
+// 50,000-item source, replaceAll 100,000 → 50,000 against 10,000 → 5,000 (shown, not shown,
+// and heard by two idle listeners: the floor of one event per step); and a walk from
 // top to bottom one row at a time as a key handler would move, with its step percentiles,
 // a step near row 100 against one near row 99,000 and the most renderers alive.
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 #include "kit/display/Stage.h"
+#include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "ui/collections/ArrayCollection.h"
 #include "ui/components/DataGroup.h"
@@ -265,6 +267,35 @@ static void BM_ReplaceAllToHalfUnshown(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReplaceAllToHalfUnshown)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same collection change heard by two listeners that do nothing, bound weakly as the
+// list and its data group are: what sending one event per element step costs by itself.
+namespace {
+class IdleListener : public Object {
+public:
+    int heard = 0;
+    void hear(CollectionEvent*) { ++heard; }
+};
+}  // namespace
+
+static void BM_ReplaceAllToHalfToIdleListeners(benchmark::State& state) {
+    const int n = int(state.range(0));
+    auto from = strings(n);
+    auto to = make<Array>();
+    for (int i = 0; i < n; i += 2) to->items.push_back(Dynamic(String("new ") + std::to_string(i)));
+    auto a = make<IdleListener>(), b = make<IdleListener>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto c = make<ArrayCollection>(make<Array>(from->items));
+        for (IdleListener* l : {a.get(), b.get()})
+            c->addEventListener(CollectionEvent::COLLECTION_CHANGE, bindMethod(l, &IdleListener::hear), false, 0, true);
+        auto target = make<Array>(to->items);
+        state.ResumeTiming();
+        c->replaceAll(target);
+    }
+    state.counters["events"] = double(a->heard) / double(state.iterations());
+}
+BENCHMARK(BM_ReplaceAllToHalfToIdleListeners)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // From the top to the bottom one row at a time: setSelectedIndex(i + 1, true), the data
 // group's DOWN delta when the row leaves the window, one validation per step.

@@ -7,6 +7,8 @@
 ArrayCollection::ArrayCollection(const Ref<Array>& source)
     : _source(source ? source : make<Array>()), eventDispatcher(make<EventDispatcher>(this)) {}
 
+bool ArrayCollection::heard() const { return eventDispatcher->hasEventListener(CollectionEvent::COLLECTION_CHANGE); }
+
 void ArrayCollection::rangeError(int index) {
     RangeError::raise("索引:\"" + std::to_string(index) + "\"超出集合元素索引范围");
 }
@@ -48,7 +50,7 @@ void ArrayCollection::addItemAt(const Dynamic& item, int index) {
     closeGap();
     auto& items = _source->items;
     items.insert(items.begin() + index, item);
-    dispatchCoEvent(CollectionEventKind::ADD, index, -1, Array::of({item}));
+    if (heard()) dispatchCoEvent(CollectionEventKind::ADD, index, -1, Array::of({item}));
 }
 
 Dynamic ArrayCollection::getItemAt(int index) { return index < 0 ? Dynamic() : _source->get(physical(index)); }
@@ -79,7 +81,7 @@ Dynamic ArrayCollection::removeItemAt(int index) {
     auto& items = _source->items;
     Dynamic removed = items[size_t(index)];
     items.erase(items.begin() + index);
-    dispatchCoEvent(CollectionEventKind::REMOVE, index, -1, Array::of({removed}));
+    if (heard()) dispatchCoEvent(CollectionEventKind::REMOVE, index, -1, Array::of({removed}));
     return removed;
 }
 
@@ -88,7 +90,7 @@ Dynamic ArrayCollection::replaceItemAt(const Dynamic& item, int index) {
     closeGap();
     Dynamic old = _source->items[size_t(index)];
     _source->items[size_t(index)] = item;
-    dispatchCoEvent(CollectionEventKind::REPLACE, index, -1, Array::of({item}), Array::of({old}));
+    if (heard()) dispatchCoEvent(CollectionEventKind::REPLACE, index, -1, Array::of({item}), Array::of({old}));
     return old;
 }
 
@@ -106,7 +108,7 @@ void ArrayCollection::replaceAll(const Ref<Array>& value) {
         _gapAt = n;
         Dynamic removed = _source->items[size_t(n + _gapSize)];
         ++_gapSize;
-        dispatchCoEvent(CollectionEventKind::REMOVE, n, -1, Array::of({removed}));
+        if (heard()) dispatchCoEvent(CollectionEventKind::REMOVE, n, -1, Array::of({removed}));
     }
     closeGap();
     for (int i = 0; i < n; ++i) {
@@ -130,6 +132,8 @@ Dynamic ArrayCollection::moveItemAt(int oldIndex, int newIndex) {
 
 void ArrayCollection::dispatchCoEvent(const String& kind, int location, int oldLocation, const Ref<Array>& items,
                                       const Ref<Array>& oldItems) {
+    // Nobody to tell: a collection that is not shown changes without making events.
+    if (!heard()) return;
     eventDispatcher->dispatchEvent(make<CollectionEvent>(CollectionEvent::COLLECTION_CHANGE, false, false, kind,
                                                          location, oldLocation, items, oldItems));
 }

@@ -60,6 +60,8 @@ public:
 
 private:
     [[noreturn]] static void rangeError(int index);
+    // Whether a change event would reach anybody; unheard ones are not made.
+    bool heard() const;
     // While replaceAll takes the tail off one item at a time, the removed items stay in the
     // array as a gap of _gapSize slots from _gapAt, so that each step costs O(1) instead of
     // shifting the rest of the tail. The collection's own reads skip the gap; anything

@@ -105,6 +105,8 @@ bool DataGroup::virtualLayoutOn() { return _layout && _layout->get_useVirtualLay
 
 void DataGroup::dispatchRendererEvent(const String& type, const RendererRef& renderer, int index,
                                       const Dynamic& data) {
+    // An event nobody can hear is not made: a long removal sends one per item.
+    if (!willTrigger(type)) return;
     dispatchEvent(make<RendererExistenceEvent>(type, false, false, renderer.objectRef(), index, data));
 }
 
@@ -360,6 +362,26 @@ void DataGroup::resetRenderersIndices() {
     if (indexToRenderer.empty()) return;
     if (virtualLayoutOn()) {
         if (!virtualRendererIndices) return;
+        // The announced indices ascend, like the slots: one walk over both finds the
+        // renderers instead of a search per index.
+        const std::vector<int>& announced = virtualRendererIndices->items;
+        if (std::is_sorted(announced.begin(), announced.end())) {
+            size_t k = 0;
+            for (int i : announced) {
+                while (k < indexToRenderer.size() && indexToRenderer[k].first < i) ++k;
+                if (k == indexToRenderer.size()) break;
+                if (indexToRenderer[k].first != i) continue;
+                RendererRef r = indexToRenderer[k].second;
+                const size_t slots = indexToRenderer.size();
+                r->set_itemIndex(i);
+                // A renderer that changed the slots meanwhile: find the place again.
+                if (indexToRenderer.size() != slots || k >= slots || indexToRenderer[k].first != i)
+                    k = size_t(std::lower_bound(indexToRenderer.begin(), indexToRenderer.end(), i,
+                                                [](const auto& slot, int j) { return slot.first < j; }) -
+                               indexToRenderer.begin());
+            }
+            return;
+        }
         for (int i : virtualRendererIndices->items) resetRendererItemIndex(i);
         return;
     }
@@ -469,8 +491,8 @@ void DataGroup::layout_useVirtualLayoutChangedHandler(Event*) { changeUseVirtual
 // ---- Collection changes ----
 
 void DataGroup::onCollectionChange(CollectionEvent* event) {
-    Dynamic kind = event->kind ? Dynamic(*event->kind) : Dynamic();
-    auto is = [&](const char* k) { return SignOperation::equals(kind, Dynamic(String(k))); };
+    // Kinds are strings: loose equality with one is plain equality, and no kind matches none.
+    auto is = [&](const char* k) { return event->kind && *event->kind == k; };
     auto first = [](const Ref<Array>& items) { return items ? items->get(0) : Dynamic(); };
     if (is("add")) {
         itemAddedHandler(event->items, event->location);
