@@ -72,14 +72,15 @@ void EventDispatcher::invokeListeners(Event* event, bool capture) {
     ListPtr snapshot = it->second;  // listeners added or removed now do not change this dispatch
     KeepAlive self(this);  // a listener may drop the last owner of this dispatcher
     event->currentTarget = dispatchTarget();
-    Dynamic arg(static_cast<Object*>(event));
+    // One argument list for every listener of this dispatch: the same event goes to each.
+    const DynArgs args{Dynamic(static_cast<Object*>(event))};
     for (const Listener& l : *snapshot) {
         if (l.capture != capture) continue;
         if (l.fn->isDead()) {
             dropDead(event->type, l.fn.get(), l.capture);
             continue;
         }
-        l.fn->call(DynArgs{arg});
+        l.fn->call(args);
         if (event->immediatePropagationStopped()) break;
     }
 }
