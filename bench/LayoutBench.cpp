@@ -154,6 +154,12 @@ void BM_VirtualTileStep(benchmark::State& state) {
     const bool walking = state.range(1) != 0, wholePass = state.range(2) != 0;
     auto g = virtualTiles(count, walking);
     auto twin = virtualTiles(count, true);
+    auto run = [wholePass](VirtualTestGroup& group) {
+        if (!wholePass) return group.step(NavigationUnit::get_DOWN());
+        group.invalidateSize();
+        group.invalidateDisplayList();
+        group.settle();
+    };
     uint64_t k = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -161,21 +167,9 @@ void BM_VirtualTileStep(benchmark::State& state) {
         scrollTo(*g, from);
         scrollTo(*twin, from);
         state.ResumeTiming();
-        if (wholePass) {
-            g->invalidateSize();
-            g->invalidateDisplayList();
-            g->settle();
-        } else {
-            g->step(NavigationUnit::get_DOWN());
-        }
+        run(*g);
         state.PauseTiming();
-        if (wholePass) {
-            twin->invalidateSize();
-            twin->invalidateDisplayList();
-            twin->settle();
-        } else {
-            twin->step(NavigationUnit::get_DOWN());
-        }
+        run(*twin);
         TileLayout *a = tilesOf(*g), *b = tilesOf(*twin);
         if (a->startIndex != b->startIndex || a->endIndex != b->endIndex ||
             a->get_columnCount() != b->get_columnCount() || a->get_rowCount() != b->get_rowCount() ||

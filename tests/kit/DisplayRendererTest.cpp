@@ -18,11 +18,7 @@ uint32_t stagePixel(Stage* s, int x, int y) {
     return p;  // the stage is opaque: premultiplied equals plain
 }
 
-String out(const char* name) {
-    String dir = String(ORVANA_BINARY_DIR) + "/test-output";
-    mkdir(dir.c_str(), 0755);
-    return dir + "/" + name + ".png";
-}
+String out(const char* name) { return drawtest::pngPath(name); }
 
 }  // namespace
 

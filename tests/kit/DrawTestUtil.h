@@ -37,12 +37,19 @@ struct Canvas {
     }
     void save(const std::string& name) const { savePng(surface, name); }
 
-    static void savePng(cairo_surface_t* s, const std::string& name) {
-        std::string dir = std::string(ORVANA_BINARY_DIR) + "/test-output";
-        mkdir(dir.c_str(), 0755);
-        cairo_surface_write_to_png(s, (dir + "/" + name + ".png").c_str());
-    }
+    static void savePng(cairo_surface_t* s, const std::string& name);
 };
+
+// Where a test's picture of that name goes: <build>/test-output/<name>.png.
+inline std::string pngPath(const std::string& name) {
+    std::string dir = std::string(ORVANA_BINARY_DIR) + "/test-output";
+    mkdir(dir.c_str(), 0755);
+    return dir + "/" + name + ".png";
+}
+
+inline void Canvas::savePng(cairo_surface_t* s, const std::string& name) {
+    cairo_surface_write_to_png(s, pngPath(name).c_str());
+}
 
 // Every channel within tol.
 inline bool near(uint32_t a, uint32_t b, int tol = 8) {

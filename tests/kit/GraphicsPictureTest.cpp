@@ -4,7 +4,6 @@
 // draws into bitmaps. Each scene is built twice; the twin records its graphics afresh before
 // every paint, so that Cairo draws all of it.
 #include <gtest/gtest.h>
-#include <cstring>
 #include <random>
 #include "DrawTestUtil.h"
 #include "kit/display/BitmapData.h"
@@ -137,11 +136,7 @@ std::string firstDifference(Stage* a, Stage* b) {
     return "";
 }
 
-String out(const char* name) {
-    String dir = String(ORVANA_BINARY_DIR) + "/test-output";
-    mkdir(dir.c_str(), 0755);
-    return dir + "/" + name + ".png";
-}
+String out(const char* name) { return drawtest::pngPath(name); }
 
 }  // namespace
 
