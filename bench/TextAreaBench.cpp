@@ -2,9 +2,14 @@
 // paragraphs, driven by events queued on the stage, each step timed to its painted frame:
 // the text set, keystrokes at the end and in the middle (p50 and p99 of each keystroke
 // with its frame), ctrl+End, the vertical bar set to its maximum, ctrl+A.
+// Beside the set text and the keystroke in the middle, the same work done with Pango alone
+// in the same run, alternating with the area: one layout per paragraph at the field's width
+// and font, the first screen drawn; and the middle paragraph laid out again with one
+// character more, its screen drawn.
 // TEXTAREA_BENCH_EACH=1 prints every keystroke's time; TEXTAREA_BENCH_PNG=path saves the
 // stage after typing at the end.
 #include <benchmark/benchmark.h>
+#include <pango/pangocairo.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -12,9 +17,11 @@
 #include <functional>
 #include <vector>
 #include "kit/display/DisplayRenderer.h"
+#include "kit/display/Font.h"
 #include "kit/display/Stage.h"
 #include "kit/display/TextField.h"
 #include "runtime/ClassInfo.h"
+#include "platform/SystemFonts.h"
 #include "src/avatar/Utf8StringOperation.h"
 #include "ui/components/EditableText.h"
 #include "ui/components/Scroller.h"
@@ -94,6 +101,116 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
 }
 
+// The peer: Pango by itself, one layout per paragraph, wrapped at the width the area's text
+// is laid out at, in the area's font.
+class PangoPeer {
+public:
+    PangoPeer() {
+        _map = pango_cairo_font_map_new();
+        _ctx = pango_font_map_create_context(_map);
+        cairo_font_options_t* o = cairo_font_options_create();
+        cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
+        cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_SLIGHT);
+        cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_ON);
+        pango_cairo_context_set_font_options(_ctx, o);
+        cairo_font_options_destroy(o);
+        _surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 300);
+        _cr = cairo_create(_surface);
+    }
+    ~PangoPeer() {
+        clear();
+        if (_font) pango_font_description_free(_font);
+        cairo_destroy(_cr);
+        cairo_surface_destroy(_surface);
+        g_object_unref(_ctx);
+        g_object_unref(_map);
+    }
+
+    void setStyle(const TextFormat* f, double width) {
+        if (_font) pango_font_description_free(_font);
+        Ref<Font> font = SystemFonts::getFontInstance(f);
+        _font = pango_font_description_new();
+        pango_font_description_set_family(_font, font ? font->fontName.c_str() : f->fontName("sans-serif").c_str());
+        pango_font_description_set_absolute_size(_font, f->sizeOr(12) * PANGO_SCALE);
+        _width = width;
+    }
+
+    // Every paragraph of text laid out, the lines in a 300-pixel screen drawn; the lines laid out.
+    int setText(const String& text) {
+        clear();
+        size_t at = 0;
+        while (at < text.size()) {
+            size_t end = text.find('\n', at);
+            if (end == String::npos) end = text.size();
+            _paras.push_back(text.substr(at, end - at));
+            at = end + 1;
+        }
+        int lines = 0;
+        for (const String& p : _paras) {
+            PangoLayout* l = newLayout(p);
+            lines += pango_layout_get_line_count(l);
+            _layouts.push_back(l);
+        }
+        drawScreen(0);
+        return lines;
+    }
+
+    // One character more in the middle paragraph: that paragraph laid out again and drawn.
+    void typeInMiddle(const char* c) {
+        size_t i = _paras.size() / 2;
+        String& p = _paras[i];
+        size_t at = p.size() / 2;
+        while (at > 0 && (static_cast<unsigned char>(p[at]) & 0xC0) == 0x80) --at;
+        p.insert(at, c);
+        g_object_unref(_layouts[i]);
+        _layouts[i] = newLayout(p);
+        drawScreen(i);
+    }
+
+private:
+    PangoLayout* newLayout(const String& text) {
+        PangoLayout* l = pango_layout_new(_ctx);
+        pango_layout_set_font_description(l, _font);
+        pango_layout_set_width(l, int(_width * PANGO_SCALE));
+        pango_layout_set_wrap(l, PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_text(l, text.data(), int(text.size()));
+        pango_layout_get_line_count(l);  // lays it out
+        return l;
+    }
+
+    void drawScreen(size_t from) {
+        cairo_save(_cr);
+        cairo_set_source_rgb(_cr, 1, 1, 1);
+        cairo_paint(_cr);
+        cairo_set_source_rgb(_cr, 0, 0, 0);
+        double y = 0;
+        for (size_t i = from; i < _layouts.size() && y < 300; ++i) {
+            cairo_move_to(_cr, 2, y);
+            pango_cairo_show_layout(_cr, _layouts[i]);
+            PangoRectangle logical;
+            pango_layout_get_pixel_extents(_layouts[i], nullptr, &logical);
+            y += logical.height;
+        }
+        cairo_restore(_cr);
+        cairo_surface_flush(_surface);
+    }
+
+    void clear() {
+        for (PangoLayout* l : _layouts) g_object_unref(l);
+        _layouts.clear();
+        _paras.clear();
+    }
+
+    PangoFontMap* _map;
+    PangoContext* _ctx;
+    cairo_surface_t* _surface;
+    cairo_t* _cr;
+    PangoFontDescription* _font = nullptr;
+    double _width = 100;
+    std::vector<String> _paras;
+    std::vector<PangoLayout*> _layouts;
+};
+
 struct Area {
     Ref<TextArea> area;
     EditableText* element() { return dynamic_cast<EditableText*>(area->textDisplay.get()); }
@@ -141,24 +258,52 @@ void reportKeystrokes(benchmark::State& state, const std::vector<double>& ms) {
 }
 }  // namespace
 
-// set_text of the megabyte to the first frame that paints it.
+double median(const std::vector<double>& v) { return percentile(v, 0.5); }
+
+TextField* fieldOf(Area& a) { return a.element()->textField.get(); }
+
+// The peer set to the area's font and to the width its text is laid out at.
+void matchPeer(PangoPeer& peer, Area& a) {
+    TextField* f = fieldOf(a);
+    peer.setStyle(f->get_defaultTextFormat().get(), f->get_width() - 2 * TextLayout::GUTTER);
+}
+
+double paragraphsOf(const String& text) { return double(std::count(text.begin(), text.end(), '\n') + 1); }
+
+// set_text of the megabyte to the first frame that paints it, and Pango laying out the same
+// paragraphs, alternating.
 static void BM_SetTextToFirstPaint(benchmark::State& state) {
     String text = paragraphs(kTextBytes);
+    PangoPeer peer;
+    std::vector<double> ours, peers, ratios, perPara;
     for (auto _ : state) {
         Area a = makeArea();
+        uint64_t before = fieldOf(a)->layout().paragraphLayouts();
         Clock::time_point t = Clock::now();
         a.area->set_text(text);
         double ms = toPaintedFrame(t);
         state.SetIterationTime(ms / 1000);
-        // The bar that the text brings in narrows the text: laid out again, once.
+        // Anything the first paint left for later is counted too.
         settle();
         state.counters["settled_ms"] = msSince(t);
-        state.counters["lines"] = a.element()->textField->get_numLines();
+        state.counters["lines"] = fieldOf(a)->get_numLines();
+        perPara.push_back(double(fieldOf(a)->layout().paragraphLayouts() - before) / paragraphsOf(text));
+        matchPeer(peer, a);
         benchStage()->removeChild(a.area.get());
+        Clock::time_point tp = Clock::now();
+        state.counters["peer_lines"] = peer.setText(text);
+        double pms = msSince(tp);
+        ours.push_back(ms);
+        peers.push_back(pms);
+        ratios.push_back(ms / pms);
     }
     state.counters["bytes"] = double(text.size());
+    state.counters["ms"] = median(ours);
+    state.counters["pango_ms"] = median(peers);
+    state.counters["ratio"] = median(ratios);
+    state.counters["layouts_per_paragraph"] = median(perPara);
 }
-BENCHMARK(BM_SetTextToFirstPaint)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_SetTextToFirstPaint)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // 200 characters and Enter typed after ctrl+End, each with its frame.
 static void BM_TypeAtEnd(benchmark::State& state) {
@@ -184,7 +329,8 @@ static void BM_TypeAtEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_TypeAtEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// 50 characters typed in the middle of the text.
+// 50 characters typed in the middle of the text, each followed by Pango laying out its
+// middle paragraph again with a character more.
 static void BM_TypeInTheMiddle(benchmark::State& state) {
     String text = paragraphs(kTextBytes);
     Area a = makeArea();
@@ -195,10 +341,21 @@ static void BM_TypeInTheMiddle(benchmark::State& state) {
     a.area->setSelection(middle, middle);
     toPaintedFrame(Clock::now());
     settle();
-    std::vector<double> ms;
+    PangoPeer peer;
+    matchPeer(peer, a);
+    peer.setText(text);
+    std::vector<double> ms, peers;
     for (auto _ : state)
-        for (int i = 0; i < 50; ++i) ms.push_back(timed([&] { benchStage()->queueTextInput(i % 2 ? "中" : "x"); }));
+        for (int i = 0; i < 50; ++i) {
+            const char* c = i % 2 ? "中" : "x";
+            ms.push_back(timed([&] { benchStage()->queueTextInput(c); }));
+            Clock::time_point t = Clock::now();
+            peer.typeInMiddle(c);
+            peers.push_back(msSince(t));
+        }
     reportKeystrokes(state, ms);
+    state.counters["pango_p50_ms"] = median(peers);
+    state.counters["ratio_p50"] = percentile(ms, 0.5) / median(peers);
     benchStage()->removeChild(a.area.get());
 }
 BENCHMARK(BM_TypeInTheMiddle)->Unit(benchmark::kMillisecond)->Iterations(1);
