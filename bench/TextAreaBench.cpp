@@ -346,7 +346,7 @@ static void BM_TypeInTheMiddle(benchmark::State& state) {
     peer.setText(text);
     std::vector<double> ms, peers;
     for (auto _ : state)
-        for (int i = 0; i < 50; ++i) {
+        for (int i = 0; i < (getenv("TEXTAREA_BENCH_KEYS") ? atoi(getenv("TEXTAREA_BENCH_KEYS")) : 50); ++i) {
             const char* c = i % 2 ? "中" : "x";
             ms.push_back(timed([&] { benchStage()->queueTextInput(c); }));
             Clock::time_point t = Clock::now();

@@ -328,6 +328,8 @@ void TextField::set_scrollH(double v) {
 }
 
 void TextField::clampScroll() {
+    // At the origin there is nothing to clamp: a new text is not laid out before its box is known.
+    if (_scrollV == 1 && _scrollH == 0) return;
     scrollTo(std::clamp(_scrollV, 1, get_maxScrollV()), std::clamp(_scrollH, 0.0, get_maxScrollH()));
 }
 

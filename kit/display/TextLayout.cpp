@@ -146,6 +146,78 @@ void TextLayout::patchUtf8(int begin, int end, const char32_t* s, size_t count) 
 void TextLayout::invalidate() {
     for (auto& p : _paras) p->dirty = true;
     _linesDirty = true;
+    _patch = false;
+}
+
+void TextLayout::markChanged(int from, int to, int added) {
+    if (_linesDirty) return;
+    auto lineEnd = [&](int k) { return _paras[size_t(k)]->firstLine + int(_paras[size_t(k)]->lines.size()); };
+    // Paragraphs outside a pending range are as the table has them: their lines are known.
+    if (!_patch) {
+        _patch = true;
+        _changedFrom = from;
+        _changedTo = to;
+        _staleFrom = _paras[size_t(from)]->firstLine;
+        _staleTo = lineEnd(to - 1);
+    } else {
+        if (from < _changedFrom) {
+            _changedFrom = from;
+            _staleFrom = _paras[size_t(from)]->firstLine;
+        }
+        if (to > _changedTo) {
+            _staleTo = lineEnd(to - 1);
+            _changedTo = to;
+        }
+    }
+    _changedTo += added - (to - from);
+}
+
+bool TextLayout::nothingLaidOut() const {
+    if (_linesDirty) return true;
+    if (!_patch || _changedFrom > 0 || _changedTo < int(_paras.size())) return false;
+    return std::all_of(_paras.begin(), _paras.end(), [](const ParaPtr& p) { return p->dirty; });
+}
+
+int TextLayout::runAt(int i) const {
+    auto it = std::upper_bound(_runs.begin(), _runs.end(), i, [](int v, const FormatRun& r) { return v < r.begin; });
+    return std::max(0, int(it - _runs.begin()) - 1);
+}
+
+void TextLayout::splitRunAt(int i) {
+    if (i <= 0 || i >= length()) return;
+    int r = runAt(i);
+    if (_runs[size_t(r)].begin == i) return;
+    _runs.insert(_runs.begin() + r + 1, FormatRun{i, _runs[size_t(r)].format});
+}
+
+void TextLayout::joinRuns(size_t from, size_t to) {
+    to = std::min(to, _runs.size() - 1);
+    for (size_t k = to; k > from && k < _runs.size(); --k)
+        if (_runs[k].format.get() == _runs[k - 1].format.get()) _runs.erase(_runs.begin() + long(k));
+}
+
+void TextLayout::spliceRuns(int begin, int end, int oldLength, std::vector<FormatRun>& inserted, int count) {
+    int delta = count - (end - begin);
+    // The format that goes on after the replaced characters.
+    bool tail = end < oldLength;
+    Ref<TextFormat> tailFormat = tail ? _runs[size_t(runAt(end))].format : Ref<TextFormat>();
+    auto first = std::lower_bound(_runs.begin(), _runs.end(), begin,
+                                  [](const FormatRun& r, int v) { return r.begin < v; });
+    auto last = std::upper_bound(first, _runs.end(), end, [](int v, const FormatRun& r) { return v < r.begin; });
+    for (FormatRun& r : inserted) r.begin += begin;
+    if (tail) inserted.push_back(FormatRun{begin + count, tailFormat});
+    for (auto it = last; it != _runs.end(); ++it) it->begin += delta;
+    size_t at = size_t(first - _runs.begin());
+    size_t replaced = size_t(last - first);
+    // Moved into the slots of the replaced runs first, the rest inserted or erased.
+    size_t common = std::min(replaced, inserted.size());
+    for (size_t k = 0; k < common; ++k) _runs[at + k] = std::move(inserted[k]);
+    if (inserted.size() > replaced)
+        _runs.insert(_runs.begin() + long(at + common), std::make_move_iterator(inserted.begin() + long(common)),
+                     std::make_move_iterator(inserted.end()));
+    else
+        _runs.erase(_runs.begin() + long(at + common), _runs.begin() + long(at + replaced));
+    if (!_runs.empty()) joinRuns(at > 0 ? at - 1 : 0, at + inserted.size());
 }
 
 int TextLayout::paraAt(int i) const {
@@ -165,15 +237,17 @@ void TextLayout::edit(int begin, int end, const std::u32string& s, size_t count,
     int oldRangeEnd = _paras[size_t(pj)]->offset + _paras[size_t(pj)]->length;
 
     // Room to grow: typing into a large text would otherwise move and fault in the whole
-    // character and format arrays on the keystroke that outgrows them.
+    // character array on the keystroke that outgrows it.
     size_t need = _chars.size() - size_t(end - begin) + count;
     if (need > _chars.capacity()) _chars.reserve(need + need / 4);
-    if (need > _fmts.capacity()) _fmts.reserve(need + need / 4);
+    std::vector<FormatRun> inserted;
+    for (size_t k = 0; k < count; ++k) {
+        Ref<TextFormat> f = formatOf(k);
+        if (inserted.empty() || inserted.back().format.get() != f.get()) inserted.push_back(FormatRun{int(k), f});
+    }
+    spliceRuns(begin, end, n, inserted, int(count));
     patchUtf8(begin, end, s.data(), count);
     _chars.replace(size_t(begin), size_t(end - begin), s.data(), count);
-    _fmts.erase(_fmts.begin() + begin, _fmts.begin() + end);
-    _fmts.insert(_fmts.begin() + begin, count, Ref<TextFormat>());
-    for (size_t k = 0; k < count; ++k) _fmts[size_t(begin) + k] = formatOf(k);
     int delta = int(count) - (end - begin);
 
     // Split the touched paragraphs again; those after them only move.
@@ -188,6 +262,7 @@ void TextLayout::edit(int begin, int end, const std::u32string& s, size_t count,
     // Only the text's last paragraph goes without a break, and it may be empty.
     if (at < rangeEnd || (throughLast && (fresh.empty() || at == rangeEnd)))
         fresh.push_back(newPara(at, rangeEnd - at));
+    markChanged(pi, pj + 1, int(fresh.size()));
     for (int k = pi; k <= pj; ++k) _spare.push_back(std::move(_paras[size_t(k)]));
     _paras.erase(_paras.begin() + pi, _paras.begin() + pj + 1);
     size_t added = fresh.size();
@@ -195,7 +270,6 @@ void TextLayout::edit(int begin, int end, const std::u32string& s, size_t count,
     for (size_t k = size_t(pi) + added; k < _paras.size(); ++k) _paras[k]->offset += delta;
     // A few spare engine layouts are enough for typing; a large edit lets the rest go.
     if (_spare.size() > 8) _spare.resize(8);
-    _linesDirty = true;
 }
 
 void TextLayout::replace(int begin, int end, const std::u32string& s, const Ref<TextFormat>& fmt) {
@@ -208,28 +282,28 @@ void TextLayout::replace(int begin, int end, const std::u32string& s, const std:
 }
 
 TextFormat* TextLayout::formatAt(int i) const {
-    if (_fmts.empty()) return nullptr;
-    return _fmts[size_t(std::clamp(i, 0, int(_fmts.size()) - 1))].get();
+    if (_runs.empty()) return nullptr;
+    return _runs[size_t(runAt(std::clamp(i, 0, length() - 1)))].format.get();
 }
 
 void TextLayout::applyFormat(int begin, int end, const TextFormat& f) {
     begin = std::clamp(begin, 0, length());
     end = std::clamp(end, begin, length());
-    // Characters that shared a format share the merged one.
-    TextFormat* lastSrc = nullptr;
-    Ref<TextFormat> lastNew;
-    for (int i = begin; i < end; ++i) {
-        if (_fmts[size_t(i)].get() != lastSrc) {
-            lastSrc = _fmts[size_t(i)].get();
-            lastNew = lastSrc ? lastSrc->clone() : make<TextFormat>();
-            lastNew->mergeFrom(f);
+    if (begin < end) {
+        splitRunAt(begin);
+        splitRunAt(end);
+        // Each run takes its own merged format: its characters shared one and still do.
+        for (size_t r = size_t(runAt(begin)); r < _runs.size() && _runs[r].begin < end; ++r) {
+            TextFormat* src = _runs[r].format.get();
+            Ref<TextFormat> merged = src ? src->clone() : make<TextFormat>();
+            merged->mergeFrom(f);
+            _runs[r].format = merged;
         }
-        _fmts[size_t(i)] = lastNew;
     }
     // The paragraph after a changed break takes its look from it when empty.
-    for (int p = paraAt(begin); p < int(_paras.size()) && _paras[size_t(p)]->offset <= end; ++p)
-        _paras[size_t(p)]->dirty = true;
-    _linesDirty = true;
+    int from = paraAt(begin), to = from;
+    while (to < int(_paras.size()) && _paras[size_t(to)]->offset <= end) _paras[size_t(to++)]->dirty = true;
+    markChanged(from, to, to - from);
 }
 
 Ref<TextFormat> TextLayout::commonFormat(int begin, int end) const {
@@ -239,24 +313,23 @@ Ref<TextFormat> TextLayout::commonFormat(int begin, int end) const {
         TextFormat* f = formatAt(begin);
         return f ? f->clone() : (_fallback ? _fallback->clone() : make<TextFormat>());
     }
-    Ref<TextFormat> r = _fmts[size_t(begin)]->clone();
-    TextFormat* last = _fmts[size_t(begin)].get();
-    for (int i = begin + 1; i < end; ++i)
-        if (_fmts[size_t(i)].get() != last) {
-            last = _fmts[size_t(i)].get();
-            r->intersectWith(*last);
-        }
-    return r;
+    size_t r = size_t(runAt(begin));
+    TextFormat* first = _runs[r].format.get();
+    Ref<TextFormat> common = first ? first->clone() : make<TextFormat>();
+    for (++r; r < _runs.size() && _runs[r].begin < end; ++r)
+        if (TextFormat* g = _runs[r].format.get()) common->intersectWith(*g);
+    return common;
 }
 
 std::vector<TextLayout::Run> TextLayout::runs() const {
     std::vector<Run> r;
-    for (int i = 0; i < length(); ++i) {
-        TextFormat* f = _fmts[size_t(i)].get();
+    for (size_t k = 0; k < _runs.size(); ++k) {
+        int end = k + 1 < _runs.size() ? _runs[k + 1].begin : length();
+        TextFormat* f = _runs[k].format.get();
         if (!r.empty() && (r.back().format == f || (r.back().format && f && r.back().format->sameAs(*f))))
-            r.back().end = i + 1;
+            r.back().end = end;
         else
-            r.push_back({i, i + 1, f});
+            r.push_back({_runs[k].begin, end, f});
     }
     return r;
 }
@@ -287,9 +360,9 @@ void TextLayout::setParagraphFallback(const Ref<TextFormat>& f) {
 
 const TextFormat* TextLayout::paraFormat(int pi) const {
     const Para& p = *_paras[size_t(pi)];
-    if (p.length > 0) return _fmts[size_t(p.offset)].get();
+    if (p.length > 0) return formatAt(p.offset);
     // The empty paragraph after a break looks like the break.
-    if (p.offset > 0) return _fmts[size_t(p.offset - 1)].get();
+    if (p.offset > 0) return formatAt(p.offset - 1);
     return _fallback.get();
 }
 
@@ -326,14 +399,19 @@ void TextLayout::layoutPara(Para& p, int index) {
     p.byteOf[size_t(content)] = int(utf8.size());
 
     PangoAttrList* attrs = pango_attr_list_new();
+    size_t run = content > 0 ? size_t(runAt(p.offset)) : 0;
+    auto runEnd = [&](size_t r) {
+        return std::min(content, (r + 1 < _runs.size() ? _runs[r + 1].begin : length()) - p.offset);
+    };
     for (int i = 0; i < content;) {
-        TextFormat* rf = _fmts[size_t(p.offset + i)].get();
-        int j = i + 1;
+        TextFormat* rf = _runs[run].format.get();
+        int j = runEnd(run);
         while (j < content) {
-            TextFormat* g = _fmts[size_t(p.offset + j)].get();
+            TextFormat* g = _runs[run + 1].format.get();
             if (g != rf && !(g && rf && g->sameAs(*rf))) break;
-            ++j;
+            j = runEnd(++run);
         }
+        ++run;
         const TextFormat* f = rf ? rf : _fallback.get();
         if (f) {
             guint b = guint(p.byteOf[size_t(i)]), e = guint(p.byteOf[size_t(j)]);
@@ -436,26 +514,93 @@ void TextLayout::ensure() {
         _generation = gLayoutGeneration;
         invalidate();
     }
-    if (!_linesDirty) return;
+    if (_linesDirty) rebuildLines();
+    else if (_patch) patchLines();
+}
+
+namespace {
+// The paragraph's lines at its place in the text.
+void placeLines(const std::vector<TextLayout::Line>& own, int offset, double top, int para,
+                std::vector<TextLayout::Line>& out) {
+    for (const TextLayout::Line& l : own) {
+        TextLayout::Line g = l;
+        g.offset += offset;
+        g.y += top;
+        g.para = para;
+        out.push_back(g);
+    }
+}
+}  // namespace
+
+void TextLayout::rebuildLines() {
     _linesDirty = false;
+    _patch = false;
     _lines.clear();
-    _textW = 0;
     double y = 0;
     for (size_t pi = 0; pi < _paras.size(); ++pi) {
         Para& p = *_paras[pi];
         if (p.dirty) layoutPara(p, int(pi));
         p.firstLine = int(_lines.size());
         p.top = y;
-        for (const Line& l : p.lines) {
-            Line g = l;
-            g.offset += p.offset;
-            g.y += y;
-            g.para = int(pi);
-            _lines.push_back(g);
-        }
-        _textW = std::max(_textW, p.width);
+        placeLines(p.lines, p.offset, y, int(pi), _lines);
         y += p.height + p.leading;
     }
+    measureText();
+}
+
+void TextLayout::patchLines() {
+    _patch = false;
+    int from = _changedFrom, to = _changedTo;
+    double y = 0;
+    if (from > 0) {
+        const Para& before = *_paras[size_t(from - 1)];
+        y = before.top + before.height + before.leading;
+    }
+    std::vector<Line> fresh;
+    for (int pi = from; pi < to; ++pi) {
+        Para& p = *_paras[size_t(pi)];
+        if (p.dirty) layoutPara(p, pi);
+        p.firstLine = _staleFrom + int(fresh.size());
+        p.top = y;
+        placeLines(p.lines, p.offset, y, pi, fresh);
+        y += p.height + p.leading;
+    }
+    // What moves the paragraphs after the changed ones, read before their lines move.
+    int lineShift = int(fresh.size()) - (_staleTo - _staleFrom);
+    double yShift = 0;
+    int charShift = 0, paraShift = 0;
+    if (to < int(_paras.size())) {
+        const Para& next = *_paras[size_t(to)];
+        const Line& old = _lines[size_t(_staleTo)];
+        yShift = y - next.top;
+        charShift = next.offset + next.lines.front().offset - old.offset;
+        paraShift = to - old.para;
+    }
+    // The changed lines put in place of the stale ones, in one move of the table's tail.
+    size_t common = std::min(fresh.size(), size_t(_staleTo - _staleFrom));
+    std::copy(fresh.begin(), fresh.begin() + long(common), _lines.begin() + _staleFrom);
+    if (fresh.size() > common)
+        _lines.insert(_lines.begin() + _staleFrom + long(common), fresh.begin() + long(common), fresh.end());
+    else
+        _lines.erase(_lines.begin() + _staleFrom + long(common), _lines.begin() + _staleTo);
+    if (lineShift || yShift != 0 || charShift || paraShift) {
+        for (size_t k = size_t(_staleFrom) + fresh.size(); k < _lines.size(); ++k) {
+            Line& l = _lines[k];
+            l.offset += charShift;
+            l.y += yShift;
+            l.para += paraShift;
+        }
+        for (size_t pi = size_t(to); pi < _paras.size(); ++pi) {
+            _paras[pi]->firstLine += lineShift;
+            _paras[pi]->top += yShift;
+        }
+    }
+    measureText();
+}
+
+void TextLayout::measureText() {
+    _textW = 0;
+    for (const ParaPtr& p : _paras) _textW = std::max(_textW, p->width);
     _textH = 0;
     if (!_chars.empty() && !_lines.empty()) {
         const Line& last = _lines.back();

@@ -1,10 +1,11 @@
 #pragma once
-// The text engine behind TextField: the characters (Unicode code points) with one format
-// per character, laid out with Pango over fontconfig and FreeType. Faces resolve through
+// The text engine behind TextField: the characters (Unicode code points) with their formats
+// kept as runs, laid out with Pango over fontconfig and FreeType. Faces resolve through
 // the system font lookup. Positions are in field pixels, with the 2-pixel gutter on each
 // side that text fields keep around their text. Main thread only.
 // Each paragraph (up to and with its "\r") is laid out on its own and only again when its
-// characters, formats or the box change, so an edit in a long text costs one paragraph.
+// characters, formats or the box change, so an edit in a long text costs one paragraph; the
+// line table is patched where those paragraphs lie, the lines after them only moved.
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,9 @@ public:
     int lineAtY(double y);
     // Paragraphs laid out since construction (a measure of the work edits cost).
     uint64_t paragraphLayouts() const { return _paraLayouts; }
+    // No paragraph is laid out for the text and box as they are: the next measurement lays
+    // out all of them (a new text, width or font).
+    bool nothingLaidOut() const;
     // Character at a field point (the gutter and scroll offsets taken into account),
     // -1 when the point is over no character.
     int charIndexAtPoint(double x, double y, double scrollH, int scrollV);
@@ -100,6 +104,14 @@ private:
     // Every paragraph is laid out again (box, options or fonts changed).
     void invalidate();
     void ensure();
+    // The whole line table built again, laying out the paragraphs that changed.
+    void rebuildLines();
+    // The line table patched for the paragraphs that changed since it was built.
+    void patchLines();
+    // The text's width and height from the laid-out paragraphs and the table.
+    void measureText();
+    // Paragraphs [from, to) are to be replaced by `added` (as many when only re-laid out).
+    void markChanged(int from, int to, int added);
     double lineTop(int scrollV);
     template <class FormatOf>
     void edit(int begin, int end, const std::u32string& s, size_t count, FormatOf formatOf);
@@ -107,12 +119,29 @@ private:
     // The format that decides a paragraph's alignment, margins and leading.
     const TextFormat* paraFormat(int p) const;
 
+    // A format from `begin` up to the next run's begin; neighbours never share a format object.
+    struct FormatRun {
+        int begin;
+        Ref<TextFormat> format;
+    };
+    int runAt(int i) const;
+    // A run begins at i (0 < i < length()), splitting the one that covered it.
+    void splitRunAt(int i);
+    // Neighbouring runs in [from, to] that share a format object become one.
+    void joinRuns(size_t from, size_t to);
+    // [begin, end) of the old characters now holds `inserted` (begins from 0) over count.
+    void spliceRuns(int begin, int end, int oldLength, std::vector<FormatRun>& inserted, int count);
+
     std::u32string _chars;
-    std::vector<Ref<TextFormat>> _fmts;
+    std::vector<FormatRun> _runs;  // empty exactly when the text is
     Ref<TextFormat> _fallback;
     double _w = 100, _h = 100;
     bool _wrap = false, _password = false;
+    // Every line to be built again; else, when _patch, lines [_staleFrom, _staleTo) of the
+    // table belong to what paragraphs [_changedFrom, _changedTo) replaced.
     bool _linesDirty = true;
+    bool _patch = false;
+    int _changedFrom = 0, _changedTo = 0, _staleFrom = 0, _staleTo = 0;
     uint32_t _generation = 0;
     uint64_t _paraLayouts = 0;
     // One paragraph and its engine layout; the engine's types stay inside the kit.

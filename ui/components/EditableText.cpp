@@ -6,6 +6,7 @@
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/NumberConv.h"
+#include "ui/components/Scroller.h"
 #include "ui/core/NavigationUnit.h"
 
 namespace {
@@ -276,6 +277,7 @@ void EditableText::commitProperties() {
         multilineChanged = true;
         restrictChanged = true;
     }
+    bool narrowed = narrowBesideVerticalBar();
     TextBase::commitProperties();
     if (editableChanged) {
         textField->set_type(_editable ? TextFieldType::INPUT : TextFieldType::DYNAMIC);
@@ -325,6 +327,26 @@ void EditableText::commitProperties() {
         remeasure = true;
     }
     if (remeasure) invalidateSize();
+    // The content size the scroller decides the bar by, from the one layout.
+    if (narrowed) updateContentSize();
+}
+
+bool EditableText::narrowBesideVerticalBar() {
+    if (!textField || !_clipAndEnableScrolling || !std::isnan(get_explicitWidth())) return false;
+    if (textField->get_length() == 0 || !textField->layout().nothingLaidOut()) return false;
+    auto* group = dynamic_cast<UIComponent*>(get_parent());
+    auto* scroller = group ? dynamic_cast<Scroller*>(group->get_parent()) : nullptr;
+    if (!scroller || scroller->get_viewport() != static_cast<IViewport*>(this)) return false;
+    VScrollBar* bar = scroller->verticalScrollBar.get();
+    if (!bar || bar->get_visible() || scroller->get_verticalScrollPolicy() != "auto") return false;
+    // The scroller takes the bar's width, less the inset it keeps anyway, from the viewport.
+    double inset = scroller->get_minViewportInset();
+    double narrower = get_width() - (std::max(inset, bar->get_preferredWidth()) - inset);
+    if (!(narrower > 0) || narrower >= get_width()) return false;
+    textField->set_DOLLAR_width(narrower);
+    // The display pass gives the field the width the scroller settles on.
+    invalidateDisplayList();
+    return true;
 }
 
 void EditableText::createTextField() {

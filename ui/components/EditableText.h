@@ -107,6 +107,11 @@ public:
     void textField_textInputHandler(Event* event);
 
 private:
+    // A text that no layout has seen yet, in a scroller whose automatic vertical bar is
+    // hidden, is given the width the bar would leave: a text that brings the bar in is laid
+    // out once; one that fits is laid out again at the full width, cheaply as it is short.
+    // True when the field was narrowed.
+    bool narrowBesideVerticalBar();
     // Height of the field's first line; 0 when it has none to measure.
     double lineHeight();
     // The largest vertical scroll position: the text's height plus the part line below it.
