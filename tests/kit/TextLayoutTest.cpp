@@ -219,3 +219,130 @@ TEST(TextLayout, AnEditInALongTextLaysOutOnlyItsParagraph) {
     EXPECT_LE(t.paragraphLayouts() - before, 22u);
     EXPECT_EQ(t.lines()[size_t(t.lineOfChar(middle + 1))].offset, middle + 1);  // the new paragraph's first line
 }
+
+namespace {
+
+// The lines, measurements and formats of t against a layout of the same characters and
+// formats built from nothing in one go.
+void expectSameAsFresh(TextLayout& t, double width, const std::string& where) {
+    std::vector<Ref<TextFormat>> perChar;
+    for (int i = 0; i < t.length(); ++i) perChar.push_back(Ref<TextFormat>(t.formatAt(i)));
+    TextLayout fresh;
+    fresh.setWidth(width);
+    fresh.setWordWrap(true);
+    fresh.replace(0, 0, t.chars(), perChar);
+    ASSERT_EQ(t.numLines(), fresh.numLines()) << where;
+    for (size_t i = 0; i < t.lines().size(); ++i) {
+        const TextLayout::Line &a = t.lines()[i], &b = fresh.lines()[i];
+        ASSERT_EQ(a.offset, b.offset) << where << " line " << i;
+        ASSERT_EQ(a.length, b.length) << where << " line " << i;
+        ASSERT_EQ(a.para, b.para) << where << " line " << i;
+        ASSERT_EQ(a.indexInPara, b.indexInPara) << where << " line " << i;
+        // Heights are whole 1/1024 pixels: sums of them are exact, patched or not.
+        ASSERT_EQ(a.y, b.y) << where << " line " << i;
+        ASSERT_EQ(a.x, b.x) << where << " line " << i;
+        ASSERT_EQ(a.width, b.width) << where << " line " << i;
+        ASSERT_EQ(a.height, b.height) << where << " line " << i;
+    }
+    ASSERT_EQ(t.textWidth(), fresh.textWidth()) << where;
+    ASSERT_EQ(t.textHeight(), fresh.textHeight()) << where;
+    for (int i = 0; i <= t.length(); ++i) ASSERT_EQ(t.lineOfChar(i), fresh.lineOfChar(i)) << where << " char " << i;
+    for (double y = -5; y < t.textHeight() + 20; y += 7) ASSERT_EQ(t.lineAtY(y), fresh.lineAtY(y)) << where << " y " << y;
+    for (int i = 0; i < t.length(); i += 3) {
+        double x[4], y[4];
+        ASSERT_EQ(t.charBox(i, x), fresh.charBox(i, y)) << where << " char " << i;
+        for (int k = 0; k < 4; ++k) ASSERT_EQ(x[k], y[k]) << where << " char " << i;
+    }
+}
+
+}  // namespace
+
+// A long random series of edits (typing, deleting, replacing, across paragraph breaks, in
+// several formats, and formats applied over ranges), checked now after each edit and now
+// after several: the patched line table is the one a full build gives, and the format runs
+// hold what a format per character would.
+TEST(TextLayout, PatchedLinesAndFormatRunsMatchAFullBuildOverRandomEdits) {
+    const char* const pieces[] = {"中文", "段落", "word ", "Latin text that wraps ", "\r", "\r\r", "。", "x", "更新程序正在下载"};
+    std::vector<Ref<TextFormat>> formats;
+    formats.push_back(yahei());
+    Ref<TextFormat> big = yahei();
+    big->size = Dynamic(22);
+    formats.push_back(big);
+    Ref<TextFormat> red = yahei();
+    red->color = Dynamic(0xFF0000);
+    formats.push_back(red);
+    Ref<TextFormat> spaced = yahei();
+    spaced->leading = Dynamic(5);
+    spaced->align = Dynamic("center");
+    formats.push_back(spaced);
+    // Merged into ranges as setTextFormat does.
+    TextFormat bold;
+    bold.bold = Dynamic(true);
+    TextFormat small(nullptr, Dynamic(9));
+    const TextFormat* merges[] = {&bold, &small};
+
+    const double width = 150;
+    TextLayout t;
+    t.setWidth(width);
+    t.setWordWrap(true);
+    // The straightforward version of the formats: one per character, merged by value.
+    std::vector<Ref<TextFormat>> model;
+    uint32_t seed = 2024;
+    auto next = [&](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % n;
+    };
+    for (int step = 0; step < 400; ++step) {
+        int n = t.length();
+        int b = int(next(uint32_t(n + 1)));
+        int kind = int(next(10));
+        std::string where = "step " + std::to_string(step);
+        if (kind < 7) {
+            // 0-2 insert, 3-4 delete, 5-6 replace; deletions and replacements may cross breaks.
+            int e = kind < 3 ? b : std::min(n, b + 1 + int(next(kind < 5 ? 40 : 12)));
+            std::u32string s;
+            if (kind != 3 && kind != 4)
+                for (uint32_t k = next(3) + 1; k > 0; --k) s += u32(pieces[next(sizeof pieces / sizeof *pieces)]);
+            if (step < 3) s = u32("起始的一段文字，足够长来换行。\rSecond paragraph.\r\r第四段");
+            Ref<TextFormat> f = formats[next(uint32_t(formats.size()))];
+            t.replace(b, e, s, f);
+            model.erase(model.begin() + b, model.begin() + e);
+            model.insert(model.begin() + b, s.size(), f);
+            where += " replace " + std::to_string(b) + ".." + std::to_string(e);
+        } else if (kind < 9) {
+            int e = std::min(n, b + int(next(30)));
+            const TextFormat* m = merges[next(2)];
+            t.applyFormat(b, e, *m);
+            for (int i = b; i < e; ++i) {
+                Ref<TextFormat> merged = model[size_t(i)]->clone();
+                merged->mergeFrom(*m);
+                model[size_t(i)] = merged;
+            }
+            where += " format " + std::to_string(b) + ".." + std::to_string(e);
+        } else {
+            // Everything replaced now and then, and sometimes taken out.
+            std::u32string s = next(3) ? u32("新的全文\r第二段落比较长一些，会换行显示。\r") : std::u32string();
+            t.replace(0, n, s, formats[0]);
+            model.assign(s.size(), formats[0]);
+            where += " all";
+        }
+        ASSERT_EQ(t.length(), int(model.size())) << where;
+        for (int i = 0; i < t.length(); ++i) ASSERT_TRUE(t.formatAt(i)->sameAs(*model[size_t(i)])) << where << " char " << i;
+        // Runs of equal format, from the per-character version.
+        std::vector<std::pair<int, int>> runs;
+        for (int i = 0; i < int(model.size()); ++i)
+            if (!runs.empty() && model[size_t(i)]->sameAs(*model[size_t(runs.back().first)])) runs.back().second = i + 1;
+            else runs.push_back({i, i + 1});
+        auto got = t.runs();
+        ASSERT_EQ(got.size(), runs.size()) << where;
+        for (size_t k = 0; k < runs.size(); ++k) {
+            ASSERT_EQ(got[k].begin, runs[k].first) << where;
+            ASSERT_EQ(got[k].end, runs[k].second) << where;
+        }
+        // Lines read after most edits, and now and then only after a few more.
+        if (next(4) != 0) {
+            ASSERT_NO_FATAL_FAILURE(expectSameAsFresh(t, width, where));
+        }
+    }
+    EXPECT_GT(t.numLines(), 1);
+}
