@@ -1,11 +1,14 @@
 // The skinned text controls under the vector theme, driven by events on the test stage:
 // typing, selection, the clipboard, limits, the pending settings across skins, the prompt
-// states and the text area's scroll policies.
+// states, the text area's scroll policies and how often it lays a new text out.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include "kit/display/TextEvent.h"
+#include "kit/display/Point.h"
 #include "kit/display/TextField.h"
 #include "runtime/Bind.h"
+#include "tests/ui/PictureSupport.h"
 #include "tests/ui/UiTestStage.h"
 #include "ui/components/EditableText.h"
 #include "ui/components/Rect.h"
@@ -291,4 +294,78 @@ TEST_F(TextInputTest, TextAreaScrollsItsTextAndKeepsAPolicyForALaterScroller) {
     for (int i = 0; i < 12; ++i) key(38);
     EXPECT_EQ(e->textField->get_scrollV(), 1);
     EXPECT_EQ(e->get_verticalScrollPosition(), 0);
+}
+
+// A new text is laid out once at the width it ends up shown at: a long one beside the bar
+// it brings in, a short one at the full width, whichever policy and text came before.
+TEST_F(TextInputTest, TextAreaLaysANewTextOutOnceAtTheWidthItIsShownAt) {
+    String longText;
+    for (int i = 0; i < 300; ++i) longText += "第" + std::to_string(i) + "段：更新程序正在下载文件，请稍候。Latin words wrap too.\n";
+    const String shortText = "两行以内的短文字。\nShort.";
+    const struct {
+        const char* name;
+        const char* policy;
+        const char* before;  // the text the area showed first
+        bool longOne;
+        bool bar;
+    } cases[] = {
+        {"long into an empty area", "auto", "", true, true},
+        {"short into an empty area", "auto", "", false, false},
+        {"long after short", "auto", "短", true, true},
+        {"short after long", "auto", nullptr, false, false},
+        {"long with the bar always on", "on", "", true, true},
+        {"long with the bar off", "off", "", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearUiTestStage();
+        auto a = place<TextArea>(10, 10, 300, 200);
+        a->set_verticalScrollPolicy(c.policy);
+        a->set_text(c.before ? String(c.before) : longText);
+        settleLayout();
+        EditableText* e = element(a.get());
+        auto* s = dynamic_cast<Scroller*>(a->scroller.get());
+        ASSERT_TRUE(e && s && s->verticalScrollBar);
+        TextLayout& layout = e->textField->layout();
+        uint64_t before = layout.paragraphLayouts();
+
+        const String& text = c.longOne ? longText : shortText;
+        a->set_text(text);
+        paintUiStage();
+        EXPECT_EQ(s->verticalScrollBar->get_visible(), c.bar);
+        // The field as wide as the viewport the scroller settled on, and laid out for it.
+        EXPECT_EQ(e->textField->get_width(), e->get_width());
+        double full = 300 - 2 * s->get_minViewportInset();
+        if (c.bar) EXPECT_LT(e->get_width(), full);
+        else EXPECT_EQ(e->get_width(), full);
+        TextLayout fresh;
+        fresh.setWidth(e->textField->get_width());
+        fresh.setWordWrap(true);
+        fresh.replace(0, 0, layout.chars(), Ref<TextFormat>(layout.formatAt(0)));
+        EXPECT_EQ(layout.numLines(), fresh.numLines());
+        EXPECT_EQ(layout.textHeight(), fresh.textHeight());
+        // Each paragraph once; a short text may go once more, at the full width.
+        uint64_t paragraphs = uint64_t(std::count(text.begin(), text.end(), '\n')) + 1;
+        uint64_t layouts = layout.paragraphLayouts() - before;
+        if (c.longOne) EXPECT_EQ(layouts, paragraphs);
+        else EXPECT_LE(layouts, 2 * paragraphs);
+        if (c.longOne && c.bar) {
+            // The text stops short of the bar, and the bar's column holds no text.
+            String path = savePicture(uiTestStage(), String("textarea-new-text-") + c.policy);
+            double barX = s->verticalScrollBar->get_x();
+            EXPECT_LE(e->get_x() + e->textField->get_width(), barX) << path;
+            double right = 0;
+            for (const auto& l : layout.lines()) right = std::max(right, l.x + l.width);
+            EXPECT_LE(right, e->textField->get_width()) << path;
+            // Painted: ink left of where the lines end, background from there to the bar.
+            Ref<Point> origin = e->localToGlobal(make<Point>(0, 0).get());
+            Ref<Point> bar = s->verticalScrollBar->localToGlobal(make<Point>(0, 0).get());
+            int inkLeft = 0, inkRight = 0;
+            for (int y = int(origin->y) + 2; y < int(origin->y + e->get_height()) - 2; ++y)
+                for (int x = int(origin->x); x < int(bar->x); ++x)
+                    if (!near(pixelAt(uiTestStage(), x, y), rgb(0xFFFFFF), 40)) ++(x < origin->x + right + 1 ? inkLeft : inkRight);
+            EXPECT_GT(inkLeft, 500) << path;
+            EXPECT_EQ(inkRight, 0) << path;
+        }
+    }
 }
