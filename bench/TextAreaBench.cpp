@@ -4,16 +4,17 @@
 // with its frame), ctrl+End, the vertical bar set to its maximum, ctrl+A.
 // Beside the set text and the keystroke in the middle, the same work done with Pango alone
 // in the same run, alternating with the area: one layout per paragraph at the field's width
-// and font, the first screen drawn; and the middle paragraph laid out again with one
-// character more, its screen drawn.
+// and font, the first screen drawn; and the paragraph typed into laid out again with the
+// character in it, its screen drawn.
 // TEXTAREA_BENCH_EACH=1 prints every keystroke's time; TEXTAREA_BENCH_PNG=path saves the
-// stage after typing at the end.
+// stage after typing at the end; TEXTAREA_BENCH_KEYS=n types n characters in the middle.
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <vector>
 #include "kit/display/DisplayRenderer.h"
@@ -70,6 +71,13 @@ String paragraphs(size_t n) {
 }
 
 double msSince(Clock::time_point t) { return std::chrono::duration<double, std::milli>(Clock::now() - t).count(); }
+
+// This thread's processor time: a step's own work, without the waits a loaded machine adds.
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
 
 // Runs frames until one paints; the time from t to that paint. A step that paints nothing
 // is a broken measurement, not a fast one.
@@ -143,6 +151,7 @@ public:
             size_t end = text.find('\n', at);
             if (end == String::npos) end = text.size();
             _paras.push_back(text.substr(at, end - at));
+            _chars.push_back(Utf8StringOperation::stringLength(_paras.back()));
             at = end + 1;
         }
         int lines = 0;
@@ -155,13 +164,18 @@ public:
         return lines;
     }
 
-    // One character more in the middle paragraph: that paragraph laid out again and drawn.
-    void typeInMiddle(const char* c) {
-        size_t i = _paras.size() / 2;
+    // A character typed at character index at of the text: its paragraph laid out again and
+    // drawn from there.
+    void typeAt(int at, const char* c) {
+        size_t i = 0;
+        while (i + 1 < _paras.size() && at > _chars[i]) at -= _chars[i++] + 1;  // its "\n" too
         String& p = _paras[i];
-        size_t at = p.size() / 2;
-        while (at > 0 && (static_cast<unsigned char>(p[at]) & 0xC0) == 0x80) --at;
-        p.insert(at, c);
+        size_t b = 0;
+        for (int k = 0; k < at && b < p.size(); ++k)
+            do ++b;
+            while (b < p.size() && (static_cast<unsigned char>(p[b]) & 0xC0) == 0x80);
+        p.insert(b, c);
+        ++_chars[i];
         g_object_unref(_layouts[i]);
         _layouts[i] = newLayout(p);
         drawScreen(i);
@@ -199,6 +213,7 @@ private:
         for (PangoLayout* l : _layouts) g_object_unref(l);
         _layouts.clear();
         _paras.clear();
+        _chars.clear();
     }
 
     PangoFontMap* _map;
@@ -208,6 +223,7 @@ private:
     PangoFontDescription* _font = nullptr;
     double _width = 100;
     std::vector<String> _paras;
+    std::vector<int> _chars;  // characters of each paragraph
     std::vector<PangoLayout*> _layouts;
 };
 
@@ -329,8 +345,8 @@ static void BM_TypeAtEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_TypeAtEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// 50 characters typed in the middle of the text, each followed by Pango laying out its
-// middle paragraph again with a character more.
+// 50 characters typed in the middle of the text, each followed by Pango laying out the
+// paragraph typed into again with the character in it.
 static void BM_TypeInTheMiddle(benchmark::State& state) {
     String text = paragraphs(kTextBytes);
     Area a = makeArea();
@@ -344,18 +360,31 @@ static void BM_TypeInTheMiddle(benchmark::State& state) {
     PangoPeer peer;
     matchPeer(peer, a);
     peer.setText(text);
-    std::vector<double> ms, peers;
+    std::vector<double> ms, cpu, peers, peersCpu;
     for (auto _ : state)
         for (int i = 0; i < (getenv("TEXTAREA_BENCH_KEYS") ? atoi(getenv("TEXTAREA_BENCH_KEYS")) : 50); ++i) {
             const char* c = i % 2 ? "中" : "x";
+            double c0 = threadCpuMs();
+            uint64_t laid = fieldOf(a)->layout().paragraphLayouts();
             ms.push_back(timed([&] { benchStage()->queueTextInput(c); }));
+            cpu.push_back(threadCpuMs() - c0);
+            if (getenv("TEXTAREA_BENCH_EACH"))
+                fprintf(stderr, "[%d: %.2f ms, %d paragraphs, at %.6f] ", i, ms.back(),
+                        int(fieldOf(a)->layout().paragraphLayouts() - laid), std::chrono::duration<double>(Clock::now().time_since_epoch()).count() - ms.back() / 1000);
             Clock::time_point t = Clock::now();
-            peer.typeInMiddle(c);
+            c0 = threadCpuMs();
+            peer.typeAt(middle + i, c);
+            peersCpu.push_back(threadCpuMs() - c0);
             peers.push_back(msSince(t));
         }
     reportKeystrokes(state, ms);
+    state.counters["cpu_p50_ms"] = median(cpu);
+    state.counters["cpu_p99_ms"] = percentile(cpu, 0.99);
     state.counters["pango_p50_ms"] = median(peers);
+    state.counters["pango_p99_ms"] = percentile(peers, 0.99);
+    state.counters["pango_cpu_p50_ms"] = median(peersCpu);
     state.counters["ratio_p50"] = percentile(ms, 0.5) / median(peers);
+    state.counters["cpu_ratio_p50"] = median(cpu) / median(peersCpu);
     benchStage()->removeChild(a.area.get());
 }
 BENCHMARK(BM_TypeInTheMiddle)->Unit(benchmark::kMillisecond)->Iterations(1);

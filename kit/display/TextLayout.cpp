@@ -134,13 +134,17 @@ size_t byteOfChar(const String& u, size_t from, size_t index) {
 }  // namespace
 
 void TextLayout::patchUtf8(int begin, int end, const char32_t* s, size_t count) {
-    size_t b = byteOfChar(_utf8, 0, size_t(begin));
+    // Edits come one after another at nearly the same place: counted from the last one's end.
+    bool afterHint = begin >= _hintChar && _hintByte <= _utf8.size();
+    size_t b = afterHint ? byteOfChar(_utf8, _hintByte, size_t(begin - _hintChar)) : byteOfChar(_utf8, 0, size_t(begin));
     size_t e = byteOfChar(_utf8, b, size_t(end - begin));
     size_t bytes = utf8Length(s, count);
     size_t need = _utf8.size() - (e - b) + bytes;
     if (need > _utf8.capacity()) _utf8.reserve(need + need / 4);
     _utf8.replace(b, e - b, bytes, '\0');
     writeUtf8(s, count, _utf8.data() + b);
+    _hintChar = begin + int(count);
+    _hintByte = b + bytes;
 }
 
 void TextLayout::invalidate() {

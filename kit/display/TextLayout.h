@@ -157,5 +157,8 @@ private:
     std::vector<Line> _lines;
     double _textW = 0, _textH = 0;
     String _utf8;
+    // Where the last edit ended, as a character index and the byte offset of that character.
+    int _hintChar = 0;
+    size_t _hintByte = 0;
     void patchUtf8(int begin, int end, const char32_t* s, size_t count);
 };

@@ -327,6 +327,7 @@ TEST(TextLayout, PatchedLinesAndFormatRunsMatchAFullBuildOverRandomEdits) {
             where += " all";
         }
         ASSERT_EQ(t.length(), int(model.size())) << where;
+        ASSERT_EQ(t.text(), utf8(t.chars())) << where;
         for (int i = 0; i < t.length(); ++i) ASSERT_TRUE(t.formatAt(i)->sameAs(*model[size_t(i)])) << where << " char " << i;
         // Runs of equal format, from the per-character version.
         std::vector<std::pair<int, int>> runs;

@@ -385,7 +385,7 @@ void EditableText::updateDisplayList(double unscaledWidth, double unscaledHeight
 // ---- The field's events ----
 
 void EditableText::textField_changeHandler(Event* event) {
-    textFieldChanged(false);
+    textFieldTyped();
     if (event) event->stopImmediatePropagation();
     dispatchEvent(make<Event>(Event::CHANGE, false, false));
     invalidateSize();

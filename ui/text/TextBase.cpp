@@ -185,6 +185,7 @@ String TextBase::set_htmlText(const String& value) {
     if (textField) textField->set_DOLLAR_htmlText(value);
     htmlTextChanged = true;
     _text = Dynamic();
+    textStale = false;
     explicitHTMLText = Dynamic(value);
     invalidateProperties();
     invalidateSize();
@@ -194,7 +195,14 @@ String TextBase::set_htmlText(const String& value) {
 
 bool TextBase::get_isHTML() { return Utils::parseBool(explicitHTMLText); }
 
+String TextBase::get_text() {
+    if (textStale && textField) _text = Dynamic(textField->get_text());
+    textStale = false;
+    return _text.isNull() ? String() : _text.asString();
+}
+
 String TextBase::set_text(const String& value) {
+    if (textStale) get_text();
     if (!get_isHTML() && _text.isString() && _text.asString() == value) return value;
     _text = Dynamic(value);
     if (textField) textField->set_DOLLAR_text(value);
@@ -325,10 +333,18 @@ Ref<TextLineMetrics> TextBase::getLineMetrics(int lineIndex) {
 // ---- Changes reported by the field ----
 
 void TextBase::textFieldChanged(bool styleChangeOnly) {
-    if (!styleChangeOnly) _text = Dynamic(textField->get_text());
+    if (!styleChangeOnly) {
+        _text = Dynamic(textField->get_text());
+        textStale = false;
+    }
     htmlTextStale = true;
     _textWidth = textField->get_textWidth();
     _textHeight = textField->get_textHeight();
+}
+
+void TextBase::textFieldTyped() {
+    textFieldChanged(true);
+    textStale = true;
 }
 
 void TextBase::textField_textModifiedHandler(Event*) {

@@ -78,7 +78,9 @@ public:
     // ---- Plain text (null while HTML text is shown and the field reported nothing) ----
     Dynamic _text = Dynamic("");
     bool textChanged = false;
-    String get_text() override { return _text.isNull() ? String() : _text.asString(); }
+    // The user typed: _text is read from the field when next wanted, not copied per keystroke.
+    bool textStale = false;
+    String get_text() override;
     String set_text(const String& value) override;
 
     // ---- Measured text (the field's values, with its gutters) ----
@@ -103,6 +105,8 @@ public:
 
     // ---- Changes reported by the field ----
     void textFieldChanged(bool styleChangeOnly);
+    // The field's text changed by typing: measured now, its text read on demand.
+    void textFieldTyped();
     virtual void textField_textModifiedHandler(Event* event);
     void textField_textFieldSizeChangeHandler(Event* event);
     void textField_textFormatChangeHandler(Event* event);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include "ui/UiTestStage.h"
 #include "kit/display/TextEvent.h"
 #include "runtime/Bind.h"
@@ -206,6 +207,48 @@ TEST_F(EditableTextTest, TypingThroughTheStage) {
         frame();
         type(c.typed);
         EXPECT_EQ(t->get_text(), c.result) << c.typed;
+    }
+}
+
+// Typing leaves the text to be read from the field when wanted; whatever is done next sees
+// the typed text, and an HTML text set after it still reads as no plain text.
+TEST_F(EditableTextTest, WhatIsDoneAfterTypingSeesTheTypedText) {
+    const struct {
+        const char* name;
+        std::function<void(EditableText*)> then;
+        const char* text;  // get_text() afterwards
+        int caret;         // -1: not checked
+        int changes;       // "change" events from typing and after it
+    } cases[] = {
+        {"read", [](EditableText*) {}, "ab中", 3, 2},
+        {"read by name", [](EditableText* t) { EXPECT_EQ(Dynamic(t).get("text").toString(), "ab中"); }, "ab中", 3, 2},
+        // The same text again is no change: the selection stays as it was.
+        {"set to what was typed",
+         [](EditableText* t) {
+             t->setSelection(1, 3);
+             t->set_text("ab中");
+             EXPECT_EQ(t->get_selectionBeginIndex(), 1);
+         },
+         "ab中", 3, 2},
+        {"set to another text", [](EditableText* t) { t->set_text("xy"); }, "xy", -1, 2},
+        {"HTML text set", [](EditableText* t) { t->set_htmlText("<b>粗</b>"); }, "", -1, 2},
+        {"typed on", [](EditableText*) { type("c"); }, "ab中c", 4, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearUiTestStage();
+        auto t = place(10, 10, 200, 60);
+        auto l = listenTo(t.get());
+        click(20, 20);
+        type("ab");
+        type("中");
+        c.then(t.get());
+        frame();
+        EXPECT_EQ(t->get_text(), c.text);
+        if (c.caret >= 0) {
+            EXPECT_EQ(t->get_caretIndex(), c.caret);
+        }
+        EXPECT_EQ(l->changes, c.changes);
     }
 }
 
