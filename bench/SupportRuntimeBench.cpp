@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <random>
 #include "runtime/ClassInfo.h"
-#include "src/avatar/ArrayOperation.h"
-#include "src/avatar/Utf8StringOperation.h"
+#include "compat/avatar/ArrayOperation.h"
+#include "compat/avatar/Utf8StringOperation.h"
 
 namespace {
 String makeText(bool chinese, size_t bytes) {

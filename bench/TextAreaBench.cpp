@@ -23,7 +23,7 @@
 #include "kit/display/TextField.h"
 #include "runtime/ClassInfo.h"
 #include "platform/SystemFonts.h"
-#include "src/avatar/Utf8StringOperation.h"
+#include "compat/avatar/Utf8StringOperation.h"
 #include "ui/components/EditableText.h"
 #include "ui/components/Scroller.h"
 #include "ui/components/VScrollBar.h"

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 #include "kit/display/Stage.h"
 #include "runtime/ClassInfo.h"
-#include "src/avatar/Utf8StringOperation.h"
+#include "compat/avatar/Utf8StringOperation.h"
 #include "ui/core/KivGlobals.h"
 #include "ui/core/UIComponent.h"
 #include "ui/managers/LayoutManager.h"

@@ -56,7 +56,7 @@ function(orvana_map_targets out directive name)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# The folders of other layers or programs nested inside the given ones (src/avatar/ in src/).
+# The folders of other layers or programs nested inside the given ones (none today; a layer may nest).
 function(orvana_nested_folders out)
   get_property(all GLOBAL PROPERTY ORVANA_MAP_FOLDERS)
   set(nested)

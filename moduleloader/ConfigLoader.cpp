@@ -13,7 +13,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 #include "runtime/Math.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/Utils.h"
 
 namespace {
 std::optional<String> attribute(FastXML* node, const char* name) {

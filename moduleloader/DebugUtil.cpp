@@ -1,8 +1,8 @@
 #include "moduleloader/DebugUtil.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
-#include "src/avatar/InterfaceOperation.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/InterfaceOperation.h"
+#include "compat/avatar/Utils.h"
 
 Dynamic DebugUtil::_isDevelopment;
 bool DebugUtil::_ajc_isVeln = true;

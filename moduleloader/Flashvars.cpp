@@ -2,11 +2,11 @@
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/Containers.h"
-#include "src/avatar/EregOperation.h"
-#include "src/avatar/InterfaceOperation.h"
-#include "src/avatar/ObjectOperation.h"
-#include "src/avatar/SignOperation.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/EregOperation.h"
+#include "compat/avatar/InterfaceOperation.h"
+#include "compat/avatar/ObjectOperation.h"
+#include "compat/avatar/SignOperation.h"
+#include "compat/avatar/Utils.h"
 
 Flashvars::Text Flashvars::BBSServerUrl;
 Flashvars::Text Flashvars::RootTarvoUrl;

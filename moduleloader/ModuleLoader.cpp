@@ -21,8 +21,8 @@
 #include "runtime/Exception.h"
 #include "runtime/Math.h"
 #include "runtime/Trace.h"
-#include "src/avatar/Utf8StringOperation.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/Utf8StringOperation.h"
+#include "compat/avatar/Utils.h"
 
 namespace {
 // Null is written as the runtime writes a null text.

@@ -14,13 +14,13 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 #include "runtime/Trace.h"
-#include "src/avatar/ExternalInterfaceUtils.h"
-#include "src/avatar/LocationAndJsFeild.h"
-#include "src/avatar/ObjectOperation.h"
-#include "src/avatar/SignOperation.h"
-#include "src/avatar/Utf8StringOperation.h"
-#include "src/avatar/Utils.h"
-#include "src/avatar/VectorOperation.h"
+#include "compat/avatar/ExternalInterfaceUtils.h"
+#include "compat/avatar/LocationAndJsFeild.h"
+#include "compat/avatar/ObjectOperation.h"
+#include "compat/avatar/SignOperation.h"
+#include "compat/avatar/Utf8StringOperation.h"
+#include "compat/avatar/Utils.h"
+#include "compat/avatar/VectorOperation.h"
 
 namespace {
 const char* const kSource = "moduleloader/ModuleLoaderManager";

@@ -8,7 +8,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
 #include "runtime/Trace.h"
-#include "src/avatar/ObjectOperation.h"
+#include "compat/avatar/ObjectOperation.h"
 #include "zip/FZipEvent.h"
 
 namespace {

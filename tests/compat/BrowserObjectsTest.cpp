@@ -2,8 +2,8 @@
 
 #include "runtime/ClassInfo.h"
 #include "compat/Document.h"
-#include "src/avatar/LocationAndJsFeild.h"
-#include "src/avatar/SupportTestUtil.h"
+#include "compat/avatar/LocationAndJsFeild.h"
+#include "compat/avatar/SupportTestUtil.h"
 
 using supporttest::text;
 using supporttest::thrownText;

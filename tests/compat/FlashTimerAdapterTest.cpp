@@ -7,8 +7,8 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Containers.h"
 #include "compat/FlashTimerAdapter.h"
-#include "src/avatar/SupportTestUtil.h"
-#include "src/avatar/_Compat/FlashTimerAdapter.h"
+#include "compat/avatar/SupportTestUtil.h"
+#include "compat/avatar/_Compat/FlashTimerAdapter.h"
 
 using supporttest::arr;
 using supporttest::staticNames;

@@ -6,7 +6,7 @@
 #include "compat/FastXML.h"
 #include "compat/FastXMLList.h"
 #include "kit/display/Sprite.h"
-#include "src/avatar/XMLOperation.h"
+#include "compat/avatar/XMLOperation.h"
 
 namespace {
 class Described : public Object {

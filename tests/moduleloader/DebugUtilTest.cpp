@@ -2,7 +2,7 @@
 
 #include "moduleloader/DebugUtil.h"
 #include "runtime/ClassInfo.h"
-#include "src/avatar/SupportTestUtil.h"
+#include "compat/avatar/SupportTestUtil.h"
 
 using supporttest::TraceCapture;
 

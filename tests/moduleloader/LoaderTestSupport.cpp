@@ -15,7 +15,7 @@
 #include "moduleloader/DebugUtil.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Trace.h"
-#include "src/avatar/LocationAndJsFeild.h"
+#include "compat/avatar/LocationAndJsFeild.h"
 
 namespace fs = std::filesystem;
 

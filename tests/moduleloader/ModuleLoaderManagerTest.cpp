@@ -8,8 +8,8 @@
 #include "moduleloader/Flashvars.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
-#include "src/avatar/ExternalInterfaceUtils.h"
-#include "src/avatar/LocationAndJsFeild.h"
+#include "compat/avatar/ExternalInterfaceUtils.h"
+#include "compat/avatar/LocationAndJsFeild.h"
 
 using namespace loadertest;
 

@@ -1,7 +1,7 @@
 #include "ui/collections/ObjectCollection.h"
 #include <unordered_set>
 #include "runtime/ClassBuilder.h"
-#include "src/avatar/ObjectOperation.h"
+#include "compat/avatar/ObjectOperation.h"
 #include "ui/events/CollectionEvent.h"
 #include "ui/events/CollectionEventKind.h"
 

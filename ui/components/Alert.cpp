@@ -1,7 +1,7 @@
 #include "ui/components/Alert.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/Utils.h"
 #include "ui/core/Injector.h"
 #include "ui/core/SkinPartUtil.h"
 #include "ui/events/CloseEvent.h"

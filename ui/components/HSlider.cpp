@@ -1,7 +1,7 @@
 #include "ui/components/HSlider.h"
 #include "kit/display/InteractiveObject.h"
 #include "runtime/ClassBuilder.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/Utils.h"
 
 Dynamic HSlider::get_hostComponentKey() { return Dynamic(HSlider::staticClass()); }
 

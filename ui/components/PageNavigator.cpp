@@ -6,7 +6,7 @@
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/Utils.h"
 #include "ui/components/Button.h"
 #include "ui/components/Group.h"
 #include "ui/components/supportClasses/GroupBase.h"

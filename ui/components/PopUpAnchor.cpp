@@ -5,7 +5,7 @@
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/OpenFields.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/Utils.h"
 #include "ui/components/supportClasses/GroupBase.h"
 #include "ui/core/CallLater.h"
 #include "ui/core/IInvalidating.h"

@@ -4,7 +4,7 @@
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/Utils.h"
 #include "ui/core/SkinPartUtil.h"
 #include "ui/core/UIComponent.h"
 #include "ui/effects/animation/Animation.h"

@@ -7,7 +7,7 @@
 #include "kit/display/Rectangle.h"
 #include "kit/display/Shape.h"
 #include "runtime/ClassBuilder.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/Utils.h"
 #include "ui/core/GraphicsUtil.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "kit/display/ColorMatrixFilter.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
-#include "src/avatar/ObjectOperation.h"
+#include "compat/avatar/ObjectOperation.h"
 #include "ui/components/supportClasses/SkinBasicLayout.h"
 #include "ui/core/ISkin.h"
 #include "ui/core/IStateClient.h"

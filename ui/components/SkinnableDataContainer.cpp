@@ -2,7 +2,7 @@
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/OpenFields.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/Utils.h"
 #include "ui/core/IVisualElement.h"
 #include "ui/core/SkinPartUtil.h"
 #include "ui/events/RendererExistenceEvent.h"

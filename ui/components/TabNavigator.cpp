@@ -2,8 +2,8 @@
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/OpenFields.h"
-#include "src/avatar/SignOperation.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/SignOperation.h"
+#include "compat/avatar/Utils.h"
 #include "ui/core/SkinPartUtil.h"
 
 namespace {

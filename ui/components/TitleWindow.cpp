@@ -3,7 +3,7 @@
 #include "kit/display/Stage.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
-#include "src/avatar/ObjectOperation.h"
+#include "compat/avatar/ObjectOperation.h"
 #include "ui/core/KivGlobals.h"
 #include "ui/core/LayoutUtil.h"
 #include "ui/core/SkinPartUtil.h"

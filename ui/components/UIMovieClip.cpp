@@ -4,7 +4,7 @@
 #include "kit/display/MovieClip.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
-#include "src/avatar/ObjectOperation.h"
+#include "compat/avatar/ObjectOperation.h"
 #include "ui/events/UIEvent.h"
 
 UIMovieClip::UIMovieClip() : actionCache(make<Array>()), _frameLabels(make<Array>()) {}

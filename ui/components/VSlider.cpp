@@ -1,7 +1,7 @@
 #include "ui/components/VSlider.h"
 #include "kit/display/InteractiveObject.h"
 #include "runtime/ClassBuilder.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/Utils.h"
 
 Dynamic VSlider::get_hostComponentKey() { return Dynamic(VSlider::staticClass()); }
 

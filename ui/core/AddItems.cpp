@@ -1,7 +1,7 @@
 #include "ui/core/AddItems.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
-#include "src/avatar/ObjectOperation.h"
+#include "compat/avatar/ObjectOperation.h"
 #include "ui/core/IContainer.h"
 #include "ui/core/ISkinnableClient.h"
 #include "ui/core/IVisualElement.h"

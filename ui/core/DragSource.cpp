@@ -1,7 +1,7 @@
 #include "ui/core/DragSource.h"
 #include "runtime/ClassBuilder.h"
-#include "src/avatar/ObjectOperation.h"
-#include "src/avatar/SignOperation.h"
+#include "compat/avatar/ObjectOperation.h"
+#include "compat/avatar/SignOperation.h"
 
 DragSource::DragSource() {
     dataHolder = make<DynamicObject>();

@@ -1,6 +1,6 @@
 #include "ui/core/OverrideBase.h"
 #include "runtime/ClassBuilder.h"
-#include "src/avatar/ObjectOperation.h"
+#include "compat/avatar/ObjectOperation.h"
 
 OverrideBase* OverrideBase::initializeFromObject(const Dynamic& properties) {
     if (properties.isNull()) return this;

@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cctype>
 #include "runtime/ClassBuilder.h"
-#include "src/avatar/ObjectOperation.h"
-#include "src/avatar/SignOperation.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/ObjectOperation.h"
+#include "compat/avatar/SignOperation.h"
+#include "compat/avatar/Utils.h"
 
 Dynamic SetProperty::changedObject(Object* parent) {
     if (target.empty()) return Dynamic(parent);

@@ -1,7 +1,7 @@
 #include "ui/core/State.h"
 #include "runtime/ClassBuilder.h"
-#include "src/avatar/ObjectOperation.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/ObjectOperation.h"
+#include "compat/avatar/Utils.h"
 #include "ui/core/IOverride.h"
 
 State::State(const Dynamic& properties) {

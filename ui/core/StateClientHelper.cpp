@@ -1,9 +1,9 @@
 #include "ui/core/StateClientHelper.h"
 #include <algorithm>
 #include "runtime/ClassBuilder.h"
-#include "src/avatar/ObjectOperation.h"
-#include "src/avatar/SignOperation.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/ObjectOperation.h"
+#include "compat/avatar/SignOperation.h"
+#include "compat/avatar/Utils.h"
 #include "ui/core/IOverride.h"
 #include "ui/core/OnDemandEventDispatcher.h"
 #include "ui/events/StateChangeEvent.h"

@@ -6,7 +6,7 @@
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
-#include "src/avatar/ObjectOperation.h"
+#include "compat/avatar/ObjectOperation.h"
 
 namespace {
 uint32_t be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }

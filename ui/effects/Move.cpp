@@ -1,6 +1,6 @@
 #include "ui/effects/Move.h"
 #include "runtime/ClassBuilder.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/Utils.h"
 
 Move::Move(const Dynamic& target) : Effect(target) {}
 

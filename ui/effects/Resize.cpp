@@ -1,6 +1,6 @@
 #include "ui/effects/Resize.h"
 #include "runtime/ClassBuilder.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/Utils.h"
 
 namespace {
 // Where the edge goes for a size, keeping the origin's relative place. A target of size 0

@@ -1,6 +1,6 @@
 #include "ui/effects/Scale.h"
 #include "runtime/ClassBuilder.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/Utils.h"
 
 Scale::Scale(const Dynamic& target) : Effect(target) {}
 

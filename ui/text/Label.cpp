@@ -4,7 +4,7 @@
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
-#include "src/avatar/Utf8StringOperation.h"
+#include "compat/avatar/Utf8StringOperation.h"
 #include "ui/core/ITranslator.h"
 #include "ui/core/Injector.h"
 

@@ -3,7 +3,7 @@
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/Utils.h"
 #include "ui/core/KivGlobals.h"
 
 const int TextBase::DEFAULT_MEASURED_WIDTH = 160;

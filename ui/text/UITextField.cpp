@@ -5,7 +5,7 @@
 #include "kit/display/TimerQueue.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
-#include "src/avatar/Utf8StringOperation.h"
+#include "compat/avatar/Utf8StringOperation.h"
 #include "ui/core/ITranslator.h"
 #include "ui/core/Injector.h"
 

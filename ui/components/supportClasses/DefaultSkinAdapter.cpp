@@ -8,8 +8,8 @@
 #include "kit/display/URLRequest.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
-#include "src/avatar/ArrayOperation.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/ArrayOperation.h"
+#include "compat/avatar/Utils.h"
 
 void DefaultSkinAdapter::getSkin(const Dynamic& skinName, const Ref<Function>& compFunc, DisplayObject* oldSkin) {
     auto reply = [&](const Dynamic& skin) {

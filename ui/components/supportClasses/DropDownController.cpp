@@ -8,7 +8,7 @@
 #include "kit/display/TimerEvent.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
-#include "src/avatar/SignOperation.h"
+#include "compat/avatar/SignOperation.h"
 #include "ui/components/supportClasses/ButtonBase.h"
 #include "ui/core/KivGlobals.h"
 #include "ui/events/UIEvent.h"

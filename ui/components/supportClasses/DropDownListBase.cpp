@@ -2,7 +2,7 @@
 #include "kit/display/Error.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
-#include "src/avatar/SignOperation.h"
+#include "compat/avatar/SignOperation.h"
 #include "ui/components/IItemRenderer.h"
 #include "ui/core/SkinPartUtil.h"
 #include "ui/events/UIEvent.h"

@@ -1,7 +1,7 @@
 #include "ui/components/supportClasses/Range.h"
 #include <cmath>
 #include "runtime/ClassBuilder.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/Utils.h"
 
 namespace {
 double numMax(double a, double b) { return Utils::mulMax(a, b, nullptr); }

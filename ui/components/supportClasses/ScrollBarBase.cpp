@@ -8,7 +8,7 @@
 #include "kit/display/TimerEvent.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/Utils.h"
 #include "ui/core/IInvalidating.h"
 #include "ui/core/IViewport.h"
 #include "ui/core/KivGlobals.h"

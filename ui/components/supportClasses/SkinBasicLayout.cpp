@@ -1,7 +1,7 @@
 #include "ui/components/supportClasses/SkinBasicLayout.h"
 #include <cmath>
 #include "runtime/ClassBuilder.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/Utils.h"
 #include "ui/components/SkinnableComponent.h"
 #include "ui/core/ILayoutElement.h"
 

@@ -1,7 +1,7 @@
 #include "ui/components/supportClasses/TreeItemRenderer.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
-#include "src/avatar/SignOperation.h"
+#include "compat/avatar/SignOperation.h"
 #include "ui/core/SkinPartUtil.h"
 #include "ui/events/TreeEvent.h"
 

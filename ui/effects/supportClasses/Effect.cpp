@@ -4,8 +4,8 @@
 #include "runtime/ClassInfo.h"
 #include "kit/display/DisplayObject.h"
 #include "runtime/Exception.h"
-#include "src/avatar/ObjectOperation.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/ObjectOperation.h"
+#include "compat/avatar/Utils.h"
 #include "ui/effects/animation/MotionPath.h"
 #include "ui/events/EffectEvent.h"
 

@@ -1,7 +1,7 @@
 #include "ui/layouts/supportClasses/LayoutBase.h"
 #include <cmath>
 #include "runtime/ClassBuilder.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/Utils.h"
 #include "ui/components/supportClasses/GroupBase.h"
 #include "ui/core/NavigationUnit.h"
 #include "ui/events/PropertyChangeEvent.h"

@@ -9,7 +9,7 @@
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/Utils.h"
 #include "ui/components/ToolTip.h"
 #include "ui/core/IContainer.h"
 #include "ui/core/IInvalidating.h"

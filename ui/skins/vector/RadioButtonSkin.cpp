@@ -1,7 +1,7 @@
 #include "ui/skins/vector/RadioButtonSkin.h"
 #include <algorithm>
 #include "kit/display/Graphics.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/Utils.h"
 #include "ui/skins/vector/VectorLook.h"
 
 RadioButtonSkin::RadioButtonSkin() { set_states(vectorlook::selectableStates()); }

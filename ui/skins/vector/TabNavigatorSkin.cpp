@@ -1,7 +1,7 @@
 #include "ui/skins/vector/TabNavigatorSkin.h"
 #include "kit/display/Graphics.h"
 #include "runtime/ClassBuilder.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/Utils.h"
 #include "ui/components/TabBar.h"
 #include "ui/components/ViewStack.h"
 

@@ -1,6 +1,6 @@
 #include "ui/skins/vector/TitleWindowCloseButtonSkin.h"
 #include "kit/display/Graphics.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/Utils.h"
 #include "ui/skins/vector/VectorLook.h"
 
 TitleWindowCloseButtonSkin::TitleWindowCloseButtonSkin() {

@@ -2,7 +2,7 @@
 #include "kit/display/Graphics.h"
 #include "kit/display/Matrix.h"
 #include "runtime/ClassBuilder.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/Utils.h"
 #include "ui/skins/vector/VectorLook.h"
 
 VSliderTrackSkin::VSliderTrackSkin() {

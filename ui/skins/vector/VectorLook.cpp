@@ -1,7 +1,7 @@
 #include "ui/skins/vector/VectorLook.h"
 #include "kit/display/Graphics.h"
 #include "kit/display/Matrix.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/Utils.h"
 #include "ui/components/Button.h"
 #include "ui/components/RectangularDropShadow.h"
 #include "ui/components/UIAsset.h"

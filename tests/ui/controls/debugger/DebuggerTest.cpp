@@ -7,7 +7,7 @@
 #include "kit/display/KitClock.h"
 #include "kit/display/TextField.h"
 #include "runtime/Bind.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/Utils.h"
 #include "ui/PictureSupport.h"
 #include "ui/UiTestStage.h"
 #include "ui/collections/XMLCollection.h"

@@ -1,11 +1,11 @@
-#include "src/avatar/Compat.h"
+#include "compat/avatar/Compat.h"
 #include <algorithm>
 #include <cmath>
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
-#include "src/avatar/ArrayOperation.h"
-#include "src/avatar/Utils.h"
-#include "src/avatar/_Compat/FlashTimerAdapter.h"
+#include "compat/avatar/ArrayOperation.h"
+#include "compat/avatar/Utils.h"
+#include "compat/avatar/_Compat/FlashTimerAdapter.h"
 
 namespace {
 bool isInstanceOf(const Dynamic& v, const char* path) {

@@ -1,4 +1,4 @@
-#include "src/avatar/ArrayOperation.h"
+#include "compat/avatar/ArrayOperation.h"
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -9,13 +9,13 @@
 #include "runtime/Exception.h"
 #include "runtime/OpenFields.h"
 #include "runtime/Trace.h"
-#include "src/avatar/Utils.h"
-#include "src/avatar/VectorOperation.h"
+#include "compat/avatar/Utils.h"
+#include "compat/avatar/VectorOperation.h"
 
 String ArrayOperation::sFiledName;
 
 namespace {
-const char* kSource = "src/avatar/ArrayOperation";
+const char* kSource = "compat/avatar/ArrayOperation";
 
 int sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 

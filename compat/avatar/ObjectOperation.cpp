@@ -1,17 +1,17 @@
-#include "src/avatar/ObjectOperation.h"
+#include "compat/avatar/ObjectOperation.h"
 #include <algorithm>
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 #include "runtime/Function.h"
 #include "runtime/OpenFields.h"
 #include "runtime/Trace.h"
-#include "src/avatar/DicOperation.h"
-#include "src/avatar/VectorOperation.h"
+#include "compat/avatar/DicOperation.h"
+#include "compat/avatar/VectorOperation.h"
 
 Ref<StringMap> ObjectOperation::__objectsClassFieldsCache = make<StringMap>();
 
 namespace {
-const char* kSource = "src/avatar/ObjectOperation";
+const char* kSource = "compat/avatar/ObjectOperation";
 const char* kOutOfRange = "index is out of range";
 
 // Instances of the XML layer, told by class path (that layer registers them).

@@ -1,4 +1,4 @@
-#include "src/avatar/LocalStorage.h"
+#include "compat/avatar/LocalStorage.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,7 +15,7 @@
 #include "runtime/Trace.h"
 
 namespace {
-constexpr const char* kSource = "src/avatar/LocalStorage";
+constexpr const char* kSource = "compat/avatar/LocalStorage";
 // The login client and older builds read this name; it never moves.
 const String kFileName = "localStorage.zpk";
 const String kCookiePrefix = "VelnCooking";

@@ -1,13 +1,13 @@
-#include "src/avatar/InterfaceOperation.h"
+#include "compat/avatar/InterfaceOperation.h"
 
 #include "kit/app/System.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 #include "runtime/FileSystem.h"
 #include "compat/Document.h"
-#include "src/avatar/ExternalInterfaceUtils.h"
-#include "src/avatar/LocalStorage.h"
-#include "src/avatar/LocationAndJsFeild.h"
+#include "compat/avatar/ExternalInterfaceUtils.h"
+#include "compat/avatar/LocalStorage.h"
+#include "compat/avatar/LocationAndJsFeild.h"
 
 namespace {
 InterfaceOperation::StartProgram gStart;

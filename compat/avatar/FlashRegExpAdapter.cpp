@@ -1,6 +1,6 @@
-#include "src/avatar/FlashRegExpAdapter.h"
+#include "compat/avatar/FlashRegExpAdapter.h"
 #include "runtime/ClassBuilder.h"
-#include "src/avatar/_Compat/FlashRegExpExecResult.h"
+#include "compat/avatar/_Compat/FlashRegExpExecResult.h"
 
 FlashRegExpAdapter::FlashRegExpAdapter(const String& pattern, const String& flags)
     : _ereg(make<RegExp>(pattern, flags)), _global(flags.find('g') != String::npos) {}

@@ -1,4 +1,4 @@
-#include "src/avatar/Utf8StringOperation.h"
+#include "compat/avatar/Utf8StringOperation.h"
 #include <cmath>
 #include <cstring>
 #include "runtime/ClassBuilder.h"

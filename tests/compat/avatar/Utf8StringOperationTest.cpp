@@ -2,7 +2,7 @@
 #include <cmath>
 #include "SupportTestUtil.h"
 #include "runtime/RegExp.h"
-#include "src/avatar/Utf8StringOperation.h"
+#include "compat/avatar/Utf8StringOperation.h"
 
 using namespace supporttest;
 using U = Utf8StringOperation;

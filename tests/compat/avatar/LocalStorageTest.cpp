@@ -8,9 +8,9 @@
 
 #include "runtime/ClassInfo.h"
 #include "runtime/Containers.h"
-#include "src/avatar/BrowserTestUtil.h"
-#include "src/avatar/LocalStorage.h"
-#include "src/avatar/SupportTestUtil.h"
+#include "compat/avatar/BrowserTestUtil.h"
+#include "compat/avatar/LocalStorage.h"
+#include "compat/avatar/SupportTestUtil.h"
 
 using browsertest::readFile;
 using browsertest::writeFile;
@@ -158,10 +158,10 @@ TEST_F(LocalStorageTest, PrintingMasksCookieValues) {
     LocalStorage::printAllStorageObject();
     const std::string banner(64, '-');
     std::vector<String> expected = {
-        "src/avatar/LocalStorage:136: " + banner,
-        "src/avatar/LocalStorage:139: key = lastTab value = 2",
-        "src/avatar/LocalStorage:139: key = VelnCookingsid value = ******",
-        "src/avatar/LocalStorage:141: " + banner,
+        "compat/avatar/LocalStorage:136: " + banner,
+        "compat/avatar/LocalStorage:139: key = lastTab value = 2",
+        "compat/avatar/LocalStorage:139: key = VelnCookingsid value = ******",
+        "compat/avatar/LocalStorage:141: " + banner,
     };
     EXPECT_EQ(TraceCapture::lines(), expected);
     EXPECT_FALSE(anyLineContains("secret-session"));

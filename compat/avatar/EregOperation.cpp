@@ -1,12 +1,12 @@
-#include "src/avatar/EregOperation.h"
+#include "compat/avatar/EregOperation.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 #include "runtime/RegExp.h"
 #include "runtime/Trace.h"
-#include "src/avatar/Utf8StringOperation.h"
+#include "compat/avatar/Utf8StringOperation.h"
 
 namespace {
-const char* kSource = "src/avatar/EregOperation";
+const char* kSource = "compat/avatar/EregOperation";
 
 // Whole match, then the groups up to the first that did not take part; null when empty.
 Dynamic groupsOf(RegExp& re) {

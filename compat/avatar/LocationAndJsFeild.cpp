@@ -1,4 +1,4 @@
-#include "src/avatar/LocationAndJsFeild.h"
+#include "compat/avatar/LocationAndJsFeild.h"
 #include "runtime/ClassBuilder.h"
 
 Ref<LocationAndJsFeild> LocationAndJsFeild::instance;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include "SupportTestUtil.h"
 #include "runtime/RegExp.h"
-#include "src/avatar/EregOperation.h"
-#include "src/avatar/FlashRegExpAdapter.h"
+#include "compat/avatar/EregOperation.h"
+#include "compat/avatar/FlashRegExpAdapter.h"
 
 using namespace supporttest;
 

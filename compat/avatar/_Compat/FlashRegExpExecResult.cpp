@@ -1,4 +1,4 @@
-#include "src/avatar/_Compat/FlashRegExpExecResult.h"
+#include "compat/avatar/_Compat/FlashRegExpExecResult.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 

@@ -6,12 +6,12 @@
 #include "runtime/Containers.h"
 #include "runtime/Function.h"
 #include "compat/Document.h"
-#include "src/avatar/BrowserTestUtil.h"
-#include "src/avatar/ExternalInterfaceUtils.h"
-#include "src/avatar/InterfaceOperation.h"
-#include "src/avatar/LocalStorage.h"
-#include "src/avatar/LocationAndJsFeild.h"
-#include "src/avatar/SupportTestUtil.h"
+#include "compat/avatar/BrowserTestUtil.h"
+#include "compat/avatar/ExternalInterfaceUtils.h"
+#include "compat/avatar/InterfaceOperation.h"
+#include "compat/avatar/LocalStorage.h"
+#include "compat/avatar/LocationAndJsFeild.h"
+#include "compat/avatar/SupportTestUtil.h"
 
 using browsertest::readFile;
 using supporttest::arr;

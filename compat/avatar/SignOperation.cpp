@@ -1,4 +1,4 @@
-#include "src/avatar/SignOperation.h"
+#include "compat/avatar/SignOperation.h"
 #include <cmath>
 #include "runtime/ClassBuilder.h"
 

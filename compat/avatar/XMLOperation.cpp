@@ -1,4 +1,4 @@
-#include "src/avatar/XMLOperation.h"
+#include "compat/avatar/XMLOperation.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 #include "compat/FastXML.h"

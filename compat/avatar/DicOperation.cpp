@@ -1,4 +1,4 @@
-#include "src/avatar/DicOperation.h"
+#include "compat/avatar/DicOperation.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 

@@ -2,7 +2,7 @@
 #include <cmath>
 #include "SupportTestUtil.h"
 #include "runtime/Function.h"
-#include "src/avatar/SignOperation.h"
+#include "compat/avatar/SignOperation.h"
 
 using namespace supporttest;
 

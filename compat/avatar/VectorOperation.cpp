@@ -1,9 +1,9 @@
-#include "src/avatar/VectorOperation.h"
+#include "compat/avatar/VectorOperation.h"
 #include <algorithm>
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
-#include "src/avatar/ArrayOperation.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/ArrayOperation.h"
+#include "compat/avatar/Utils.h"
 
 String VectorOperation::sFiledName;
 

@@ -4,7 +4,7 @@
 #include "SupportTestUtil.h"
 #include "kit/display/Error.h"
 #include "runtime/RegExp.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/Utils.h"
 
 using namespace supporttest;
 
@@ -165,7 +165,7 @@ TEST(Utils, CastsAndTypeNames) {
     ClassInfo* arrayClass = Array::staticClass();
     EXPECT_TRUE(Utils::castTo(Dynamic("abc"), arrayClass).isNull());
     ASSERT_EQ(traces.lines().size(), 1u);
-    EXPECT_NE(traces.lines()[0].find("src/avatar/Utils:"), String::npos);
+    EXPECT_NE(traces.lines()[0].find("compat/avatar/Utils:"), String::npos);
     EXPECT_NE(traces.lines()[0].find(": Error: Type conversion failure! The String is not the type of Array"),
               String::npos);
     EXPECT_TRUE(Utils::castTo(Dynamic(5), arrayClass).isNull());

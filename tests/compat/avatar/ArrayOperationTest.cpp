@@ -5,8 +5,8 @@
 #include "kit/display/ByteArray.h"
 #include "kit/display/Rectangle.h"
 #include "runtime/Function.h"
-#include "src/avatar/ArrayOperation.h"
-#include "src/avatar/VectorOperation.h"
+#include "compat/avatar/ArrayOperation.h"
+#include "compat/avatar/VectorOperation.h"
 
 using namespace supporttest;
 using A = ArrayOperation;

@@ -1,4 +1,4 @@
-#include "src/avatar/Utils.h"
+#include "compat/avatar/Utils.h"
 #include <cmath>
 #include <algorithm>
 #include <cstdlib>
@@ -11,11 +11,11 @@
 #include "runtime/RegExp.h"
 #include "runtime/Trace.h"
 #include "compat/FlashTimerAdapter.h"
-#include "src/avatar/EregOperation.h"
-#include "src/avatar/Utf8StringOperation.h"
+#include "compat/avatar/EregOperation.h"
+#include "compat/avatar/Utf8StringOperation.h"
 
 namespace {
-const char* kSource = "src/avatar/Utils";
+const char* kSource = "compat/avatar/Utils";
 const char* kDigits = "0123456789abcdefghijklmnopqrstuvwxyz";
 
 String classPathOf(const Dynamic& v) {

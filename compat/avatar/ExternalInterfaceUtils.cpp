@@ -1,4 +1,4 @@
-#include "src/avatar/ExternalInterfaceUtils.h"
+#include "compat/avatar/ExternalInterfaceUtils.h"
 
 #include "kit/display/URLLoader.h"
 #include "kit/display/URLRequest.h"
@@ -8,12 +8,12 @@
 #include "runtime/Exception.h"
 #include "runtime/Json.h"
 #include "runtime/Trace.h"
-#include "src/avatar/EregOperation.h"
-#include "src/avatar/LocalStorage.h"
-#include "src/avatar/Utils.h"
+#include "compat/avatar/EregOperation.h"
+#include "compat/avatar/LocalStorage.h"
+#include "compat/avatar/Utils.h"
 
 namespace {
-constexpr const char* kSource = "src/avatar/ExternalInterfaceUtils";
+constexpr const char* kSource = "compat/avatar/ExternalInterfaceUtils";
 const String kPlaceholder = "%IP_ADDRESS%";
 
 // A member of a reply object; null when the value is no object or lacks it.

@@ -2,9 +2,9 @@
 #include <cmath>
 #include "SupportTestUtil.h"
 #include "runtime/ClassBuilder.h"
-#include "src/avatar/Compat.h"
-#include "src/avatar/DicOperation.h"
-#include "src/avatar/ObjectOperation.h"
+#include "compat/avatar/Compat.h"
+#include "compat/avatar/DicOperation.h"
+#include "compat/avatar/ObjectOperation.h"
 
 using namespace supporttest;
 using O = ObjectOperation;

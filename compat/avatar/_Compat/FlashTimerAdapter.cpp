@@ -1,4 +1,4 @@
-#include "src/avatar/_Compat/FlashTimerAdapter.h"
+#include "compat/avatar/_Compat/FlashTimerAdapter.h"
 #include "runtime/ClassBuilder.h"
 #include "compat/FlashTimerAdapter.h"
 

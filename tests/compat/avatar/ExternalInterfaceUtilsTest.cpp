@@ -10,10 +10,10 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Containers.h"
 #include "runtime/Function.h"
-#include "src/avatar/BrowserTestUtil.h"
-#include "src/avatar/ExternalInterfaceUtils.h"
-#include "src/avatar/InterfaceOperation.h"
-#include "src/avatar/SupportTestUtil.h"
+#include "compat/avatar/BrowserTestUtil.h"
+#include "compat/avatar/ExternalInterfaceUtils.h"
+#include "compat/avatar/InterfaceOperation.h"
+#include "compat/avatar/SupportTestUtil.h"
 
 using supporttest::text;
 
