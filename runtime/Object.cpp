@@ -1,5 +1,12 @@
 #include "runtime/Object.h"
+#include <cxxabi.h>
+#include <pthread.h>
+#include <cstdio>
 #include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 #include "runtime/ClassInfo.h"
 #include "runtime/Exception.h"
@@ -8,7 +15,37 @@
 
 namespace {
 std::atomic<int64_t> gLive{0};
+
+// Birth numbers of the objects alive since tracking was turned on.
+struct LiveTable {
+    std::mutex lock;
+    std::unordered_map<const Object*, uint64_t> born;
+    uint64_t next = 0;
+};
+std::atomic<bool> gTracking{false};
+
+LiveTable& liveTable() {
+    static auto* t = new LiveTable();  // never freed: objects may die after static destruction
+    return *t;
 }
+
+#ifndef NDEBUG
+[[noreturn]] void refuseStackObject(const Object* o) {
+    std::fprintf(stderr, "a reference was made to an object on the stack (%p); make it with make<T>()\n",
+                 static_cast<const void*>(o));
+    std::abort();
+}
+#endif
+
+String className(const Object* o) {
+    const char* raw = typeid(*o).name();
+    int status = 0;
+    char* nice = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
+    String r = status == 0 && nice ? nice : raw;
+    std::free(nice);
+    return r;
+}
+}  // namespace
 
 void WeakBlock::releaseWeak() {
     if (weakCount.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
@@ -25,6 +62,11 @@ std::vector<const Object*>& constructing() {
 
 Object::Object() {
     gLive.fetch_add(1, std::memory_order_relaxed);
+    if (gTracking.load(std::memory_order_relaxed)) {
+        LiveTable& t = liveTable();
+        std::lock_guard<std::mutex> g(t.lock);
+        t.born[this] = t.next++;
+    }
     auto& list = constructing();
     if (!list.empty() && list.back() == nullptr) list.back() = this;
 }
@@ -32,9 +74,52 @@ Object::Object() {
 Object::~Object() {
     delete _open;
     gLive.fetch_sub(1, std::memory_order_relaxed);
+    if (gTracking.load(std::memory_order_relaxed)) {
+        LiveTable& t = liveTable();
+        std::lock_guard<std::mutex> g(t.lock);
+        t.born.erase(this);
+    }
 }
 
 int64_t Object::liveCount() { return gLive.load(); }
+
+void Object::trackLive(bool on) {
+    LiveTable& t = liveTable();
+    std::lock_guard<std::mutex> g(t.lock);
+    gTracking.store(on);
+    if (!on) t.born.clear();
+}
+
+bool Object::trackingLive() { return gTracking.load(); }
+
+uint64_t Object::liveMark() {
+    LiveTable& t = liveTable();
+    std::lock_guard<std::mutex> g(t.lock);
+    return t.next;
+}
+
+std::vector<std::pair<String, int>> Object::liveSince(uint64_t mark) {
+    std::map<String, int> byClass;
+    {
+        LiveTable& t = liveTable();
+        std::lock_guard<std::mutex> g(t.lock);
+        for (const auto& [o, birth] : t.born)
+            if (birth >= mark) ++byClass[className(o)];
+    }
+    std::vector<std::pair<String, int>> r(byClass.begin(), byClass.end());
+    std::stable_sort(r.begin(), r.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    return r;
+}
+
+String Object::describeLiveSince(uint64_t mark) {
+    String r;
+    for (const auto& [name, n] : liveSince(mark)) {
+        if (!r.empty()) r += ", ";
+        r += name;
+        if (n > 1) r += " x" + std::to_string(n);
+    }
+    return r;
+}
 
 void Object::beginConstruction() { constructing().push_back(nullptr); }
 void Object::endConstruction() { constructing().pop_back(); }
@@ -44,12 +129,36 @@ void Object::retainOrAdopt() const {
     if (c >= kUnowned) {
         auto& list = constructing();
         if (std::find(list.begin(), list.end(), this) == list.end()) {
-            // First owner of an object made with plain new: take over the bias.
-            _refCount.fetch_sub(kUnowned - 1, std::memory_order_acq_rel);
-            return;
+#ifndef NDEBUG
+            if (onCurrentStack(this)) refuseStackObject(this);
+#endif
+            // First owner of an object made with plain new: take over the bias, unless
+            // another thread's owner adopted it first (then this is a plain retain).
+            while (c >= kUnowned) {
+                if (_refCount.compare_exchange_weak(c, c - (kUnowned - 1), std::memory_order_acq_rel)) return;
+            }
         }
     }
     _refCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool Object::onCurrentStack(const void* p) {
+    thread_local const char* low = nullptr;
+    thread_local const char* high = nullptr;
+    if (!high) {
+        pthread_attr_t attr;
+        void* base = nullptr;
+        size_t size = 0;
+        if (pthread_getattr_np(pthread_self(), &attr) == 0) {
+            pthread_attr_getstack(&attr, &base, &size);
+            pthread_attr_destroy(&attr);
+        }
+        low = static_cast<const char*>(base);
+        high = low + size;
+        if (!high) return false;
+    }
+    auto* c = static_cast<const char*>(p);
+    return c >= low && c < high;
 }
 
 void Object::release() const {

@@ -38,7 +38,11 @@ public:
     // constructing.
     static constexpr int32_t kUnowned = 1 << 29;
     void retainOrAdopt() const;
+    // Turns the bias into one reference, which the caller then holds; one atomic step.
     void adoptUnowned() const { _refCount.fetch_sub(kUnowned - 1, std::memory_order_acq_rel); }
+    // Whether p lies on the calling thread's stack. Debug builds refuse to adopt an object
+    // there: its owner would free memory it does not own.
+    static bool onCurrentStack(const void* p);
     // make<T>() opens a slot before constructing; the first Object constructed after it on
     // this thread (the new object's own base) fills it.
     static void beginConstruction();
@@ -69,6 +73,17 @@ public:
 
     // Live objects of all classes; for leak tests.
     static int64_t liveCount();
+    // Live-object tracking, for the tests' leak check: while on, every new object is noted
+    // with its birth number until it dies. Turning it off forgets every note.
+    static void trackLive(bool on);
+    static bool trackingLive();
+    // The birth number the next object gets.
+    static uint64_t liveMark();
+    // Objects born at or after the mark and alive now, counted by their C++ class
+    // ("Button", "BoundMethod"), most first.
+    static std::vector<std::pair<String, int>> liveSince(uint64_t mark);
+    // The same as one line: "Button x2, Timer"; empty when none.
+    static String describeLiveSince(uint64_t mark);
 
     // What kind of dynamic value a reference to this object is.
     enum class Kind : uint8_t { Plain, Class, Function };
@@ -157,10 +172,8 @@ Ref<T> make(A&&... a) {
         throw;
     }
     Object::endConstruction();
-    p->adoptUnowned();  // the bias becomes one reference...
-    Ref<T> r(p);        // (a plain retain now, whatever the depth)
-    p->release();       // ...which r takes over: r is the one owner
-    return r;
+    p->adoptUnowned();  // the bias becomes the one reference the result holds
+    return Ref<T>(p, typename Ref<T>::Adopt{});
 }
 
 // Non-owning reference that notices when the object dies.

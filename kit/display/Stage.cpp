@@ -258,7 +258,7 @@ void Stage::mouseUp(double x, double y, Button b) {
     _pressed = nullptr;
     if (pressed && pressed == t) {
         double now = KitClock::now();
-        if (t->get_doubleClickEnabled() && _lastClick == t && now - _lastClickTime <= kDoubleClickMs) {
+        if (t->get_doubleClickEnabled() && _lastClick.lock() == t && now - _lastClickTime <= kDoubleClickMs) {
             _lastClick = nullptr;
             dispatchGuarded(t.get(), mouseEvent(MouseEvent::DOUBLE_CLICK, t.get(), true, false, nullptr, 0, 2));
         } else {

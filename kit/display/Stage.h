@@ -130,7 +130,9 @@ private:
     int64_t _frameCount = 0, _paintCount = 0;
     std::deque<Native> _input;
     Modifiers _mods;
-    Ref<InteractiveObject> _focus, _over, _pressed, _rightPressed, _lastClick;
+    Ref<InteractiveObject> _focus, _over, _pressed, _rightPressed;
+    // Weak: the stage itself is often the last thing clicked.
+    WeakRef<InteractiveObject> _lastClick;
     double _lastClickTime = -1e9;
     bool _buttonDown = false;
     std::vector<uint32_t> _pixels;
