@@ -151,14 +151,94 @@ bool packFiles(const std::vector<String>& files, const String& to, const FileHel
     return true;
 }
 
-// One restored file, in its folder as looked up beneath the client folder, without
-// flushing it to disk: the archive stays, and restoring it again repairs whatever a crash
-// lost.
+// One restored file, written in place: a restore flushes nothing and runs again from its
+// archive, so it needs no temporary and rename (on ext4 a rename over a file forces the new
+// data out and frees the old inode). Whatever stands in the file's place and is not a plain
+// file of its own (a link, a FIFO, a device, a file with other names that may lie outside
+// the client folder) is removed first and never written through; a plain file is
+// overwritten and cut to its new length, keeping its permission bits. A file that fails
+// midway is removed rather than left half written.
+class RestoredFile {
+public:
+    RestoredFile(const ClientFolder::Folder& dir, const String& name) : _dir(dir), _name(name) { open(); }
+    ~RestoredFile() {
+        if (_fd >= 0) ::close(_fd);
+        if (_fd >= 0 && !_done) ::unlinkat(_dir->fd(), _name.c_str(), 0);
+    }
+    RestoredFile(const RestoredFile&) = delete;
+    RestoredFile& operator=(const RestoredFile&) = delete;
+
+    void write(const uint8_t* data, size_t size) {
+        while (_fd >= 0 && _ok && size > 0) {
+            ssize_t w = ::write(_fd, data, std::min(size, StagedFile::kPiece));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                _ok = false;
+                break;
+            }
+            data += w;
+            size -= size_t(w);
+            _written += uint64_t(w);
+        }
+    }
+
+    bool commit() {
+        if (_fd < 0 || !_ok) return false;
+        // Cut only what the old content had past the new one: a cut to nothing makes ext4
+        // write the file out at close.
+        if (_oldSize > _written && ::ftruncate(_fd, off_t(_written)) != 0) return false;
+        int fd = _fd;
+        _fd = -1;
+        if (::close(fd) != 0) {
+            ::unlinkat(_dir->fd(), _name.c_str(), 0);
+            return false;
+        }
+        _done = true;
+        return true;
+    }
+
+private:
+    static bool ownPlainFile(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_nlink == 1; }
+
+    void open() {
+        int dir = _dir->fd();
+        const char* name = _name.c_str();
+        struct stat old {};
+        bool present = ::fstatat(dir, name, &old, AT_SYMLINK_NOFOLLOW) == 0;
+        if (present && S_ISDIR(old.st_mode)) return;  // a folder is not replaced by a file
+        if (present && !ownPlainFile(old) && ::unlinkat(dir, name, 0) != 0 && errno != ENOENT) return;
+        // Not following a link, not waiting for a FIFO's reader: should one come in meanwhile
+        // it is removed below like the others.
+        int fd = ::openat(dir, name, O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && ownPlainFile(st)) {
+            _fd = fd;
+            _oldSize = uint64_t(st.st_size);
+            return;
+        }
+        if (fd >= 0) ::close(fd);
+        // A read-only file is replaced by one with its bits; anything else is removed.
+        bool readOnly = fd < 0 && errno == EACCES && present && ownPlainFile(old);
+        if (fd < 0 && !readOnly && errno != ELOOP && errno != ENXIO) return;
+        if (::unlinkat(dir, name, 0) != 0 && errno != ENOENT) return;
+        fd = ::openat(dir, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, readOnly ? 0600 : 0666);
+        if (fd < 0) return;
+        _fd = fd;
+        if (readOnly && ::fchmod(fd, old.st_mode & 07777) != 0) _ok = false;
+    }
+
+    ClientFolder::Folder _dir;  // kept open while the file is written
+    String _name;
+    int _fd = -1;
+    uint64_t _oldSize = 0, _written = 0;
+    bool _ok = true, _done = false;
+};
+
 bool writeRestored(const ClientFolder::Folder& dir, const String& base, const String& path, ByteArray& content) {
     if (!FileHelper::faultAllows("write", path)) return false;
-    StagedFile out(dir, base, path);
+    RestoredFile out(dir, base);
     out.write(content.data(), content.size());
-    return out.commit(false);
+    return out.commit();
 }
 
 // A deflated entry inflated straight into its file a piece at a time, checked against its
@@ -170,7 +250,7 @@ bool writeInflated(const ClientFolder::Folder& dir, const String& base, const St
         !(FZipFile::HAS_INFLATE || FZipFile::HAS_UNCOMPRESS))
         return writeRestored(dir, base, path, *file.get_content());
     if (!FileHelper::faultAllows("write", path)) return false;
-    StagedFile out(dir, base, path);
+    RestoredFile out(dir, base);
     Deflate::Inflater z(packed.data(), packed.size(), Deflate::Format::Raw);
     std::vector<uint8_t> piece(kOutPiece);
     uint32_t crc = 0;
@@ -191,7 +271,7 @@ bool writeInflated(const ClientFolder::Folder& dir, const String& base, const St
                      std::to_string(file._sizeUncompressed) + ".");
     if (crc != file._crc32) Error::raise("CRC-32 mismatch in file " + file._filename + ".");
     packed.clear();
-    return out.commit(false);
+    return out.commit();
 }
 
 // An entry whose data the reader passed over (FZipFile::get_contentSkipped) read from the
@@ -206,7 +286,7 @@ bool writeFromArchive(const ClientFolder::Folder& dir, const String& base, const
     if (fd < 0) Error::raise("Cannot read the archive " + archive + ": " + std::strerror(errno));
     std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { ::close(*f); });
     ::posix_fadvise(fd, off_t(offset), off_t(file._sizeCompressed), POSIX_FADV_SEQUENTIAL);
-    StagedFile out(dir, base, path);
+    RestoredFile out(dir, base);
     std::vector<uint8_t> in(kInPiece), piece(kOutPiece);
     std::unique_ptr<Deflate::Inflater> z;
     if (file.isCompressed) z = std::make_unique<Deflate::Inflater>(nullptr, 0, Deflate::Format::Raw);
@@ -255,7 +335,7 @@ bool writeFromArchive(const ClientFolder::Folder& dir, const String& base, const
         Error::raise("Size mismatch in file " + name + ": " + std::to_string(produced) + " bytes instead of " +
                      std::to_string(file._sizeUncompressed) + ".");
     if (crc != file._crc32) Error::raise("CRC-32 mismatch in file " + name + ".");
-    return out.commit(false);
+    return out.commit();
 }
 
 // One path is the other, or a folder above it.
@@ -357,12 +437,20 @@ private:
                 std::unique_lock<std::mutex> g(_lock);
                 _jobReady.wait(g, [this] { return _stopping || !_jobs.empty(); });
                 if (_stopping) return;
-                s = _jobs.front();
-                _jobs.pop_front();
+                // Preferably a file in a folder no other writer is in: writers that create
+                // files in one folder queue on its lock.
+                auto pick = std::find_if(_jobs.begin(), _jobs.end(), [this](const Slot* j) {
+                    return std::find(_busyFolders.begin(), _busyFolders.end(), j->folder) == _busyFolders.end();
+                });
+                if (pick == _jobs.end()) pick = _jobs.begin();
+                s = *pick;
+                _jobs.erase(pick);
+                _busyFolders.push_back(s->folder);
             }
             bool ok = write(*s);
             {
                 std::lock_guard<std::mutex> g(_lock);
+                _busyFolders.erase(std::find(_busyFolders.begin(), _busyFolders.end(), s->folder));
                 s->ok = ok;
                 s->done = true;
             }
@@ -400,6 +488,7 @@ private:
     std::condition_variable _jobReady, _slotDone;
     std::deque<std::unique_ptr<Slot>> _pending;  // in entry order
     std::deque<Slot*> _jobs;
+    std::vector<String> _busyFolders;  // of the files being written, one per writer
     size_t _maxInFlight;
     size_t _bytes = 0;  // only the caller's thread
     bool _stopping = false;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 
@@ -327,6 +330,70 @@ TEST(FoldDecode, LargeEntriesReadFromTheArchiveAreRestoredAndChecked) {
         }
         EXPECT_EQ(seen.size(), entries.size()) << c.name;
         EXPECT_FALSE(anyTemporary(".")) << c.name;
+    }
+}
+
+// Restore writes each file in place. A restore killed midway, with files half written and
+// others not yet begun, run again from the untouched archive gives the archive's tree
+// exactly, whatever stood in the files' places: older and longer versions, a read-only file,
+// links inside and out, a dangling link, a FIFO, and another name of a file outside.
+TEST(FoldDecode, RestoreKilledMidwayAndRunAgainGivesTheArchivesTree) {
+    const int kills[] = {1, 40, 120, 199};  // the entry whose write ends the process
+    for (int killAt : kills) {
+        WorkDir dir;
+        std::vector<std::pair<std::string, Bytes>> entries;
+        for (int i = 0; i < 200; ++i) {
+            std::string name = "Orvana/d" + std::to_string(i % 7) + "/f" + std::to_string(i) + ".bin";
+            // One entry large enough to be read from the archive in pieces by its writer.
+            entries.push_back({name, pattern(i == 90 ? size_t(6) << 20 : size_t(i * 1231 % 40000), i)});
+        }
+        putFile("in.zip", archiveOf(entries));
+        const Bytes archive = getFile("in.zip");
+        for (int i = 0; i < 200; i += 2) putFile(entries[size_t(i)].first, pattern(entries[size_t(i)].second.size() + 5000, i + 1000));
+        putFile("outside/t.txt", "target");
+        putFile("outside/h.txt", "other name");
+        ::unlink("Orvana/d1/f1.bin");
+        ASSERT_EQ(::symlink("../../outside/t.txt", "Orvana/d1/f1.bin"), 0);
+        ::unlink("Orvana/d3/f3.bin");
+        ASSERT_EQ(::symlink("nowhere", "Orvana/d3/f3.bin"), 0);
+        ::unlink("Orvana/d5/f5.bin");
+        ASSERT_EQ(::mkfifo("Orvana/d5/f5.bin", 0644), 0);
+        ASSERT_EQ(::link("outside/h.txt", "Orvana/d0/f7.bin"), 0);
+        ASSERT_EQ(::symlink("f2.bin", "Orvana/d2/f9.bin"), 0);
+        ASSERT_EQ(::chmod("Orvana/d4/f4.bin", 0444), 0);
+        auto outside = snapshot("outside");
+
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::atomic<int> writes{0};
+            FileHelper::setFaultHook([&](const String& op, const String&) {
+                if (op == "write" && ++writes == killAt) ::raise(SIGKILL);
+                return true;
+            });
+            ::_exit(FileHelper::foldDecode("in.zip", nullptr) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << killAt;
+
+        EXPECT_TRUE(FileHelper::foldDecode("in.zip", nullptr)) << killAt;
+        std::map<std::string, Bytes> expected, restored;
+        for (auto& [name, data] : entries) expected[name] = data;
+        for (auto& [p, d] : snapshot("Orvana")) restored["Orvana/" + p] = d;
+        EXPECT_EQ(restored.size(), expected.size()) << killAt;
+        EXPECT_TRUE(restored == expected) << killAt;
+        for (const char* p : {"Orvana/d1/f1.bin", "Orvana/d3/f3.bin", "Orvana/d5/f5.bin", "Orvana/d0/f7.bin", "Orvana/d2/f9.bin"}) {
+            struct stat st {};
+            ASSERT_EQ(::lstat(p, &st), 0) << p;
+            EXPECT_TRUE(S_ISREG(st.st_mode) && st.st_nlink == 1) << p << " at " << killAt;
+        }
+        struct stat st {};
+        ASSERT_EQ(::stat("Orvana/d4/f4.bin", &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u) << killAt;  // a replaced file keeps its permission bits
+        EXPECT_EQ(snapshot("outside"), outside) << killAt;
+        EXPECT_TRUE(getFile("in.zip") == archive) << killAt;
+        EXPECT_FALSE(anyTemporary(".")) << killAt;
     }
 }
 
