@@ -1,11 +1,13 @@
-// The SDL2 window: shows the stage's pixels through a streaming texture and turns SDL
-// input into the stage's native input queue. SDL stays inside this file.
+// The SDL2 window: shows the stage's pixels through a streaming texture, or straight on the
+// window's surface where no GPU serves it, and turns SDL input into the stage's native input
+// queue. SDL stays inside this file.
 #include <SDL2/SDL.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include "kit/app/Window.h"
+#include "kit/app/X11Server.h"
 #include "kit/app/X11WindowTitle.h"
 #include "kit/display/KitClock.h"
 #include "kit/display/Keyboard.h"
@@ -128,13 +130,22 @@ public:
             trace("kit/app/SdlWindow", __LINE__, String("[Error] no window: ") + SDL_GetError());
             return false;
         }
-        Uint32 rflags = (a.hardware ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE) |
-                        (a.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-        _renderer = SDL_CreateRenderer(_window, -1, rflags);
-        if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);  // e.g. under Xvfb
-        if (!_renderer) {
-            trace("kit/app/SdlWindow", __LINE__, String("[Error] no renderer: ") + SDL_GetError());
-            return false;
+        // The kit has drawn the pixels already: where no GPU serves the window (Xvfb, say), a
+        // renderer would load a software GL stack only to copy them, so they go to the server
+        // as they are (shared memory or put-image). Elsewhere the renderer asked for.
+        if (!a.hardware || !X11Server::rendersOnGpu(_window)) {
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            _onSurface = SDL_GetWindowSurface(_window) != nullptr;
+        }
+        if (!_onSurface) {
+            Uint32 rflags = (a.hardware ? SDL_RENDERER_ACCELERATED : SDL_RENDERER_SOFTWARE) |
+                            (a.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+            _renderer = SDL_CreateRenderer(_window, -1, rflags);
+            if (!_renderer) _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
+            if (!_renderer) {
+                trace("kit/app/SdlWindow", __LINE__, String("[Error] no renderer: ") + SDL_GetError());
+                return false;
+            }
         }
         X11WindowTitle::setLegacyName(_window, a.title.c_str());
         if (!a.hidden) SDL_ShowWindow(_window);
@@ -224,6 +235,10 @@ public:
         const uint32_t* px = stage.pixels();
         int w = stage.get_stageWidth(), h = stage.get_stageHeight();
         if (!px || w <= 0 || h <= 0) return;
+        if (_onSurface) {
+            presentOnSurface(px, w, h);
+            return;
+        }
         if (!_texture || w != _texW || h != _texH) {
             if (_texture) SDL_DestroyTexture(_texture);
             _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -243,11 +258,26 @@ public:
     bool isHeadless() const override { return false; }
 
 private:
+    // The surface follows the window's size; a stage of another size is shown from the
+    // top left, the rest black, as the renderer shows it.
+    void presentOnSurface(const uint32_t* px, int w, int h) {
+        SDL_Surface* surface = SDL_GetWindowSurface(_window);
+        if (!surface) return;
+        int cw = std::min(w, surface->w), ch = std::min(h, surface->h);
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        if (cw != surface->w || ch != surface->h) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        SDL_ConvertPixels(cw, ch, SDL_PIXELFORMAT_ARGB8888, px, w * 4, surface->format->format, surface->pixels,
+                          surface->pitch);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        SDL_UpdateWindowSurface(_window);
+    }
+
     SDL_Window* _window = nullptr;
     SDL_Renderer* _renderer = nullptr;
     SDL_Texture* _texture = nullptr;
     int _texW = 0, _texH = 0;
     bool _fullScreen = false;
+    bool _onSurface = false;  // no renderer: the pixels go to the window's surface
     bool _canWait = false, _registered = false, _clipboard = false;
 };
 }  // namespace
