@@ -8,9 +8,10 @@
 //            against eight `zip -6` processes side by side, each on an eighth of the files
 //            (balanced by size);
 //   restore  FileHelper::foldDecode of that archive against `unzip -q -o`, into an empty
-//            folder and over the restored files (runs with the backup, which makes it).
+//            folder and over the restored files (runs with the backup, which makes it;
+//            --only restore makes the archive once and compares the restores alone).
 //
-//   UpdaterCoreBench [--only update|backup] [--dir /tmp/orvana-corebench]
+//   UpdaterCoreBench [--only update|backup|restore] [--dir /tmp/orvana-corebench]
 //                    [--mib 1024] [--files 10000] [--large-mib 100] [--large-count 5] [--repeat 3] [--keep]
 //                    [--big 0] [--big-mib 200]
 //
@@ -230,7 +231,7 @@ std::vector<fs::path> eighths(const fs::path& src) {
     return out;
 }
 
-void benchBackupRestore(const Options& o) {
+void benchBackupRestore(const Options& o, bool withBackup) {
     fs::path root = fs::path(o.dir) / "archive";
     fs::path src = root / "src";
     std::string stamp = ".complete-" + std::to_string(o.mib) + "-" + std::to_string(o.files) + "-" +
@@ -245,37 +246,48 @@ void benchBackupRestore(const Options& o) {
     // Warm the page cache once so that neither side pays for the first read.
     command({"sh", "-c", "find Orvana -type f -exec cat {} + > /dev/null"}, src.string());
 
-    std::printf("backup: %zu files, %zu MiB, %u cores\n", o.files, o.mib, std::thread::hardware_concurrency());
-    compare(
-        "backup", o.repeat,
-        [&](bool forOurs) { fs::remove(forOurs ? ours : theirs); },
-        [&] {
-            return inChild([&] { return FileHelper::foldCompress("Orvana", "./Orvana1.0.0.zip", [](double) {}) ? 0 : 1; },
-                           src.string());
-        },
-        "zip -6", [&] { return command({"zip", "-r", "-q", "-6", "peer.zip", "Orvana"}, src.string()); });
-    std::printf("  archives: ours %.1f MiB, zip %.1f MiB; unzip -t of ours: %s\n",
-                double(fs::file_size(ours)) / 1048576, double(fs::file_size(theirs)) / 1048576,
-                command({"unzip", "-tq", ours.string()}, src.string()).status == 0 ? "ok" : "FAILED");
-    std::vector<fs::path> lists = eighths(src);
-    std::string eight;
-    for (int k = 0; k < 8; ++k)
-        eight += "zip -q -6 part" + std::to_string(k) + ".zip -@ < " + lists[size_t(k)].string() + " & ";
-    eight += "wait";
-    compare(
-        "backup vs 8 zip", o.repeat,
-        [&](bool forOurs) {
-            if (forOurs) fs::remove(ours);
-            for (int k = 0; k < 8; ++k) fs::remove(src / ("part" + std::to_string(k) + ".zip"));
-        },
-        [&] {
-            return inChild([&] { return FileHelper::foldCompress("Orvana", "./Orvana1.0.0.zip", [](double) {}) ? 0 : 1; },
-                           src.string());
-        },
-        "8 x zip -6", [&] { return command({"sh", "-c", eight}, src.string()); });
-    for (int k = 0; k < 8; ++k) {
-        fs::remove(src / ("part" + std::to_string(k) + ".zip"));
-        fs::remove(lists[size_t(k)]);
+    if (!withBackup) {
+        // Only the archive the restores read.
+        fs::remove(ours);
+        if (inChild([&] { return FileHelper::foldCompress("Orvana", "./Orvana1.0.0.zip", [](double) {}) ? 0 : 1; },
+                    src.string())
+                .status != 0) {
+            std::printf("backup FAILED\n");
+            return;
+        }
+    } else {
+        std::printf("backup: %zu files, %zu MiB, %u cores\n", o.files, o.mib, std::thread::hardware_concurrency());
+        compare(
+            "backup", o.repeat,
+            [&](bool forOurs) { fs::remove(forOurs ? ours : theirs); },
+            [&] {
+                return inChild([&] { return FileHelper::foldCompress("Orvana", "./Orvana1.0.0.zip", [](double) {}) ? 0 : 1; },
+                               src.string());
+            },
+            "zip -6", [&] { return command({"zip", "-r", "-q", "-6", "peer.zip", "Orvana"}, src.string()); });
+        std::printf("  archives: ours %.1f MiB, zip %.1f MiB; unzip -t of ours: %s\n",
+                    double(fs::file_size(ours)) / 1048576, double(fs::file_size(theirs)) / 1048576,
+                    command({"unzip", "-tq", ours.string()}, src.string()).status == 0 ? "ok" : "FAILED");
+        std::vector<fs::path> lists = eighths(src);
+        std::string eight;
+        for (int k = 0; k < 8; ++k)
+            eight += "zip -q -6 part" + std::to_string(k) + ".zip -@ < " + lists[size_t(k)].string() + " & ";
+        eight += "wait";
+        compare(
+            "backup vs 8 zip", o.repeat,
+            [&](bool forOurs) {
+                if (forOurs) fs::remove(ours);
+                for (int k = 0; k < 8; ++k) fs::remove(src / ("part" + std::to_string(k) + ".zip"));
+            },
+            [&] {
+                return inChild([&] { return FileHelper::foldCompress("Orvana", "./Orvana1.0.0.zip", [](double) {}) ? 0 : 1; },
+                               src.string());
+            },
+            "8 x zip -6", [&] { return command({"sh", "-c", eight}, src.string()); });
+        for (int k = 0; k < 8; ++k) {
+            fs::remove(src / ("part" + std::to_string(k) + ".zip"));
+            fs::remove(lists[size_t(k)]);
+        }
     }
 
     fs::path outOurs = root / "restore-ours", outPeer = root / "restore-unzip";
@@ -469,7 +481,8 @@ int main(int argc, char** argv) {
         else if (k == "--big-mib") o.bigMib = std::stoul(next());
     }
     if (o.only.empty() || o.only == "update") benchUpdate(o);
-    if (o.only.empty() || o.only == "backup") benchBackupRestore(o);
+    if (o.only.empty() || o.only == "backup") benchBackupRestore(o, true);
+    if (o.only == "restore") benchBackupRestore(o, false);
     if (!o.keep) fs::remove_all(o.dir);
     return 0;
 }

@@ -1,18 +1,22 @@
 // The whole update through the real OrvanaUpdate executable: 2,000 small files (1 to
-// 64 KiB) and 5 large ones, mixed plain, zlib and ZIP-wrapped, from a loopback nginx, from
-// the start of the process until the new file list is in place (the finish prompt). Then
-// the idle CPU share while the prompt waits, and the same URLs with
-// `curl --parallel --parallel-max 16` for comparison, bare and followed by `sync` (a peer
-// that also makes the data durable). Runs alternate, and the medians are shown.
+// 64 KiB) and 5 large ones, mixed plain, zlib and ZIP-wrapped, from a loopback nginx.
+// Headless, from the start of the process until the new file list is in place; and in a
+// window on a private Xvfb, from the start until the process has ended after its finish
+// prompt was clicked (as a user ends it). Then the idle CPU share while the prompt waits,
+// and the same URLs with `curl --parallel --parallel-max 16` for comparison, bare and
+// followed by `sync` (a peer that also makes the data durable). Runs alternate, and the
+// medians are shown, with the peak RSS of each side.
 //
-//   UpdaterProgramBench [workdir]   (needs nginx and curl)
+//   UpdaterProgramBench [workdir]   (needs nginx and curl; Xvfb and xdotool for the window)
 //     ORVANA_BENCH_LARGE_MIB    size of the large files, 100 by default
 //     ORVANA_BENCH_LARGE_COUNT  number of large files, 5 by default
 //     ORVANA_BENCH_REPEAT       runs of each side, 3 by default
+//     ORVANA_BENCH_PORT         the loopback server's port, 18937 by default
 //
 // A plain file whose first byte is 0x50 or 0x78 would be read as ZIP or zlib: such files
 // are published zlib-wrapped, as the format asks. A run whose updater reports a failed
 // download, or exits, ends the benchmark at once with a non-zero status.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -25,6 +29,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -37,7 +42,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 constexpr int kSmall = 2000;
-constexpr int kPort = 18937;
+
 
 using bench::zipOf;
 using bench::zlibOf;
@@ -72,9 +77,15 @@ std::string readFile(const fs::path& p) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-pid_t spawn(const std::vector<std::string>& args, const fs::path& dir = {}, const fs::path& out = {}) {
+// display: the X display the child sees, none when empty.
+pid_t spawn(const std::vector<std::string>& args, const fs::path& dir = {}, const fs::path& out = {},
+            const std::string& display = {}) {
     pid_t pid = fork();
     if (pid == 0) {
+        if (display.empty())
+            unsetenv("DISPLAY");
+        else
+            setenv("DISPLAY", display.c_str(), 1);
         if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(126);
         if (!out.empty()) {
             FILE* f = std::fopen(out.c_str(), "w");
@@ -92,8 +103,45 @@ pid_t spawn(const std::vector<std::string>& args, const fs::path& dir = {}, cons
     return pid;
 }
 
-void spawnWait(const std::vector<std::string>& args, const fs::path& dir) {
-    pid_t pid = spawn(args, dir);
+// A private X server for the benchmark's lifetime; display() is empty when none started.
+class Xvfb {
+public:
+    Xvfb() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        _pid = fork();
+        if (_pid == 0) {
+            close(fds[0]);
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset",
+                   (char*)nullptr);
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) _display = ":" + number;
+    }
+    ~Xvfb() {
+        if (_pid > 0) {
+            kill(_pid, SIGTERM);
+            waitpid(_pid, nullptr, 0);
+        }
+    }
+    const std::string& display() const { return _display; }
+
+private:
+    pid_t _pid = -1;
+    std::string _display;
+};
+
+void spawnWait(const std::vector<std::string>& args, const fs::path& dir, const std::string& display = {}) {
+    pid_t pid = spawn(args, dir, {}, display);
     waitpid(pid, nullptr, 0);
 }
 
@@ -123,6 +171,7 @@ int main(int argc, char** argv) {
     size_t largeSize = envSize("ORVANA_BENCH_LARGE_MIB", 100) << 20;
     int kLarge = int(envSize("ORVANA_BENCH_LARGE_COUNT", 5));
     int repeat = std::max(1, int(envSize("ORVANA_BENCH_REPEAT", 3)));
+    int port = int(envSize("ORVANA_BENCH_PORT", 18937));
     fs::remove_all(work);
     fs::path www = work / "www", rel = www / "update/1.1.0/x86", app = work / "app", out = work / "curl-out";
     fs::create_directories(work / "logs");
@@ -157,7 +206,7 @@ int main(int argc, char** argv) {
     writeFile(rel / "assets/ver.zpk", list);
 
     // ---- The installation: the updater beside a client at 1.0.0 ----
-    std::string base = "http://127.0.0.1:" + std::to_string(kPort) + "/";
+    std::string base = "http://127.0.0.1:" + std::to_string(port) + "/";
     auto install = [&] {
         fs::remove_all(app);
         fs::create_directories(app);
@@ -178,7 +227,7 @@ int main(int argc, char** argv) {
         << "events { worker_connections 1024; }\n"
         << "http { access_log off; sendfile on; keepalive_requests 100000;\n"
         << "  client_body_temp_path " << (work / "tmp").string() << ";\n"
-        << "  server { listen 127.0.0.1:" << kPort << " backlog=1024; root " << www.string() << "; } }\n";
+        << "  server { listen 127.0.0.1:" << port << " backlog=1024; root " << www.string() << "; } }\n";
     std::string nginxBin = fs::exists("/usr/sbin/nginx") ? "/usr/sbin/nginx" : "nginx";
     pid_t nginx = spawn({nginxBin, "-p", work.string(), "-c", (work / "nginx.conf").string()});
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -193,54 +242,119 @@ int main(int argc, char** argv) {
 
     std::printf("release: %d small (1-64 KiB) + %d x %zu MiB, %.1f MiB served (plain, zlib, ZIP in turn)\n", kSmall,
                 kLarge, largeSize >> 20, served / 1048576.0);
-    std::vector<double> ours, bare, synced, oursPeak, curlPeak;
-    double idleShare = 0;
-    bool failed = false;
-    for (int r = 0; r < repeat && !failed; ++r) {
-        // ---- The updater, from start to the new list in place ----
+    std::unique_ptr<Xvfb> x;
+    if (std::system("command -v Xvfb > /dev/null && command -v xdotool > /dev/null") == 0) x = std::make_unique<Xvfb>();
+    bool windowed = x && !x->display().empty();
+    if (!windowed) std::printf("no Xvfb or xdotool: headless runs only\n");
+
+    // One run of the updater: headless until the new list is in place, or in the window
+    // until the finish prompt shows, then clicked until the process ends.
+    struct Run {
+        double seconds = 0, toPrompt = 0, peakMiB = 0, cpu = 0;
+        bool ok = false, loadedGl = false;
+        const char* why = "timed out";
+    };
+    double idleShare = -1;
+    auto runUpdater = [&](bool inWindow) {
+        Run run;
         install();
         ::sync();
-        double load = loadAverage();
+        std::vector<std::string> args = {"./OrvanaUpdate"};
+        if (!inWindow) args.push_back("--headless");
+        fs::remove(work / "updater.log");  // the last run's says it finished
         auto t0 = Clock::now();
-        pid_t updater = spawn({"./OrvanaUpdate", "--headless"}, app, work / "updater.log");
-        bool swapped = false;
-        const char* why = "timed out";
+        pid_t updater = spawn(args, app, work / "updater.log", inWindow ? x->display() : std::string());
+        bool exited = false;
         while (since(t0) < 600) {
-            if (readFile(app / "Orvana/assets/ver.zpk") == list) {
-                swapped = true;
+            std::string log = readFile(work / "updater.log");
+            if (inWindow ? log.find("finish prompt shown") != std::string::npos
+                         : readFile(app / "Orvana/assets/ver.zpk") == list) {
+                run.ok = true;
                 break;
             }
             int status;
             if (waitpid(updater, &status, WNOHANG) == updater) {
-                why = "the updater exited";
-                updater = -1;
+                run.why = "the updater exited";
+                exited = true;
                 break;
             }
             // The update error view waits for a click: a failed download ends the run now.
-            if (readFile(work / "updater.log").find("_errorCnt: ") != std::string::npos) {
-                why = "a download failed";
+            if (log.find("_errorCnt: ") != std::string::npos) {
+                run.why = "a download failed";
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
-        double updaterTime = since(t0);
-        long updaterPeak = updater > 0 ? peakRssKiB(updater) : 0;
-        if (swapped && r == 0) {
-            // The finish prompt waits for a click: what does the waiting cost?
+        run.toPrompt = since(t0);
+        run.seconds = run.toPrompt;
+        if (!exited) run.cpu = cpuSeconds(updater);
+        if (run.ok && idleShare < 0 && (inWindow || !windowed)) {
+            // The finish prompt waits for a click: what does the waiting cost? Not timed.
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             double cpu0 = cpuSeconds(updater);
             std::this_thread::sleep_for(std::chrono::seconds(3));
             idleShare = (cpuSeconds(updater) - cpu0) / 3;
         }
-        if (updater > 0) {
+        run.peakMiB = exited ? 0 : double(peakRssKiB(updater)) / 1024.0;
+        if (!exited && inWindow) {
+            std::string maps = readFile("/proc/" + std::to_string(updater) + "/maps");
+            run.loadedGl = maps.find("libGL") != std::string::npos || maps.find("_dri.so") != std::string::npos ||
+                           maps.find("libgallium") != std::string::npos;
+        }
+        if (run.ok && inWindow) {
+            if (readFile(app / "Orvana/assets/ver.zpk") != list) {
+                run.ok = false;
+                run.why = "the list was not swapped";
+            }
+            // As a user would, again when the first click came before the prompt took it.
+            auto t1 = Clock::now();
+            for (int i = 0; i < 8 && !exited; ++i) {
+                spawnWait({"xdotool", "search", "--onlyvisible", "--name", "Tarvo3D", "mousemove", "--window", "%1", "266",
+                           "174", "click", "1"},
+                          work, x->display());
+                for (auto until = Clock::now() + std::chrono::seconds(2); Clock::now() < until;) {
+                    int status;
+                    rusage ru{};
+                    if (wait4(updater, &status, WNOHANG, &ru) == updater) {
+                        exited = true;
+                        run.peakMiB = std::max(run.peakMiB, ru.ru_maxrss / 1024.0);
+                        break;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                }
+            }
+            run.seconds += since(t1);
+            if (!exited) {
+                run.ok = false;
+                run.why = "the click did not end it";
+            }
+        }
+        if (!exited) {
             kill(updater, SIGTERM);
             waitpid(updater, nullptr, 0);
         }
-        if (!swapped) {
-            std::printf("run %d: OrvanaUpdate FAILED after %.2f s: %s (log: %s)\n", r + 1, updaterTime, why,
-                        (work / "updater.log").c_str());
+        if (!run.ok)
+            std::printf("OrvanaUpdate%s FAILED after %.2f s: %s (log: %s)\n", inWindow ? " in a window" : "",
+                        run.seconds, run.why, (work / "updater.log").c_str());
+        return run;
+    };
+
+    std::vector<double> ours, oursPeak, win, winPrompt, winPeak, bare, synced, curlPeak;
+    bool failed = false;
+    for (int r = 0; r < repeat && !failed; ++r) {
+        double load = loadAverage();
+        Run headless = runUpdater(false);
+        if (!headless.ok) {
             failed = true;
             break;
+        }
+        Run inWindow;
+        if (windowed) {
+            inWindow = runUpdater(true);
+            if (!inWindow.ok) {
+                failed = true;
+                break;
+            }
         }
 
         // ---- curl --parallel, the same files, then sync ----
@@ -257,29 +371,43 @@ int main(int argc, char** argv) {
         ::sync();
         double syncedTime = since(t1);
         int curlExit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::printf("run %d (load %.1f): OrvanaUpdate %.2f s, peak RSS %.1f MiB | curl %.2f s (exit %d), "
-                    "peak RSS %.1f MiB | curl + sync %.2f s\n",
-                    r + 1, load, updaterTime, updaterPeak / 1024.0, curlTime, curlExit, ru.ru_maxrss / 1024.0,
-                    syncedTime);
+        double curlCpu = double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) + double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6;
+        std::printf("run %d (load %.1f): headless %.2f s (cpu %.2f s), %.1f MiB | window %.2f s (prompt at %.2f s, cpu "
+                    "%.2f s), %.1f MiB%s | curl %.2f s (exit %d, cpu %.2f s), %.1f MiB | curl + sync %.2f s\n",
+                    r + 1, load, headless.seconds, headless.cpu, headless.peakMiB, inWindow.seconds, inWindow.toPrompt,
+                    inWindow.cpu, inWindow.peakMiB, inWindow.loadedGl ? ", GL loaded" : "", curlTime, curlExit, curlCpu,
+                    ru.ru_maxrss / 1024.0, syncedTime);
         if (curlExit != 0) failed = true;
-        ours.push_back(updaterTime);
+        ours.push_back(headless.seconds);
+        oursPeak.push_back(headless.peakMiB);
+        win.push_back(inWindow.seconds);
+        winPrompt.push_back(inWindow.toPrompt);
+        winPeak.push_back(inWindow.peakMiB);
         bare.push_back(curlTime);
         synced.push_back(syncedTime);
-        oursPeak.push_back(updaterPeak / 1024.0);
         curlPeak.push_back(ru.ru_maxrss / 1024.0);
     }
 
     kill(nginx, SIGTERM);
     waitpid(nginx, nullptr, 0);
+    x.reset();
     fs::remove_all(out);
     if (failed) return 1;
 
-    std::printf("OrvanaUpdate start to swapped: median %.2f s, peak RSS %.1f MiB\n", median(ours), median(oursPeak));
+    std::printf("OrvanaUpdate headless, start to swapped: median %.2f s, peak RSS %.1f MiB\n", median(ours),
+                median(oursPeak));
+    if (windowed)
+        std::printf("OrvanaUpdate in a window, start to ended by the click: median %.2f s (prompt at %.2f s), "
+                    "peak RSS %.1f MiB (%.1f MiB over headless)\n",
+                    median(win), median(winPrompt), median(winPeak), median(winPeak) - median(oursPeak));
     std::printf("idle CPU at the finish prompt: %.1f %% of one core\n", idleShare * 100);
     std::printf("curl --parallel-max 16: median %.2f s, peak RSS %.1f MiB; with sync %.2f s\n", median(bare),
                 median(curlPeak), median(synced));
-    std::printf("time ratio OrvanaUpdate/curl: %.2f, OrvanaUpdate/(curl + sync): %.2f\n", median(ours) / median(bare),
+    std::printf("time ratio headless/curl: %.2f, headless/(curl + sync): %.2f\n", median(ours) / median(bare),
                 median(ours) / median(synced));
+    if (windowed)
+        std::printf("time ratio window/curl: %.2f, window/(curl + sync): %.2f\n", median(win) / median(bare),
+                    median(win) / median(synced));
     if (!std::getenv("ORVANA_BENCH_KEEP")) fs::remove_all(work);
     return 0;
 }
