@@ -1,6 +1,6 @@
 // The animation engine at 10,000: one tick of running animations, one frame of Move
-// effects on sprites (paint reported apart), and 10,000 plays in one frame followed by
-// the tick in which they all end.
+// effects on sprites that move on every frame (paint reported apart), and 10,000 plays in
+// one frame followed by the tick in which they all end.
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include "kit/display/KitClock.h"
@@ -74,29 +74,51 @@ static void BM_FrameOf10kMoves(benchmark::State& state) {
         s->set_y((i / 800) * 5);
         layer->addChild(s.get());
         auto m = make<Move>(Dynamic(s));
+        // About a pixel a frame across, there and back for as long as the run lasts: a
+        // sprite that stays put would leave the frame nothing to do.
         m->xBy = 300;
         m->yBy = 100;
-        m->set_duration(1e12);
+        m->set_duration(300 * 17);
+        m->set_repeatCount(0);
+        m->set_repeatBehavior("reverse");
         m->play();
         moves.push_back(m);
     }
     stage->paint(true);
-    double paintMs = 0;
+    const std::vector<Ref<DisplayObject>>& sprites = layer->children();
+    std::vector<double> xs(sprites.size()), ys(sprites.size());
+    auto place = [&] {
+        long moved = 0;
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            double x = sprites[i]->get_x(), y = sprites[i]->get_y();
+            moved += x != xs[i] || y != ys[i];
+            xs[i] = x;
+            ys[i] = y;
+        }
+        return moved;
+    };
+    place();
+    double paintMs = 0, moved = 0;
     for (auto _ : state) {
         KitClock::advance(17);
         Animation::timerHandler(nullptr);  // the tick and the writes into the sprites
         state.PauseTiming();
+        moved += double(place());
         auto t0 = std::chrono::steady_clock::now();
         stage->paint(true);
         paintMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         state.ResumeTiming();
     }
     state.counters["paint_ms"] = paintMs / double(state.iterations());
+    state.counters["moved_per_frame"] = moved / double(state.iterations());
+    // Most frames move every sprite: a run where they stayed put measured nothing.
+    if (moved < double(state.iterations()) * kCount / 2) state.SkipWithError("most sprites did not move in a frame");
     state.counters["effects"] = double(moves.size());
     stopAll();
     stage->removeChild(layer.get());
 }
-BENCHMARK(BM_FrameOf10kMoves)->Unit(benchmark::kMillisecond);
+// Two sweeps, there and back: every part of the eased motion, and the same frames in every run.
+BENCHMARK(BM_FrameOf10kMoves)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 static void BM_PlayOf10kInOneFrame(benchmark::State& state) {
     benchStage();
