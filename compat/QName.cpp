@@ -3,15 +3,15 @@
 
 QName::QName(const Dynamic&, const Dynamic& local) : localName_(local.toString()), spaceName_(String()) {}
 
-static Dynamic textOrNull(const Dynamic& v) { return v.isNull() ? Dynamic() : Dynamic(v.toString()); }
+static Dynamic qnameTextOrNull(const Dynamic& v) { return v.isNull() ? Dynamic() : Dynamic(v.toString()); }
 
 Dynamic QName::set_localName(const Dynamic& v) {
-    localName_ = textOrNull(v);
+    localName_ = qnameTextOrNull(v);
     return localName_;
 }
 
 Dynamic QName::set_spaceName(const Dynamic& v) {
-    spaceName_ = textOrNull(v);
+    spaceName_ = qnameTextOrNull(v);
     return spaceName_;
 }
 

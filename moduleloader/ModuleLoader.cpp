@@ -26,14 +26,14 @@
 
 namespace {
 // Null is written as the runtime writes a null text.
-String text(const std::optional<String>& t) { return t ? *t : String("null"); }
+String loaderText(const std::optional<String>& t) { return t ? *t : String("null"); }
 
-String failureText(const Dynamic& thrown) {
+String moduleLoaderFailureText(const Dynamic& thrown) {
     if (Error* err = asError(thrown)) return err->message;
     return thrown.toString();
 }
 
-std::optional<String> attribute(FastXML* node, const char* name) {
+std::optional<String> settingAttribute(FastXML* node, const char* name) {
     Dynamic v = node->getAttribute(name);
     if (v.isNull()) return std::nullopt;
     return v.toString();
@@ -57,7 +57,7 @@ ModuleLoader::~ModuleLoader() {
     if (_settingsLoader) _settingsLoader->close();
 }
 
-String ModuleLoader::nameText() const { return text(_name); }
+String ModuleLoader::nameText() const { return loaderText(_name); }
 
 // ---- 1, 2: the descriptor request ----
 
@@ -119,18 +119,18 @@ void ModuleLoader::onSettingsLoadComplete(Event*) {
             Dynamic depName = dep->getAttribute("name");
             if (depName.isNull() || depName.toString().empty()) ModuleLoaderManager::checkName(depName);
         }
-        classPath = attribute(settings.get(), "classPath");
+        classPath = settingAttribute(settings.get(), "classPath");
     } catch (const DynamicException& e) {
         // Reported once, without retry: the file arrived but cannot be used.
         disposeSettingsLoader();
-        fail("插件 " + nameText() + " 的 plugin.xml 无法解码或解析：" + failureText(e.value()));
+        fail("插件 " + nameText() + " 的 plugin.xml 无法解码或解析：" + moduleLoaderFailureText(e.value()));
         return;
     }
     _settingsXml = settings;
     if (classPath && !classPath->empty()) loadModule(*classPath);
     disposeSettingsLoader();
-    _version = attribute(settings.get(), "version");
-    _minVersion = attribute(settings.get(), "minVersion");
+    _version = settingAttribute(settings.get(), "version");
+    _minVersion = settingAttribute(settings.get(), "minVersion");
 
     Ref<ModuleLoaderManager> manager = ModuleLoaderManager::get_instance();
     // A plugin named twice is one dependency: its one listener settles one pending step,
@@ -220,7 +220,7 @@ bool ModuleLoader::compareMinVersion(ModuleLoader* dependency) {
         for (auto& dep : dependencyNodes(_settingsXml.get())) {
             Dynamic depName = dep->getAttribute("name");
             if (!depName.isNull() && dependency->_name && depName.toString() == *dependency->_name) {
-                required = attribute(dep.get(), "version");
+                required = settingAttribute(dep.get(), "version");
                 break;
             }
         }
@@ -229,7 +229,7 @@ bool ModuleLoader::compareMinVersion(ModuleLoader* dependency) {
     if (!declared) return false;
     if (required && !required->empty() && compareVersion(*required, *dependency->_minVersion) != -1) return false;
     fail("加载名字为 " + nameText() + " 模块的依赖模块 " + dependency->nameText() + " 失败。该模块不会继续加载！详情：依赖的版本为 " +
-         text(required) + "，低于被依赖模块要求的最低兼容版本 " + *dependency->_minVersion + "。");
+         loaderText(required) + "，低于被依赖模块要求的最低兼容版本 " + *dependency->_minVersion + "。");
     return DebugUtil::get_IsDevelopment();
 }
 
@@ -273,7 +273,7 @@ void ModuleLoader::loadModuleProgram() {
 // ---- 8, 9: activation ----
 
 void ModuleLoader::onModuleSwfLoadComplete(Event*) {
-    std::optional<String> activator = _settingsXml ? attribute(_settingsXml.get(), "activator") : std::nullopt;
+    std::optional<String> activator = _settingsXml ? settingAttribute(_settingsXml.get(), "activator") : std::nullopt;
     if (_settingsXml && activator && !activator->empty()) {
         IModuleBase* module = nullptr;
         try {

@@ -23,7 +23,7 @@
 #include "compat/avatar/VectorOperation.h"
 
 namespace {
-const char* const kSource = "moduleloader/ModuleLoaderManager";
+const char* const kModuleLoaderManagerSource = "moduleloader/ModuleLoaderManager";
 String text(const std::optional<String>& t) { return t ? *t : String("null"); }
 String text(const Dynamic& v) { return v.isNull() ? String("null") : v.toString(); }
 Dynamic dyn(const std::optional<String>& t) { return t ? Dynamic(*t) : Dynamic(); }
@@ -71,8 +71,8 @@ void ModuleLoaderManager::initTestVargs(const Dynamic& source) {
     Ref<ExternalInterfaceUtils> lookup = ExternalInterfaceUtils::getInstance();
     lookup->setField("ipApi", ipApi);
     lookup->setField("cityApi", cityApi);
-    trace(kSource, __LINE__, "get_city_api = " + text(cityApi));
-    trace(kSource, __LINE__, "get_ip_api = " + text(ipApi));
+    trace(kModuleLoaderManagerSource, __LINE__, "get_city_api = " + text(cityApi));
+    trace(kModuleLoaderManagerSource, __LINE__, "get_ip_api = " + text(ipApi));
     Flashvars::readParams(Dynamic(_testFlashVars));
     initLocationAndJsFeild();
 }
@@ -127,7 +127,7 @@ void ModuleLoaderManager::onLoadConfigComplete(Event* event) {
     } catch (const DynamicException& e) {
         // A loading element without a name: nothing can start.
         DebugUtil::console("[ModuleLoader] config 文件加载失败");
-        trace(kSource, __LINE__, text(Utils::getErrorInformation(e.value(), "message")));
+        trace(kModuleLoaderManagerSource, __LINE__, text(Utils::getErrorInformation(e.value(), "message")));
         return;
     }
     loading->addEventListener(Event::COMPLETE, bindMethod(this, &ModuleLoaderManager::onLoadingComplete));
@@ -217,7 +217,7 @@ void ModuleLoaderManager::report(const Ref<Event>& event) {
     try {
         dispatchEvent(event);
     } catch (const DynamicException& e) {
-        trace(kSource, __LINE__, "[ModuleLoader] " + event->type + " 的监听出错：" + e.value().toString());
+        trace(kModuleLoaderManagerSource, __LINE__, "[ModuleLoader] " + event->type + " 的监听出错：" + e.value().toString());
     }
 }
 

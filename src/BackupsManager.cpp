@@ -13,8 +13,8 @@
 #include "src/VersionLoader.h"
 
 namespace {
-const char* const kSource = "src/BackupsManager";
-void say(int line, const String& message) { trace(kSource, line, message); }
+const char* const kBackupsManagerSource = "src/BackupsManager";
+void sayBackupsManager(int line, const String& message) { trace(kBackupsManagerSource, line, message); }
 
 void callIfSet(const Ref<Function>& fn, const DynArgs& args = {}) {
     if (fn) fn->call(args);
@@ -29,7 +29,7 @@ void BackupsManager::start(const Ref<Function>& succ, const Ref<Function>& fail,
     _setProgress = progress;
     _backupPath = PathConst::RUN_ORVANA_PARENT_FOLD_NAME;
     if (!FileHelper::existsPath(_backupPath)) {
-        say(__LINE__, "backup return , path no exist : " + _backupPath);
+        sayBackupsManager(__LINE__, "backup return , path no exist : " + _backupPath);
         callIfSet(_succCallBack);
         return;
     }
@@ -55,7 +55,7 @@ bool BackupsManager::deletebackup() {
     if (_backupPathTo.empty()) return true;
     if (!FileHelper::existsPath(_backupPathTo)) return false;
     bool ok = FileHelper::deleteFile(_backupPathTo);
-    say(__LINE__, String("deletebackup result: ") + (ok ? "true" : "false"));
+    sayBackupsManager(__LINE__, String("deletebackup result: ") + (ok ? "true" : "false"));
     return ok;
 }
 
@@ -68,7 +68,7 @@ Ref<URLLoader> BackupsManager::getVersionLoader(const String& path) {
 }
 
 void BackupsManager::onGetVersionError(Event* event) {
-    say(__LINE__, "[Error] Backupser onGetVersionError : can't find Orvana/assets/" + PathConst::VER_FILE_NAME_STR);
+    sayBackupsManager(__LINE__, "[Error] Backupser onGetVersionError : can't find Orvana/assets/" + PathConst::VER_FILE_NAME_STR);
     callIfSet(_succCallBack);
 }
 
@@ -80,20 +80,20 @@ void BackupsManager::onGetVersionComplete(Event* event) {
         ver = VersionLoader::parseList(text)->getAttribute(DOWNLOAD_URL_VER);
     } catch (const std::exception& e) {
         // An unreadable installed list is like a missing one: nothing to back up.
-        say(__LINE__, String("[Error] Backupser installed list is not XML: ") + e.what());
+        sayBackupsManager(__LINE__, String("[Error] Backupser installed list is not XML: ") + e.what());
         callIfSet(_succCallBack);
         return;
     }
     String version = ver.toString();  // "null" when the list has no version
     // The version comes from the server: it must not steer the archive out of the folder.
     if (version.find_first_of(String("/\\\0", 3)) != String::npos) {
-        say(__LINE__, "[Error] Backupser refused version text for an archive name: " + version);
+        sayBackupsManager(__LINE__, "[Error] Backupser refused version text for an archive name: " + version);
         callIfSet(_succCallBack);
         return;
     }
     _backupPathTo = _backupPathTo_Parent + PathConst::backupArchiveName(version);
     if (FileHelper::existsPath(_backupPathTo)) {
-        say(__LINE__, "backup return , path have exist : " + _backupPathTo);
+        sayBackupsManager(__LINE__, "backup return , path have exist : " + _backupPathTo);
         callIfSet(_succCallBack);
         return;
     }
@@ -112,7 +112,7 @@ void BackupsManager::onGetVersionComplete(Event* event) {
         }
     });
     job->onError([self](const Dynamic& error) {
-        say(__LINE__, "[Error] backup failed: " + error.toString());
+        sayBackupsManager(__LINE__, "[Error] backup failed: " + error.toString());
         self->deletebackup();
         callIfSet(self->_failCallBack);
     });

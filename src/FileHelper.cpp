@@ -27,8 +27,8 @@
 #include "zip/FZip.h"
 
 namespace {
-const char* const kSource = "src/FileHelper";
-void say(int line, const String& message) { trace(kSource, line, message); }
+const char* const kFileHelperSource = "src/FileHelper";
+void sayFileHelper(int line, const String& message) { trace(kFileHelperSource, line, message); }
 
 String withSlash(const String& path) { return (!path.empty() && path.back() == '/') ? path : path + "/"; }
 
@@ -50,7 +50,7 @@ void collectFiles(const String& path, Array& out) {
     std::vector<String> names = FileSystem::readDirectory(path);
     Ref<Array> listing = make<Array>();
     for (auto& n : names) listing->push(Dynamic(n));
-    say(__LINE__, Dynamic(listing).toString());
+    sayFileHelper(__LINE__, Dynamic(listing).toString());
     for (auto& n : names) {
         String child = base + n;
         if (FileSystem::isDirectory(child))
@@ -62,7 +62,7 @@ void collectFiles(const String& path, Array& out) {
 
 // ---- Writing files in pieces ----
 
-constexpr uint64_t kMaxDecoded = 0xFFFFFFFFull;  // the most a byte array can hold
+constexpr uint64_t kMaxFileDecoded = 0xFFFFFFFFull;  // the most a byte array can hold
 
 // Inflates a zlib stream or raw deflate data into out, one piece at a time: the data must
 // be one whole stream giving at most limit bytes. Answers the byte count; crc, when
@@ -123,7 +123,7 @@ bool FileHelper::decodeDataToFile(const Ref<ByteArray>& bytes, const String& pat
     if (first == 0x50)
         writeFirstEntry(bytes, out);
     else if (first == 0x78)
-        inflateInto(bytes->data(), bytes->size(), true, kMaxDecoded, out, nullptr);
+        inflateInto(bytes->data(), bytes->size(), true, kMaxFileDecoded, out, nullptr);
     else
         out.write(bytes->data(), bytes->size());
     return out.commit(true);
@@ -162,7 +162,7 @@ bool FileHelper::faultAllows(const char* op, const String& path) { return FileOp
 
 // createFile's steps before the write: the trace, and the folders of a new file.
 bool FileHelper::prepareTarget(const String& path) {
-    return FileOperations::prepareTarget(path, [](const String& m) { say(__LINE__, m); });
+    return FileOperations::prepareTarget(path, [](const String& m) { sayFileHelper(__LINE__, m); });
 }
 
 // ---- Paths ----
@@ -190,7 +190,7 @@ Ref<ByteArray> FileHelper::getBytes(const String& path) {
 }
 
 bool FileHelper::createFile(const String& path, const Dynamic& content, bool isBytes) {
-    auto note = [](const String& m) { say(__LINE__, m); };
+    auto note = [](const String& m) { sayFileHelper(__LINE__, m); };
     if (isBytes) {
         ByteArray* bytes = content.as<ByteArray>();
         if (!bytes) return false;
@@ -208,7 +208,7 @@ bool FileHelper::renameFile(const String& from, const String& to, bool overwrite
 
 bool FileHelper::runExe(const String& path) {
     if (!existsPath(path)) return false;
-    return FileOperations::startProgram(path, [](const String& m) { say(__LINE__, m); });
+    return FileOperations::startProgram(path, [](const String& m) { sayFileHelper(__LINE__, m); });
 }
 
 // ---- Folders ----
@@ -225,7 +225,7 @@ bool FileHelper::renameFold(const String& from, const String& to, bool overwrite
 
 Ref<Array> FileHelper::getFoldAllFilesPath(const String& path) {
     if (!FileSystem::exists(path)) {
-        say(__LINE__, "getFoldAllFilesPath path no exist: " + path);
+        sayFileHelper(__LINE__, "getFoldAllFilesPath path no exist: " + path);
         return nullptr;
     }
     try {
@@ -233,10 +233,10 @@ Ref<Array> FileHelper::getFoldAllFilesPath(const String& path) {
         collectFiles(path, *out);
         return out;
     } catch (const DynamicException& e) {
-        say(__LINE__, "catch Error: " + e.value().toString());
+        sayFileHelper(__LINE__, "catch Error: " + e.value().toString());
         return nullptr;
     } catch (const std::exception& e) {
-        say(__LINE__, "catch Error: " + errorText(e));
+        sayFileHelper(__LINE__, "catch Error: " + errorText(e));
         return nullptr;
     }
 }
@@ -251,7 +251,7 @@ bool FileHelper::CopyFiles(const String& source, const String& destination, bool
         String destBase = replaceAll(sourceBase, source, destination);
         for (auto& name : FileSystem::readDirectory(source)) {
             String entry = sourceBase + name;
-            say(__LINE__, entry);
+            sayFileHelper(__LINE__, entry);
             if (FileSystem::isDirectory(entry)) {
                 CopyFiles(entry, replaceAll(entry, source, destination), compress, clearSource);
                 continue;
@@ -289,17 +289,17 @@ bool FileHelper::decodeFileByFoldPath(const String& source, const String& destin
         if (clearSource) clearFold(source);
         return true;
     } catch (const DynamicException& e) {
-        say(__LINE__, "catch Error: " + e.value().toString());
+        sayFileHelper(__LINE__, "catch Error: " + e.value().toString());
         return false;
     } catch (const std::exception& e) {
-        say(__LINE__, "catch Error: " + errorText(e));
+        sayFileHelper(__LINE__, "catch Error: " + errorText(e));
         return false;
     }
 }
 
 bool FileHelper::decodeFile(const String& source, const String& destination) {
     if (!existsPath(source)) {
-        say(__LINE__, "decodeFile path no exist: " + source);
+        sayFileHelper(__LINE__, "decodeFile path no exist: " + source);
         return false;
     }
     try {
@@ -307,17 +307,17 @@ bool FileHelper::decodeFile(const String& source, const String& destination) {
         Ref<ByteArray> plain = decodeData(bytes);
         return createFile(destination, Dynamic(plain), true);
     } catch (const DynamicException& e) {
-        say(__LINE__, "catch Error: " + e.value().toString());
+        sayFileHelper(__LINE__, "catch Error: " + e.value().toString());
         return false;
     } catch (const std::exception& e) {
-        say(__LINE__, "catch Error: " + errorText(e));
+        sayFileHelper(__LINE__, "catch Error: " + errorText(e));
         return false;
     }
 }
 
 bool FileHelper::compressFile(const String& source, const String& archivePath) {
     if (!existsPath(source)) {
-        say(__LINE__, "compressFile path no exist: " + source);
+        sayFileHelper(__LINE__, "compressFile path no exist: " + source);
         return false;
     }
     try {
@@ -326,15 +326,15 @@ bool FileHelper::compressFile(const String& source, const String& archivePath) {
         zip->addFile(source, bytes.get());
         Ref<ByteArray> out = make<ByteArray>();
         zip->serialize(out.get());
-        say(__LINE__, "output: " + out->toString());
+        sayFileHelper(__LINE__, "output: " + out->toString());
         if (!faultAllows("write", archivePath)) return false;
         FileSystem::writeBytes(archivePath, out->data(), out->size());
         return true;
     } catch (const DynamicException& e) {
-        say(__LINE__, "catch Error: " + e.value().toString());
+        sayFileHelper(__LINE__, "catch Error: " + e.value().toString());
         return false;
     } catch (const std::exception& e) {
-        say(__LINE__, "catch Error: " + errorText(e));
+        sayFileHelper(__LINE__, "catch Error: " + errorText(e));
         return false;
     }
 }
@@ -407,8 +407,8 @@ int FileHelper::compareVer(const String& a, const String& b) {
         return parts;
     };
     std::vector<String> pa = split(a), pb = split(b);
-    say(__LINE__, std::to_string(pa.size()));
-    say(__LINE__, std::to_string(pb.size()));
+    sayFileHelper(__LINE__, std::to_string(pa.size()));
+    sayFileHelper(__LINE__, std::to_string(pb.size()));
     size_t count = std::max(pa.size(), pb.size());
     for (size_t i = 0; i < count; ++i) {
         int32_t va = 0, vb = 0;

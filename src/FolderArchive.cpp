@@ -29,8 +29,8 @@
 #include "zip/FZipWriter.h"
 
 namespace {
-const char* const kSource = "src/FolderArchive";
-void say(int line, const String& message) { trace(kSource, line, message); }
+const char* const kFolderArchiveSource = "src/FolderArchive";
+void sayFolderArchive(int line, const String& message) { trace(kFolderArchiveSource, line, message); }
 
 
 // Content waiting for deflate, inflate or its turn to be written, across all entries of
@@ -100,7 +100,7 @@ bool listFiles(int folder, const String& shown, std::vector<String>& out) {
     std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     for (auto& [name, type] : entries) {
         if (type == DT_LNK) {
-            say(__LINE__, "[Attention] foldCompress leaves out the link: " + shown + name);
+            sayFolderArchive(__LINE__, "[Attention] foldCompress leaves out the link: " + shown + name);
         } else if (type == DT_DIR) {
             int sub = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             bool ok = sub >= 0 && listFiles(sub, shown + name + "/", out);
@@ -141,7 +141,7 @@ bool packFiles(const std::vector<String>& files, const String& to, const FileHel
         if (fd >= 0) ::close(fd);
         if (!ok) {
             // A file that cannot be read would come back empty from the backup.
-            say(__LINE__, "[Error] foldCompress can't read: " + path);
+            sayFolderArchive(__LINE__, "[Error] foldCompress can't read: " + path);
             return false;
         }
         progress(double(int64_t(double(i + 1) * 48.0 / double(n))));
@@ -465,7 +465,7 @@ private:
             // out of it: such an entry is refused like one named with "..".
             ClientFolder::Folder dir = s.client->folder(s.folder, true);
             if (!dir) {
-                say(__LINE__, ClientFolder::leavesFolder(errno)
+                sayFolderArchive(__LINE__, ClientFolder::leavesFolder(errno)
                                   ? "[Error] foldDecode refused entry outside the folder: " + s.name
                                   : "[Error] foldDecode: " + s.name + ": " + std::strerror(errno));
                 s.file->_content->clear();
@@ -475,9 +475,9 @@ private:
             ok = s.file->get_contentSkipped() ? writeFromArchive(dir, s.base, s.name, *s.file, s.archive, s.offset)
                                               : writeInflated(dir, s.base, s.name, *s.file);
         } catch (const DynamicException& e) {
-            say(__LINE__, "[Error] foldDecode: " + s.name + ": " + e.value().toString());
+            sayFolderArchive(__LINE__, "[Error] foldDecode: " + s.name + ": " + e.value().toString());
         } catch (const std::exception& e) {
-            say(__LINE__, "[Error] foldDecode: " + s.name + ": " + String(e.what()));
+            sayFolderArchive(__LINE__, "[Error] foldDecode: " + s.name + ": " + String(e.what()));
         }
         s.file->_content->clear();
         return ok;
@@ -513,7 +513,7 @@ int countEntries(const String& archivePath) {
 
 bool FolderArchive::pack(const String& folder, const String& archivePath, const FileHelper::Progress& progress) {
     if (!FileHelper::existsPath(folder)) {
-        say(__LINE__, "foldCompress path no exist: " + folder);
+        sayFolderArchive(__LINE__, "foldCompress path no exist: " + folder);
         return false;
     }
     String temp;
@@ -524,7 +524,7 @@ bool FolderArchive::pack(const String& folder, const String& archivePath, const 
         bool listed = top >= 0 && listFiles(top, (!folder.empty() && folder.back() == '/') ? folder : folder + "/", files);
         if (top >= 0) ::close(top);
         if (!listed) {
-            say(__LINE__, "[Error] foldCompress can't list: " + folder);
+            sayFolderArchive(__LINE__, "[Error] foldCompress can't list: " + folder);
             return false;
         }
         // Written under a temporary name, flushed and renamed: a killed backup never
@@ -545,7 +545,7 @@ bool FolderArchive::pack(const String& folder, const String& archivePath, const 
         return true;
     } catch (const std::exception& e) {
         if (!temp.empty()) ::unlink(temp.c_str());
-        say(__LINE__, "[Error] foldCompress: " + String(e.what()));
+        sayFolderArchive(__LINE__, "[Error] foldCompress: " + String(e.what()));
         return false;
     }
 }
@@ -560,11 +560,11 @@ bool FolderArchive::unpack(const String& archivePath, const FileHelper::Progress
         first = int(in->readUnsignedByte());
     }
     if (first == 0x78) {
-        say(__LINE__, "[Attention] 0x78 not Support");
+        sayFolderArchive(__LINE__, "[Attention] 0x78 not Support");
         return false;
     }
     if (first != 0x50) {
-        say(__LINE__, "[Error] foldDecode: not a ZIP archive: " + archivePath);
+        sayFolderArchive(__LINE__, "[Error] foldDecode: not a ZIP archive: " + archivePath);
         return false;
     }
     // The archive is read twice from the file, never held whole: once to know that it
@@ -572,7 +572,7 @@ bool FolderArchive::unpack(const String& archivePath, const FileHelper::Progress
     // versions), then to write the files while it is read.
     int n = countEntries(archivePath);
     if (n < 0) {
-        say(__LINE__, "[Error] foldDecode: incomplete archive: " + archivePath);
+        sayFolderArchive(__LINE__, "[Error] foldDecode: incomplete archive: " + archivePath);
         return false;
     }
     bool result = true;
@@ -592,20 +592,20 @@ bool FolderArchive::unpack(const String& archivePath, const FileHelper::Progress
     zip->addEventListener(FZipEvent::FILE_LOADED, closure([&](const DynArgs& a) {
         FZipEvent* event = a.empty() ? nullptr : a[0].as<FZipEvent>();
         if (!event || !event->file) return Dynamic();
-        say(__LINE__, std::to_string(index++) + " is index : file count is: " + std::to_string(n));
+        sayFolderArchive(__LINE__, std::to_string(index++) + " is index : file count is: " + std::to_string(n));
         auto slot = std::make_unique<EntryWriters::Slot>();
         slot->name = event->file->get_filename();
         const String& name = slot->name;
         if (!name.empty() && name.back() == '/') {
-            say(__LINE__, "foldName: " + name);
+            sayFolderArchive(__LINE__, "foldName: " + name);
             event->file->_content->clear();
         } else if (!SwapJournal::isSafeTarget(name) || !ClientFolder::split(name, slot->folder, slot->base)) {
             // Beside the client folder lie the journal and the updater itself.
-            say(__LINE__, "[Error] foldDecode refused entry outside the folder: " + name);
+            sayFolderArchive(__LINE__, "[Error] foldDecode refused entry outside the folder: " + name);
             slot->ok = false;
             event->file->_content->clear();
         } else {
-            say(__LINE__, "fileName: " + name);
+            sayFolderArchive(__LINE__, "fileName: " + name);
             if (!client) client = std::make_unique<ClientFolder>(true);
             slot->client = client.get();
             slot->key = FileHelper::normalizeRelative(name);
@@ -622,7 +622,7 @@ bool FolderArchive::unpack(const String& archivePath, const FileHelper::Progress
     bool whole = zip->loadInput(in.get());
     writers.collectAll(report);
     if (!whole) {
-        say(__LINE__, "[Error] foldDecode: the archive changed while it was read: " + archivePath);
+        sayFolderArchive(__LINE__, "[Error] foldDecode: the archive changed while it was read: " + archivePath);
         result = false;
     }
     return result;

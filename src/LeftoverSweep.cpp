@@ -16,17 +16,17 @@
 #include "src/SwapJournal.h"
 
 namespace {
-const char* const kSource = "src/LeftoverSweep";
+const char* const kLeftoverSweepSource = "src/LeftoverSweep";
 
 using Entry = ClientFolder::Entry;
 
 int removeIn(int folder, const String& shown, const Entry& e) {
     if (!FileHelper::faultAllows("delete", shown + e.name)) return 0;
     if (::unlinkat(folder, e.name.c_str(), 0) != 0) {
-        trace(kSource, __LINE__, "[Error] leftover could not be removed: " + shown + e.name);
+        trace(kLeftoverSweepSource, __LINE__, "[Error] leftover could not be removed: " + shown + e.name);
         return 0;
     }
-    trace(kSource, __LINE__, "removed leftover of an earlier run: " + shown + e.name);
+    trace(kLeftoverSweepSource, __LINE__, "removed leftover of an earlier run: " + shown + e.name);
     return 1;
 }
 

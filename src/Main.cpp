@@ -32,7 +32,7 @@ const String Main::LOCK_FAILED_TEXT = "无法锁定客户端文件夹，请检�
 
 namespace {
 
-const char* const kSource = "src/Main";
+const char* const kMainSource = "src/Main";
 
 Main::ExitHandler& exitHandler() {
     static Main::ExitHandler h;
@@ -104,12 +104,12 @@ bool Main::takeUpdateLock() {
     if (state == UpdateLock::State::Held) return true;
     String path = FileHelper::absolutePath(UpdateLock::FILE_NAME);
     if (state == UpdateLock::State::Busy) {
-        trace(kSource, __LINE__,
+        trace(kMainSource, __LINE__,
               "[Error] another update of this client folder is already running (" + path +
                   " is locked): this one changes nothing and quits");
         _loadingView->setLoadInfoText(UPDATE_RUNNING_TEXT);
     } else {
-        trace(kSource, __LINE__,
+        trace(kMainSource, __LINE__,
               "[Error] the update lock " + path + " cannot be taken (" + _updateLock.error() +
                   "): this run changes nothing and quits");
         _loadingView->setLoadInfoText(LOCK_FAILED_TEXT);
@@ -145,7 +145,7 @@ void Main::onLoadrORIDIComplete(Event* event) {
     }
     // A description that cannot be read whole is treated like a missing one.
     if (!nodes || nodes->length() < 3) {
-        trace(kSource, __LINE__, "[Error] rORIDI.xml is not a valid installation description");
+        trace(kMainSource, __LINE__, "[Error] rORIDI.xml is not a valid installation description");
         readDescriptionFailed();
         return;
     }
@@ -154,16 +154,16 @@ void Main::onLoadrORIDIComplete(Event* event) {
     _domainUrl = _config->getAttribute("Domain");
     Dynamic host = _config->getAttribute("hostUrl");
     if (!host.isNull()) _hostUrl = host.toString();
-    trace(kSource, __LINE__, "[_quenbyShareValue] : " + redacted(_quenbyShareValue));
-    trace(kSource, __LINE__, "[_domainUrl] : " + textOrNull(_domainUrl));
-    trace(kSource, __LINE__, "[_hostUrl] : " + _hostUrl);
+    trace(kMainSource, __LINE__, "[_quenbyShareValue] : " + redacted(_quenbyShareValue));
+    trace(kMainSource, __LINE__, "[_domainUrl] : " + textOrNull(_domainUrl));
+    trace(kMainSource, __LINE__, "[_hostUrl] : " + _hostUrl);
 
     _minOrvanaVerStr = fromDynamic<String>(nodes->get(PathConst::rORIDI_NODE_MINVER_INDEX)->getAttribute("ver"));
     _openOrvanaVerStr = fromDynamic<String>(nodes->get(PathConst::rORIDI_NODE_OPENVER_INDEX)->getAttribute("ver"));
     int r = FileHelper::compareVer(_openOrvanaVerStr, _minOrvanaVerStr);
     _updateOrvanaVerStr = r == 1 ? _openOrvanaVerStr : _minOrvanaVerStr;
-    trace(kSource, __LINE__, "compare result: " + std::to_string(r));
-    trace(kSource, __LINE__, "compare result: " + _updateOrvanaVerStr);
+    trace(kMainSource, __LINE__, "compare result: " + std::to_string(r));
+    trace(kMainSource, __LINE__, "compare result: " + _updateOrvanaVerStr);
     if (_rORIDILoadSuccCallBack) _rORIDILoadSuccCallBack->call({});
 }
 
@@ -171,7 +171,7 @@ void Main::onLoadrORIDIIOErr(Event*) { readDescriptionFailed(); }
 
 void Main::readDescriptionFailed() {
     showErrorView(_readIIMFILErrorView.get());
-    trace(kSource, __LINE__,
+    trace(kMainSource, __LINE__,
           "load Fail : rORIDI.xml！" + FileHelper::absolutePath(PathConst::RORIDI_FILE_NAME_STR));
 }
 
@@ -181,7 +181,7 @@ bool Main::openOrvanaLogin() {
         endProcess(0);
         return true;
     }
-    trace(kSource, __LINE__, "open Fail: OrvanaLogin no exist : " + PathConst::RUN_ORVANA_LOGIN_PATH);
+    trace(kMainSource, __LINE__, "open Fail: OrvanaLogin no exist : " + PathConst::RUN_ORVANA_LOGIN_PATH);
     return false;
 }
 
@@ -207,15 +207,15 @@ void Main::moverORIDI() {
     String from = FileHelper::absolutePath(PathConst::RORIDI_FILE_NAME_STR);
     String to = FileHelper::absolutePath(PathConst::RUN_ORVANA_PARENT_PATH + PathConst::RORIDI_FILE_NAME_STR);
     FileHelper::renameFile(from, to, true);
-    trace(kSource, __LINE__, "oldPath: " + from);
-    trace(kSource, __LINE__, "newPath: " + to);
+    trace(kMainSource, __LINE__, "oldPath: " + from);
+    trace(kMainSource, __LINE__, "newPath: " + to);
 }
 
 // ---- Web configuration ----
 
 void Main::loadWebConfigNet() {
     Ref<URLRequest> request = make<URLRequest>(_hostUrl + "/params/" + _updateOrvanaVerStr);
-    trace(kSource, __LINE__, "loadWebConfigNet: urlRequest.url = " + request->url);
+    trace(kMainSource, __LINE__, "loadWebConfigNet: urlRequest.url = " + request->url);
     request->requestHeaders =
         Array::of({Dynamic(make<URLRequestHeader>("sysCode", "3DClient")),
                    Dynamic(make<URLRequestHeader>("Cookie", "Qnb.Share=" + textOrNull(_quenbyShareValue)))});
@@ -236,34 +236,34 @@ void Main::onLoadWebConfigNetComplete(Event* event) {
         // A reply without a usable domain counts as no reply: the local file has one.
         if (domain.isString() && !domain.asString().empty()) {
             _domainUrl = domain;
-            trace(kSource, __LINE__, "[LoadWebConfigNet : _domainUrl] : " + domain.asString());
+            trace(kMainSource, __LINE__, "[LoadWebConfigNet : _domainUrl] : " + domain.asString());
             usable = true;
         }
     } catch (...) {
         usable = false;
     }
     if (!usable) {
-        trace(kSource, __LINE__, "[Error]LoadWebConfigNet exception, load from local now!");
+        trace(kMainSource, __LINE__, "[Error]LoadWebConfigNet exception, load from local now!");
         loadWebConfigLocal();
         return;
     }
-    trace(kSource, __LINE__, "LoadWebConfigNet success.");
+    trace(kMainSource, __LINE__, "LoadWebConfigNet success.");
     // Outside the try block: a failure of the check itself must not start a second one.
     startCheckVersion();
 }
 
 void Main::onConfigIoError(Event*) {
-    trace(kSource, __LINE__, "[Error]LoadWebConfigNet fail 从服务器加载配置文件失败");
+    trace(kMainSource, __LINE__, "[Error]LoadWebConfigNet fail 从服务器加载配置文件失败");
     loadWebConfigLocal();
 }
 
 void Main::onConfigSecurityError(Event*) {
-    trace(kSource, __LINE__, "[Error]LoadWebConfigNet fail 从服务器加载配置文件失败");
+    trace(kMainSource, __LINE__, "[Error]LoadWebConfigNet fail 从服务器加载配置文件失败");
     loadWebConfigLocal();
 }
 
 void Main::loadWebConfigLocal() {
-    trace(kSource, __LINE__, "[info]loadWebConfigLocal read local loadWebConfig 读取本地webconfig文件");
+    trace(kMainSource, __LINE__, "[info]loadWebConfigLocal read local loadWebConfig 读取本地webconfig文件");
     Ref<URLLoader> loader = make<URLLoader>();
     loader->addEventListener(Event::COMPLETE, bindMethod(this, &Main::onLoadConfigLocalComplete));
     loader->addEventListener(IOErrorEvent::IO_ERROR, bindMethod(this, &Main::onIOErr));
@@ -281,7 +281,7 @@ void Main::onLoadConfigLocalComplete(Event* event) {
     }
     // Without a domain the run cannot go on: it stops as for an unreadable file.
     if (!domain.isString() || domain.asString().empty()) {
-        trace(kSource, __LINE__, "[Error] the local web configuration names no domain");
+        trace(kMainSource, __LINE__, "[Error] the local web configuration names no domain");
         localConfigFailed();
         return;
     }
@@ -291,7 +291,7 @@ void Main::onLoadConfigLocalComplete(Event* event) {
 
 void Main::onIOErr(Event*) { localConfigFailed(); }
 
-void Main::localConfigFailed() { trace(kSource, __LINE__, "加载本地配置文件失败, over!"); }
+void Main::localConfigFailed() { trace(kMainSource, __LINE__, "加载本地配置文件失败, over!"); }
 
 // ---- Backup ----
 
@@ -299,7 +299,7 @@ void Main::startBackup(const Ref<Function>& successStep, const Ref<Function>& fa
     // A swap cut short by a killed run is finished or undone before anything else reads
     // the client folder; while that fails, the backup counts as failed.
     if (!SwapJournal::recover()) {
-        trace(kSource, __LINE__, "[Error] an interrupted update could not be repaired yet");
+        trace(kMainSource, __LINE__, "[Error] an interrupted update could not be repaired yet");
         if (failureStep) failureStep->call({});
         return;
     }
@@ -362,7 +362,7 @@ void Main::decodeAndRun(const String&) {
 
 void Main::onDecodeResult(bool ok) {
     if (ok) {
-        trace(kSource, __LINE__,
+        trace(kMainSource, __LINE__,
               "decodeAndRun runExe: " + PathConst::RUN_ORVANA_PARENT_FOLD_NAME + "/" + PathConst::RUN_ORVANA_PATH);
         _launchTimer = make<Timer>(1000, 1);
         _launchTimer->addEventListener(TimerEvent::TIMER, bindMethod(this, &Main::onLaunchTimer));
@@ -370,7 +370,7 @@ void Main::onDecodeResult(bool ok) {
     } else {
         showErrorView(_decodeErrorView.get());
     }
-    trace(kSource, __LINE__, "end decodeAndRun");
+    trace(kMainSource, __LINE__, "end decodeAndRun");
 }
 
 void Main::onLaunchTimer(Event*) {
@@ -467,7 +467,7 @@ void Main::restartDown() {
 }
 
 void Main::updateFinished() {
-    trace(kSource, __LINE__, "---- updateFinished ----");
+    trace(kMainSource, __LINE__, "---- updateFinished ----");
     if (_updaterManager && _updateListComplete) {
         // A swap that fails puts every file back; the installed list must then stay too,
         // and the user is told instead of being asked to start a half-updated client.
@@ -480,7 +480,7 @@ void Main::updateFinished() {
     }
     if (_versionLoader) _versionLoader->replaceAndClear();
     _loadingView->FinishMsgBox(bindMethod(this, &Main::onFinishConfirm));
-    trace(kSource, __LINE__, "finish prompt shown");
+    trace(kMainSource, __LINE__, "finish prompt shown");
 }
 
 void Main::onFinishConfirm(Event*) {
@@ -499,7 +499,7 @@ void Main::showErrorView(ErrorView* view) {
     if (!view) return;
     view->init();
     addChild(view);
-    if (view->_conformLabel) trace(kSource, __LINE__, "error view shown: " + view->_conformLabel->get_text());
+    if (view->_conformLabel) trace(kMainSource, __LINE__, "error view shown: " + view->_conformLabel->get_text());
 }
 
 void Main::hideErrorView(ErrorView* view) {
@@ -517,7 +517,7 @@ int Main::getProgressValue(int pathIndex, int stepIndex, double percent) {
                     ? 20
                     : percent * PathConst::STEP_UPDATE_INDEX_ONE_PERCENT + 20;
     } else {
-        trace(kSource, __LINE__, "[Attenton]no support pathIndex: " + std::to_string(pathIndex));
+        trace(kMainSource, __LINE__, "[Attenton]no support pathIndex: " + std::to_string(pathIndex));
         value = 0;
     }
     return truncateToInt(value);
@@ -550,7 +550,7 @@ void Main::setDeleteCmdContent() {
     try {
         FileSystem::writeText(DELETE_OLDUPDATE_CMD_NAME, deleteCmdContent());
     } catch (...) {
-        trace(kSource, __LINE__, "[Error] cannot write " + DELETE_OLDUPDATE_CMD_NAME);
+        trace(kMainSource, __LINE__, "[Error] cannot write " + DELETE_OLDUPDATE_CMD_NAME);
     }
 }
 

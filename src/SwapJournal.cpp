@@ -17,14 +17,14 @@
 #include "src/StagedFile.h"
 
 namespace {
-const char* const kSource = "src/SwapJournal";
-void say(int line, const String& message) { trace(kSource, line, message); }
+const char* const kSwapJournalSource = "src/SwapJournal";
+void saySwapJournal(int line, const String& message) { trace(kSwapJournalSource, line, message); }
 const String kTemp = "_temp";
 const String kOld = "_old";
 const char* const kSwapping = "swapping";
 const char* const kCommitted = "committed";
 
-struct Entry {
+struct SwapJournalEntry {
     SwapJournal::Item item;
     String folder, name;  // below the client folder, where the item's three names lie
     bool hadOriginal = false;
@@ -36,7 +36,7 @@ struct Entry {
 // links among them are entries like any other, never followed.
 class Names {
 public:
-    Names(const Entry& e, const ClientFolder::Folder& folder) : _e(e), _folder(folder), _dir(folder->fd()) {}
+    Names(const SwapJournalEntry& e, const ClientFolder::Folder& folder) : _e(e), _folder(folder), _dir(folder->fd()) {}
     bool has(const String& suffix, struct stat* st = nullptr) const {
         struct stat ignored {};
         return ::fstatat(_dir, (_e.name + suffix).c_str(), st ? st : &ignored, AT_SYMLINK_NOFOLLOW) == 0;
@@ -53,7 +53,7 @@ public:
     int dir() const { return _dir; }
 
 private:
-    const Entry& _e;
+    const SwapJournalEntry& _e;
     ClientFolder::Folder _folder;
     int _dir;
 };
@@ -61,13 +61,13 @@ private:
 // Runs step on the entry's names; a folder that is gone holds none of them (answered by
 // absent), one that can only be reached out of the client folder is a failure.
 template <class Step>
-bool inFolder(ClientFolder& client, const Entry& e, bool absent, Step step) {
+bool inFolder(ClientFolder& client, const SwapJournalEntry& e, bool absent, Step step) {
     ClientFolder::Folder folder = client.folder(e.folder);
     if (!folder) return errno == ENOENT ? absent : false;
     return step(Names(e, folder));
 }
 
-bool writeJournal(const std::vector<Entry>& entries, const char* state) {
+bool writeJournal(const std::vector<SwapJournalEntry>& entries, const char* state) {
     if (!FileHelper::faultAllows("write", SwapJournal::JOURNAL_PATH)) return false;
     nlohmann::json j;
     j["state"] = state;
@@ -79,12 +79,12 @@ bool writeJournal(const std::vector<Entry>& entries, const char* state) {
     StagedFile out(SwapJournal::JOURNAL_PATH);
     out.write(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     if (out.commit(true)) return true;
-    say(__LINE__, "[Error] swap journal not written");
+    saySwapJournal(__LINE__, "[Error] swap journal not written");
     return false;
 }
 
 // Undoes whatever part of one item's swap is done; nothing when none is.
-bool rollBack(ClientFolder& client, const Entry& e) {
+bool rollBack(ClientFolder& client, const SwapJournalEntry& e) {
     return inFolder(client, e, true, [&](const Names& n) {
         bool ok = true;
         if (e.item.isDelete) {
@@ -103,7 +103,7 @@ bool rollBack(ClientFolder& client, const Entry& e) {
 
 // Completes one item of a committed swap: only the "_old" copy of a file that is in place
 // (or that the item deletes) goes.
-bool finish(ClientFolder& client, const Entry& e) {
+bool finish(ClientFolder& client, const SwapJournalEntry& e) {
     return inFolder(client, e, true, [&](const Names& n) {
         bool ok = true;
         if (!e.item.isDelete && !n.has("") && n.has(kTemp)) ok = n.move(kTemp, "");
@@ -112,7 +112,7 @@ bool finish(ClientFolder& client, const Entry& e) {
     });
 }
 
-bool rollBackAll(ClientFolder& client, const std::vector<Entry>& entries, size_t count) {
+bool rollBackAll(ClientFolder& client, const std::vector<SwapJournalEntry>& entries, size_t count) {
     bool ok = true;
     for (size_t i = count; i-- > 0;) ok = rollBack(client, entries[i]) && ok;
     return ok;
@@ -131,15 +131,15 @@ bool SwapJournal::hasJournal() { return FileSystem::exists(JOURNAL_PATH); }
 
 bool SwapJournal::swap(const std::vector<Item>& items) {
     // ---- Check: nothing is touched unless every item can be swapped ----
-    std::vector<Entry> entries;
+    std::vector<SwapJournalEntry> entries;
     entries.reserve(items.size());
     std::set<String> names;
     for (auto& it : items) {
-        Entry e;
+        SwapJournalEntry e;
         e.item = it;
         if (!isSafeTarget(it.path) || !ClientFolder::split(it.path, e.folder, e.name) ||
             !names.insert(e.folder.empty() ? e.name : e.folder + "/" + e.name).second) {
-            say(__LINE__, "[Error] swap refused, bad or repeated path: " + it.path);
+            saySwapJournal(__LINE__, "[Error] swap refused, bad or repeated path: " + it.path);
             return false;
         }
         entries.push_back(std::move(e));
@@ -147,19 +147,19 @@ bool SwapJournal::swap(const std::vector<Item>& items) {
     for (auto& e : entries) {
         String key = e.folder.empty() ? e.name : e.folder + "/" + e.name;
         if (names.count(key + kTemp) || names.count(key + kOld)) {
-            say(__LINE__, "[Error] swap refused, path clashes with a staged name: " + e.item.path);
+            saySwapJournal(__LINE__, "[Error] swap refused, path clashes with a staged name: " + e.item.path);
             return false;
         }
     }
     if (hasJournal()) {
-        say(__LINE__, "[Error] swap refused, an earlier swap is not recovered");
+        saySwapJournal(__LINE__, "[Error] swap refused, an earlier swap is not recovered");
         return false;
     }
     ClientFolder client;
     for (auto& e : entries) {
         ClientFolder::Folder folder = client.folder(e.folder);
         if (!folder) {
-            say(__LINE__, ClientFolder::leavesFolder(errno)
+            saySwapJournal(__LINE__, ClientFolder::leavesFolder(errno)
                               ? "[Error] swap refused, path leaves the client folder through a link: " + e.item.path
                               : "[Error] swap refused, folder missing: " + e.item.path);
             return false;
@@ -169,14 +169,14 @@ bool SwapJournal::swap(const std::vector<Item>& items) {
         struct stat st {};
         e.hadOriginal = n.has("", &st);
         if (e.hadOriginal && S_ISDIR(st.st_mode)) {
-            say(__LINE__, "[Error] swap refused, target is a folder: " + e.item.path);
+            saySwapJournal(__LINE__, "[Error] swap refused, target is a folder: " + e.item.path);
             return false;
         }
         // A link in the target's place is replaced, and passes no permission bits on.
         e.keepMode = e.hadOriginal && S_ISREG(st.st_mode);
         if (e.keepMode) e.mode = st.st_mode & 07777;
         if (!e.item.isDelete && (!n.has(kTemp, &st) || !S_ISREG(st.st_mode))) {
-            say(__LINE__, "[Error] swap refused, staged file missing: " + e.item.path + kTemp);
+            saySwapJournal(__LINE__, "[Error] swap refused, staged file missing: " + e.item.path + kTemp);
             return false;
         }
     }
@@ -195,7 +195,7 @@ bool SwapJournal::swap(const std::vector<Item>& items) {
     // ---- Swap, recorded first ----
     // One barrier makes every staged file durable before the journal can name them: those
     // not flushed ahead while the downloads ran, and the folders that hold them all.
-    std::vector<const Entry*> unflushed;
+    std::vector<const SwapJournalEntry*> unflushed;
     std::set<String> folders;
     for (auto& e : entries) {
         if (e.item.isDelete) continue;
@@ -203,24 +203,24 @@ bool SwapJournal::swap(const std::vector<Item>& items) {
         if (!e.item.flushed) unflushed.push_back(&e);
     }
     bool durable = StagedFile::flushAll(unflushed.size(), [&](size_t i) {
-        const Entry& e = *unflushed[i];
+        const SwapJournalEntry& e = *unflushed[i];
         ClientFolder::Folder folder = client.folder(e.folder);
         return folder ? ::openat(folder->fd(), (e.name + kTemp).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC) : -1;
     });
     for (auto& f : folders) durable = client.sync(f) && durable;
     if (!durable) {
-        say(__LINE__, "[Error] swap refused, the staged files could not be flushed");
+        saySwapJournal(__LINE__, "[Error] swap refused, the staged files could not be flushed");
         return false;
     }
     if (!writeJournal(entries, kSwapping)) return false;
     for (size_t i = 0; i < entries.size(); ++i) {
-        const Entry& e = entries[i];
+        const SwapJournalEntry& e = entries[i];
         bool ok = inFolder(client, e, false, [&](const Names& n) {
             bool moved = !e.hadOriginal || n.move("", kOld);
             return moved && (e.item.isDelete || n.move(kTemp, ""));
         });
         if (!ok) {
-            say(__LINE__, "[Error] swap failed at " + e.item.path + ", rolling back");
+            saySwapJournal(__LINE__, "[Error] swap failed at " + e.item.path + ", rolling back");
             if (rollBackAll(client, entries, i + 1)) FileHelper::deleteFile(JOURNAL_PATH);
             return false;
         }
@@ -241,13 +241,13 @@ bool SwapJournal::swap(const std::vector<Item>& items) {
 
 bool SwapJournal::recover() {
     if (!hasJournal()) return true;
-    std::vector<Entry> entries;
+    std::vector<SwapJournalEntry> entries;
     String state;
     try {
         nlohmann::json j = nlohmann::json::parse(FileSystem::readText(JOURNAL_PATH));
         state = j.at("state").get<String>();
         for (auto& it : j.at("items")) {
-            Entry e;
+            SwapJournalEntry e;
             e.item.path = it.at("path").get<String>();
             e.item.isDelete = it.at("delete").get<bool>();
             e.hadOriginal = it.at("had").get<bool>();
@@ -257,16 +257,16 @@ bool SwapJournal::recover() {
         }
         if (state != kSwapping && state != kCommitted) throw std::runtime_error("bad state " + state);
     } catch (const std::exception& e) {
-        say(__LINE__, String("[Error] swap journal unreadable: ") + e.what());
+        saySwapJournal(__LINE__, String("[Error] swap journal unreadable: ") + e.what());
         return false;
     }
     ClientFolder client;
     bool ok = true;
     if (state == kCommitted) {
-        say(__LINE__, "recover: finishing a committed swap");
+        saySwapJournal(__LINE__, "recover: finishing a committed swap");
         for (auto& e : entries) ok = finish(client, e) && ok;
     } else {
-        say(__LINE__, "recover: rolling back an interrupted swap");
+        saySwapJournal(__LINE__, "recover: rolling back an interrupted swap");
         ok = rollBackAll(client, entries, entries.size());
         // The abandoned run's staged files go too; the next run downloads again.
         if (ok)
@@ -274,7 +274,7 @@ bool SwapJournal::recover() {
                 ok = inFolder(client, e, true, [&](const Names& n) { return n.remove(kTemp); }) && ok;
     }
     if (ok) ok = FileHelper::deleteFile(JOURNAL_PATH);
-    if (!ok) say(__LINE__, "[Error] recover: the interrupted swap could not be resolved yet");
+    if (!ok) saySwapJournal(__LINE__, "[Error] recover: the interrupted swap could not be resolved yet");
     return ok;
 }
 

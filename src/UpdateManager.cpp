@@ -21,8 +21,8 @@
 #include "src/SwapJournal.h"
 
 namespace {
-const char* const kSource = "src/UpdateManager";
-void say(int line, const String& message) { trace(kSource, line, message); }
+const char* const kUpdateManagerSource = "src/UpdateManager";
+void sayUpdateManager(int line, const String& message) { trace(kUpdateManagerSource, line, message); }
 }
 
 UpdateManager::UpdateManager(const Ref<ObjectMap>& updateList, const Ref<Function>& callBack, const String& domainUrl,
@@ -92,22 +92,22 @@ bool UpdateManager::checkEntries() {
     for (int i = 0; i < updaterCount(); ++i) {
         Updater* u = updaterAt(i);
         if (!u->hasSafePath() || !client.confines(u->_localDesPath)) {
-            say(__LINE__, "[Error] entry path leaves the client folder: " + u->_desPath);
+            sayUpdateManager(__LINE__, "[Error] entry path leaves the client folder: " + u->_desPath);
             return false;
         }
         if (u->getFileSize() < 0) {
-            say(__LINE__, "[Error] entry size is negative: " + u->_desPath);
+            sayUpdateManager(__LINE__, "[Error] entry size is negative: " + u->_desPath);
             return false;
         }
         paths.insert(FileHelper::normalizeRelative(u->_desPath));
     }
     if (int(paths.size()) != updaterCount()) {
-        say(__LINE__, "[Error] two entries name the same file");
+        sayUpdateManager(__LINE__, "[Error] two entries name the same file");
         return false;
     }
     for (auto& p : paths) {
         if (paths.count(p + Updater::NEW_FILE_ADDITION) || paths.count(p + Updater::OLD_FILE_ADDITION)) {
-            say(__LINE__, "[Error] entry path clashes with a staged name: " + p);
+            sayUpdateManager(__LINE__, "[Error] entry path clashes with a staged name: " + p);
             return false;
         }
     }
@@ -147,7 +147,7 @@ void UpdateManager::start() {
 }
 
 bool UpdateManager::replaceAndClear() {
-    say(__LINE__, "----Begin replaceAndClear----");
+    sayUpdateManager(__LINE__, "----Begin replaceAndClear----");
     // What the flusher has not started goes to the barrier, which flushes on more threads.
     StagedFlusher::shared().dropWaiting();
     std::vector<SwapJournal::Item> items;
@@ -160,7 +160,7 @@ bool UpdateManager::replaceAndClear() {
     String list = PathConst::installedListPath();
     if (FileHelper::existsPath(list + Updater::NEW_FILE_ADDITION)) items.push_back({list, false, false});
     if (!SwapJournal::swap(items)) {
-        say(__LINE__, "[Error] replaceAndClear failed, every file is back: ioError");
+        sayUpdateManager(__LINE__, "[Error] replaceAndClear failed, every file is back: ioError");
         return false;
     }
     for (int i = 0; i < updaterCount(); ++i) {
@@ -200,9 +200,9 @@ void UpdateManager::onError(Event* event) {
     Ref<Event> keep(event);
     _sign_IOErrorEvent = keep;
     removeEvent(dynamic_cast<Updater*>(event->target.get()));
-    say(__LINE__, "_updaters.length: " + std::to_string(updaterCount()));
-    say(__LINE__, "_errorCnt: " + std::to_string(_errorCnt));
-    say(__LINE__, "_finishedCnt: " + std::to_string(_finishedCnt));
+    sayUpdateManager(__LINE__, "_updaters.length: " + std::to_string(updaterCount()));
+    sayUpdateManager(__LINE__, "_errorCnt: " + std::to_string(_errorCnt));
+    sayUpdateManager(__LINE__, "_finishedCnt: " + std::to_string(_finishedCnt));
     _errorCnt += 1;
     judgeOpenErrorWin();
 }

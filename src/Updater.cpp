@@ -15,8 +15,8 @@
 #include "src/VersionHelper.h"
 
 namespace {
-const char* const kSource = "src/Updater";
-void say(int line, const String& message) { trace(kSource, line, message); }
+const char* const kUpdaterSource = "src/Updater";
+void sayUpdater(int line, const String& message) { trace(kUpdaterSource, line, message); }
 
 Ref<Event> newIOError() { return make<IOErrorEvent>(IOErrorEvent::IO_ERROR, true, true, "", 0); }
 
@@ -69,7 +69,7 @@ void Updater::begin() {
     ++_runId;
     if (!_safePath) {
         // Nothing is written or deleted for an entry that would leave the client folder.
-        say(__LINE__, "[Error] refused entry path: " + _desPath);
+        sayUpdater(__LINE__, "[Error] refused entry path: " + _desPath);
         failLater();
         return;
     }
@@ -118,11 +118,11 @@ bool Updater::updateFile() {
 
 bool Updater::deleteFile() {
     if (_deletePath.empty()) {
-        say(__LINE__, "deleteFile Fail: _deletePath is null");
+        sayUpdater(__LINE__, "deleteFile Fail: _deletePath is null");
         return false;
     }
-    say(__LINE__, "-----delete --");
-    say(__LINE__, "delete abs Path :" + _deletePath);
+    sayUpdater(__LINE__, "-----delete --");
+    sayUpdater(__LINE__, "delete abs Path :" + _deletePath);
     FileHelper::deleteFile(_deletePath);
     return true;
 }
@@ -157,7 +157,7 @@ void Updater::onLoadComplete(Event* event) {
     Ref<ByteArray> bytes = loader ? loader->data.asRef<ByteArray>() : nullptr;
     if (loader) loader->data = Dynamic();  // the job owns the bytes now
     removeEvent(event);
-    say(__LINE__, "onLoadComplete: " + _newTempPath);
+    sayUpdater(__LINE__, "onLoadComplete: " + _newTempPath);
     if (loader && loader->bodySink && loader->bodySink == _decoder) {
         // Decoded, checked and staged while it arrived; a failure came as "ioError".
         loader->bodySink = nullptr;
@@ -173,7 +173,7 @@ void Updater::onLoadComplete(Event* event) {
 void Updater::onLoadError(Event* event) {
     Ref<Event> keep(event);
     if (auto* loader = dynamic_cast<URLLoader*>(event->target.get())) loader->bodySink = nullptr;
-    say(__LINE__, "URL = " + _newTempPath + " load error! type = " + event->type);
+    sayUpdater(__LINE__, "URL = " + _newTempPath + " load error! type = " + event->type);
     removeEvent(event);
     dispatchEvent(keep);
 }
@@ -203,7 +203,7 @@ void Updater::asyDecode(const Ref<Event>& event, const Ref<ByteArray>& bytes) {
     });
     job->onError([self, run, staged](const Dynamic& error) {
         if (self->_runId != run) return;
-        say(__LINE__, "[Error] decode failed for " + staged + ": " + error.toString());
+        sayUpdater(__LINE__, "[Error] decode failed for " + staged + ": " + error.toString());
         self->onLoadError(newIOError().get());
     });
 }
@@ -212,7 +212,7 @@ bool Updater::checkFileIntegrity(ByteArray* bytes) {
     int expected = getFileSize();
     int64_t got = bytes ? int64_t(bytes->size()) : 0;
     if (got != expected) {
-        trace(kSource, __LINE__,
+        trace(kUpdaterSource, __LINE__,
               "checkFileIntegrity: expected " + std::to_string(expected) + " bytes, got " + std::to_string(got));
         return false;
     }
@@ -229,7 +229,7 @@ bool Updater::clearFiles(const String& path) {
     if (FileHelper::existsPath(path))
         FileHelper::deleteFile(old);
     else if (FileHelper::existsPath(old))
-        say(__LINE__, "[Attention] keeping " + old + ": it is the only copy of " + path);
+        sayUpdater(__LINE__, "[Attention] keeping " + old + ": it is the only copy of " + path);
     return true;
 }
 

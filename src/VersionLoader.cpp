@@ -15,8 +15,8 @@
 #include "src/VersionHelper.h"
 
 namespace {
-const char* const kSource = "src/VersionLoader";
-void say(int line, const String& message) { trace(kSource, line, message); }
+const char* const kVersionLoaderSource = "src/VersionLoader";
+void sayVersionLoader(int line, const String& message) { trace(kVersionLoaderSource, line, message); }
 
 String textOf(const Dynamic& v) { return v.isNull() ? String() : v.toString(); }
 }  // namespace
@@ -51,17 +51,17 @@ void VersionLoader::start() {
     _listConfined = ClientFolder().confines(_localVersionPath);
     resetLoading();
     if (!_listConfined) {
-        say(__LINE__, "[Error] entry path leaves the client folder: assets/" + _versionName);
+        sayVersionLoader(__LINE__, "[Error] entry path leaves the client folder: assets/" + _versionName);
         dispatchEvent(make<IOErrorEvent>(IOErrorEvent::IO_ERROR, true, true, "", 0));
         return;
     }
     String url = _defaultUrl + "update/" + _updateOrvanaVerStr + "/x86/" + "assets/" + _versionName +
                  "?param=" + floatToText(double(Clock::nowMs()));
-    say(__LINE__, "VersionLoader::start");
+    sayVersionLoader(__LINE__, "VersionLoader::start");
     _newVersionLoader = genVersionLoading(url);
-    say(__LINE__, "_newVersionLoader: " + url);
+    sayVersionLoader(__LINE__, "_newVersionLoader: " + url);
     _localVersionLoader = genVersionLoading(_localVersionPath);
-    say(__LINE__, "_localVersionLoader: " + _localVersionPath);
+    sayVersionLoader(__LINE__, "_localVersionLoader: " + _localVersionPath);
 }
 
 void VersionLoader::resetLoading() {
@@ -83,9 +83,9 @@ void VersionLoader::replaceAndClear() {
     if (FileHelper::existsPath(staged)) {
         // One atomic rename: the installed list is never missing in between.
         if (!FileHelper::renameFile(staged, _localVersionPath))
-            say(__LINE__, "[Error] replaceAndClear: the staged list could not be put in place");
+            sayVersionLoader(__LINE__, "[Error] replaceAndClear: the staged list could not be put in place");
     } else {
-        say(__LINE__, "replaceAndClear: no staged list, the installed list stays");
+        sayVersionLoader(__LINE__, "replaceAndClear: no staged list, the installed list stays");
     }
     Updater::clearFiles(_localVersionPath);
 }
@@ -99,9 +99,9 @@ void VersionLoader::reverse() {
 }
 
 void VersionLoader::clearOldOpenVersion() {
-    say(__LINE__, "clearOldOpenVersion");
+    sayVersionLoader(__LINE__, "clearOldOpenVersion");
     if (FileHelper::existsPath(_OrvanaFoldName)) {
-        say(__LINE__, "clearOldOpenVersion existsPath: " + _OrvanaFoldName);
+        sayVersionLoader(__LINE__, "clearOldOpenVersion existsPath: " + _OrvanaFoldName);
         FileHelper::clearFold(_OrvanaFoldName, true);
     }
 }
@@ -141,7 +141,7 @@ void VersionLoader::onGetVersionComplete(Event* event) {
         root = parseList(text);
     } catch (const std::exception& e) {
         // A malformed server list fails the check; a malformed installed list counts as none.
-        say(__LINE__, String("[Error] file list is not XML: ") + e.what());
+        sayVersionLoader(__LINE__, String("[Error] file list is not XML: ") + e.what());
         if (isServer)
             serverListFailed(make<IOErrorEvent>(IOErrorEvent::IO_ERROR, true, true, e.what(), 0));
         else
@@ -157,7 +157,7 @@ void VersionLoader::onGetVersionComplete(Event* event) {
         // Staged unchanged before any comparison. Without the staged copy the update could
         // not be recorded, so a failed write (a full disk) fails the check.
         if (!Updater::saveNewFile(_localVersionPath, Dynamic(text), false)) {
-            say(__LINE__, "[Error] the server's file list could not be staged");
+            sayVersionLoader(__LINE__, "[Error] the server's file list could not be staged");
             serverListFailed(make<IOErrorEvent>(IOErrorEvent::IO_ERROR, true, true, "", 0));
             return;
         }
@@ -165,7 +165,7 @@ void VersionLoader::onGetVersionComplete(Event* event) {
     } else {
         _localOrvanaVer = textOf(root->getAttribute(DOWNLOAD_URL_VER));
         _localVersionFinished = true;
-        say(__LINE__, _localOrvanaVer);
+        sayVersionLoader(__LINE__, _localOrvanaVer);
     }
 
     Ref<FastXMLList> entries = root->getChildren("*");
@@ -229,7 +229,7 @@ void VersionLoader::installedListFailed() {
 void VersionLoader::serverListFailed(const Ref<Event>& event) {
     _newVersisonFinished = false;
     if (_downloadUrlVer != _updateOrvanaVerStr)
-        trace(kSource, __LINE__,
+        trace(kVersionLoaderSource, __LINE__,
               "[Attention] _downloadUrlVer != _updateOrvanaVerStr,please Check server resources! _downloadUrlVer：" +
                   _downloadUrlVer + " || _updateOrvanaVerStr: " + _updateOrvanaVerStr);
     dispatchEvent(event);

@@ -13,11 +13,11 @@
 
 namespace {
 
-const char* const kSource = "zip/FZipLibrary";
+const char* const kFZipLibrarySource = "zip/FZipLibrary";
 
 String quoted(const String& s) { return "\"" + s + "\""; }
 
-String messageOf(const DynamicException& e) {
+String libraryMessageOf(const DynamicException& e) {
     Error* err = asError(e.value());
     return err ? err->message : e.value().toString();
 }
@@ -110,7 +110,7 @@ Dynamic FZipLibrary::getDefinition(const String& filename, const String& definit
         return Dynamic(definition);
     } catch (const DynamicException& e) {
         Error::raise("Definition " + quoted(definitionName) + " in file " + quoted(filename) +
-                     " could not be retrieved: " + messageOf(e));
+                     " could not be retrieved: " + libraryMessageOf(e));
     }
 }
 
@@ -133,7 +133,7 @@ void FZipLibrary::processNext(Ref<Event>) {
             try {
                 content = file->get_content();
             } catch (const DynamicException& e) {
-                trace(kSource, __LINE__, "File " + quoted(name) + " could not be read: " + messageOf(e));
+                trace(kFZipLibrarySource, __LINE__, "File " + quoted(name) + " could not be read: " + libraryMessageOf(e));
                 finishEntry(nullptr);
                 continue;
             }
@@ -180,14 +180,14 @@ void FZipLibrary::finishEntry(DisplayObject* content) {
                 stored = true;
             }
         }
-        if (!stored) trace(kSource, __LINE__, "File " + quoted(currentFilename) + " could not be converted to BitmapData");
+        if (!stored) trace(kFZipLibrarySource, __LINE__, "File " + quoted(currentFilename) + " could not be converted to BitmapData");
     }
     if (currentState & get_FORMAT_DISPLAYOBJECT()) {
         if (content) {
             storeResult(displayObjectList.get(), currentFilename, Dynamic(content));
         } else {
             if (currentLoader) currentLoader->unload();
-            trace(kSource, __LINE__, "File " + quoted(currentFilename) + " could not be loaded as a DisplayObject");
+            trace(kFZipLibrarySource, __LINE__, "File " + quoted(currentFilename) + " could not be loaded as a DisplayObject");
         }
     } else if (currentLoader) {
         currentLoader->unload();

@@ -15,9 +15,9 @@
 
 namespace {
 
-const char* const kSource = "src/FzipTest";
+const char* const kFzipTestSource = "src/FzipTest";
 
-String messageOf(const DynamicException& e) {
+String fzipTestMessageOf(const DynamicException& e) {
     Error* err = asError(e.value());
     return err ? err->message : e.value().toString();
 }
@@ -57,13 +57,13 @@ void FzipTest::onMouseClick(Ref<Event>) {
     if (onSaving) return;
     BitmapData* pixels = bitmap ? bitmap->get_bitmapData() : nullptr;
     if (!pixels) {
-        trace(kSource, __LINE__, "[Attention] the picture has not arrived yet; nothing to compress");
+        trace(kFzipTestSource, __LINE__, "[Attention] the picture has not arrived yet; nothing to compress");
         return;
     }
     std::vector<uint8_t> jpeg;
     String error;
     if (!ImageDecoder::encodeJpeg(pixels, 80, jpeg, error)) {
-        trace(kSource, __LINE__, "[Error] " + error);
+        trace(kFzipTestSource, __LINE__, "[Error] " + error);
         return;
     }
     _fzip = make<FZip>();
@@ -83,14 +83,14 @@ void FzipTest::onMouseClick(Ref<Event>) {
 
 void FzipTest::onFileComplete(Ref<Event> event) {
     if (auto* failure = dynamic_cast<ErrorEvent*>(event.get()))
-        trace(kSource, __LINE__, "[Error] the archive could not be saved: " + failure->text);
+        trace(kFzipTestSource, __LINE__, "[Error] the archive could not be saved: " + failure->text);
     onSaving = false;
 }
 
 void FzipTest::onMouseClick1(Ref<Event>) {}
 
 void FzipTest::onUploadComplete(Ref<Event> event) {
-    trace(kSource, __LINE__, "hahaha");
+    trace(kFzipTestSource, __LINE__, "hahaha");
     auto* file = event ? dynamic_cast<FileReference*>(event->target.get()) : nullptr;
     _fzip = make<FZip>();
     if (!file || !file->get_data()) return;
@@ -98,7 +98,7 @@ void FzipTest::onUploadComplete(Ref<Event> event) {
         _fzip->loadBytes(file->get_data());
         if (Ref<FZipFile> first = _fzip->getFileAt(0)) first->get_content();
     } catch (const DynamicException& e) {
-        trace(kSource, __LINE__, "[Error] " + messageOf(e));
+        trace(kFzipTestSource, __LINE__, "[Error] " + fzipTestMessageOf(e));
     }
 }
 

@@ -15,7 +15,7 @@
 String ArrayOperation::sFiledName;
 
 namespace {
-const char* kSource = "compat/avatar/ArrayOperation";
+const char* kArrayOperationSource = "compat/avatar/ArrayOperation";
 
 int sign(int v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
@@ -351,11 +351,11 @@ Dynamic ArrayOperation::concatDynamic(const Dynamic& target, const Ref<Array>& a
     bool isVector = VectorOperation::isVector(target);
     Object* o = target.asObject();
     if (!isArray && !isVector && !(o && o->hasField("concat"))) {
-        trace(kSource, __LINE__, String("--------------->Warning: concatDynamic obj has none 'concat'"));
+        trace(kArrayOperationSource, __LINE__, String("--------------->Warning: concatDynamic obj has none 'concat'"));
         return Dynamic();
     }
     if (n >= 2) {
-        trace(kSource, __LINE__,
+        trace(kArrayOperationSource, __LINE__,
               String("--------------->Warning: concatDynamic Array|Vector.concat([p1,p2],[p3,p4]) Not Implemented"));
         return Dynamic();
     }

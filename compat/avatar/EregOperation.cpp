@@ -6,7 +6,7 @@
 #include "compat/avatar/Utf8StringOperation.h"
 
 namespace {
-const char* kSource = "compat/avatar/EregOperation";
+const char* kEregOperationSource = "compat/avatar/EregOperation";
 
 // Whole match, then the groups up to the first that did not take part; null when empty.
 Dynamic groupsOf(RegExp& re) {
@@ -95,7 +95,7 @@ String EregOperation::replaceByERegStr(const String& text, const Dynamic& patter
 Ref<Array> EregOperation::split(const String& text, const Dynamic& delimiter) {
     if (delimiter.isString()) return Utf8StringOperation::splitText(text, delimiter.asString());
     if (auto* re = delimiter.as<RegExp>()) return Ref<RegExp>(re)->split(text);
-    trace(kSource, __LINE__, String("--------------->Warning: split Not Implemented"));
+    trace(kEregOperationSource, __LINE__, String("--------------->Warning: split Not Implemented"));
     return make<Array>();
 }
 

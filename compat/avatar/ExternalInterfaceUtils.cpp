@@ -13,7 +13,7 @@
 #include "compat/avatar/Utils.h"
 
 namespace {
-constexpr const char* kSource = "compat/avatar/ExternalInterfaceUtils";
+constexpr const char* kExternalInterfaceUtilsSource = "compat/avatar/ExternalInterfaceUtils";
 const String kPlaceholder = "%IP_ADDRESS%";
 
 // A member of a reply object; null when the value is no object or lacks it.
@@ -54,7 +54,7 @@ void ExternalInterfaceUtils::getLocationInfo(const Dynamic& callback) {
 
 void ExternalInterfaceUtils::request(const std::optional<String>& url, void (ExternalInterfaceUtils::*onDone)(Event*)) {
     if (!url) {
-        trace(kSource, __LINE__, "[Error] location lookup request failed: no address");
+        trace(kExternalInterfaceUtilsSource, __LINE__, "[Error] location lookup request failed: no address");
         finish(Dynamic(make<DynamicObject>()));
         return;
     }
@@ -66,7 +66,7 @@ void ExternalInterfaceUtils::request(const std::optional<String>& url, void (Ext
         // A running load keeps its loader alive until it settles.
         loader->load(make<URLRequest>(*url).get());
     } catch (const DynamicException& e) {
-        trace(kSource, __LINE__, "[Error] location lookup request failed: " + String(e.what()));
+        trace(kExternalInterfaceUtilsSource, __LINE__, "[Error] location lookup request failed: " + String(e.what()));
         finish(Dynamic(make<DynamicObject>()));
     }
 }
@@ -78,7 +78,7 @@ void ExternalInterfaceUtils::onComplete(Event* event) {
     Dynamic found = EregOperation::match(Dynamic("(\\d{1,3}\\.){3}\\d{1,3}"), Dynamic(""), ipObj.toString());
     if (auto* list = found.as<Array>()) ipAdress = list->get(0);
     if (ipAdress.isNull()) {
-        trace(kSource, __LINE__, "[Error] location lookup: no address in the reply");
+        trace(kExternalInterfaceUtilsSource, __LINE__, "[Error] location lookup: no address in the reply");
         finish(Dynamic(make<DynamicObject>()));
         return;
     }
@@ -92,7 +92,7 @@ void ExternalInterfaceUtils::onGetCity(Event* event) {
     try {
         cityObj = Json::parse(text.toString());
     } catch (const DynamicException& e) {
-        trace(kSource, __LINE__, "[Error] location lookup: " + String(e.what()));
+        trace(kExternalInterfaceUtilsSource, __LINE__, "[Error] location lookup: " + String(e.what()));
         cityObj = Dynamic();
         finish(Dynamic(make<DynamicObject>()));
         return;
@@ -113,7 +113,7 @@ void ExternalInterfaceUtils::onGetCity(Event* event) {
 }
 
 void ExternalInterfaceUtils::onFailed(Event* event) {
-    trace(kSource, __LINE__, "[Error] location lookup failed: " + (event ? event->toString() : String("null")));
+    trace(kExternalInterfaceUtilsSource, __LINE__, "[Error] location lookup failed: " + (event ? event->toString() : String("null")));
     finish(Dynamic(make<DynamicObject>()));
 }
 

@@ -60,7 +60,7 @@ Dynamic arg(const Dynamic& args, int i) {
 }
 
 String textArg(const Dynamic& args, int i) { return arg(args, i).toString(); }
-Dynamic textOrNull(const Dynamic& v) { return v.isNull() ? v : Dynamic(v.toString()); }
+Dynamic interfaceTextOrNull(const Dynamic& v) { return v.isNull() ? v : Dynamic(v.toString()); }
 
 void restartClient() {
     if (FileSystem::exists(kClientPath)) {
@@ -97,7 +97,7 @@ Dynamic InterfaceOperation::externalInterfaceCall(const Dynamic& script, const D
         case GetCookie: return LocalStorage::getCookie(textArg(args, 0));
         case SetCookie: {
             String name = textArg(args, 0);
-            return Dynamic(LocalStorage::setCookie(name, textOrNull(arg(args, 1))));
+            return Dynamic(LocalStorage::setCookie(name, interfaceTextOrNull(arg(args, 1))));
         }
         case Reload: restartClient(); return Dynamic();
         case PrintTask:
@@ -108,7 +108,7 @@ Dynamic InterfaceOperation::externalInterfaceCall(const Dynamic& script, const D
         case RemoveItem: LocalStorage::removeLocalStorage(textArg(args, 0), true); return Dynamic();
         case SetItem: {
             String name = textArg(args, 0);
-            LocalStorage::setLocalStorage(name, textOrNull(arg(args, 1)), true);
+            LocalStorage::setLocalStorage(name, interfaceTextOrNull(arg(args, 1)), true);
             return Dynamic();
         }
     }

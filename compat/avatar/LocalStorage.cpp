@@ -15,7 +15,7 @@
 #include "runtime/Trace.h"
 
 namespace {
-constexpr const char* kSource = "compat/avatar/LocalStorage";
+constexpr const char* kLocalStorageSource = "compat/avatar/LocalStorage";
 // The login client and older builds read this name; it never moves.
 const String kFileName = "localStorage.zpk";
 const String kCookiePrefix = "VelnCooking";
@@ -86,9 +86,9 @@ void setAside(const String& why) {
     for (int n = 1; FileSystem::exists(target) && n < 1000; ++n) target = kFileName + ".bad." + std::to_string(n);
     try {
         FileSystem::rename(kFileName, target);
-        trace(kSource, __LINE__, "[Error] " + kFileName + " is unusable (" + why + "); kept as " + target);
+        trace(kLocalStorageSource, __LINE__, "[Error] " + kFileName + " is unusable (" + why + "); kept as " + target);
     } catch (const DynamicException& e) {
-        trace(kSource, __LINE__, "[Error] " + kFileName + " is unusable (" + why + ") and could not be kept aside: " + e.what());
+        trace(kLocalStorageSource, __LINE__, "[Error] " + kFileName + " is unusable (" + why + ") and could not be kept aside: " + e.what());
     }
 }
 
@@ -141,7 +141,7 @@ bool LocalStorage::saveLocalStorage() {
         writeOwnerOnly(kFileName, json);
         return true;
     } catch (const DynamicException& e) {
-        trace(kSource, __LINE__, String("[Error] saveLocalStorage: ") + e.what());
+        trace(kLocalStorageSource, __LINE__, String("[Error] saveLocalStorage: ") + e.what());
         return false;
     }
 }
@@ -176,15 +176,15 @@ bool LocalStorage::setCookie(const String& name, const Dynamic& value) {
 }
 
 void LocalStorage::printAllStorageObject() {
-    trace(kSource, 136, kBanner);
+    trace(kLocalStorageSource, 136, kBanner);
     if (Object* o = storage()) {
         for (const String& k : o->fieldNames()) {
             // Cookies carry session secrets: never in clear in the output.
             String value = k.rfind(kCookiePrefix, 0) == 0 ? String("******") : o->getField(k).toString();
-            trace(kSource, 139, "key = " + k + " value = " + value);
+            trace(kLocalStorageSource, 139, "key = " + k + " value = " + value);
         }
     }
-    trace(kSource, 141, kBanner);
+    trace(kLocalStorageSource, 141, kBanner);
 }
 
 RT_REGISTER_CLASS(LocalStorage, "avatar.LocalStorage", Object) {

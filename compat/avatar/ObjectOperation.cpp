@@ -11,17 +11,17 @@
 Ref<StringMap> ObjectOperation::__objectsClassFieldsCache = make<StringMap>();
 
 namespace {
-const char* kSource = "compat/avatar/ObjectOperation";
+const char* kObjectOperationSource = "compat/avatar/ObjectOperation";
 const char* kOutOfRange = "index is out of range";
 
 // Instances of the XML layer, told by class path (that layer registers them).
-bool isInstanceOf(const Dynamic& v, const char* path) {
+bool objectIsInstanceOf(const Dynamic& v, const char* path) {
     if (!v.isObject()) return false;
     ClassInfo* c = ClassRegistry::find(path);
     return c && v.asObject()->getClass()->isSubclassOf(c);
 }
-bool isXml(const Dynamic& v) { return isInstanceOf(v, "FastXML"); }
-bool isXmlList(const Dynamic& v) { return isInstanceOf(v, "FastXMLList"); }
+bool isXml(const Dynamic& v) { return objectIsInstanceOf(v, "FastXML"); }
+bool isXmlList(const Dynamic& v) { return objectIsInstanceOf(v, "FastXMLList"); }
 
 String keyText(const Dynamic& key) { return key.toString(); }
 
@@ -202,7 +202,7 @@ bool ObjectOperation::deleteField(const Dynamic& obj, const Dynamic& key) {
         if (!key.isOf(ClassInfo::intType())) return false;
         int i = key.toInt();
         if (i > a->length()) {
-            trace(kSource, __LINE__, String("长度超出,不做处理!"));
+            trace(kObjectOperationSource, __LINE__, String("长度超出,不做处理!"));
             return false;
         }
         if (i < 0) return false;
@@ -217,7 +217,7 @@ bool ObjectOperation::deleteField(const Dynamic& obj, const Dynamic& key) {
 Ref<Array> ObjectOperation::keysOfObject(const Dynamic& obj) {
     if (DicOperation::isMap(obj)) return DicOperation::keysOfDic(obj);
     if (obj.as<Array>() || VectorOperation::isVector(obj) || isXmlList(obj)) {
-        trace(kSource, __LINE__, String("keys of Array | Vector | FastXMLList???Are you kidding me?"));
+        trace(kObjectOperationSource, __LINE__, String("keys of Array | Vector | FastXMLList???Are you kidding me?"));
         return make<Array>();
     }
     auto r = make<Array>();

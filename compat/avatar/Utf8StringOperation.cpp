@@ -72,7 +72,7 @@ String searchText(const Dynamic& search) { return search.isNull() ? String("unde
 double posArg(const DynArgs& a, size_t i, double def) {
     return (i < a.size() && !a[i].isNull()) ? a[i].toNumber() : def;
 }
-String textArg(const DynArgs& a, size_t i) { return (i < a.size() && !a[i].isNull()) ? a[i].toString() : String(); }
+String utf8StringOperationTextArg(const DynArgs& a, size_t i) { return (i < a.size() && !a[i].isNull()) ? a[i].toString() : String(); }
 Dynamic rawArg(const DynArgs& a, size_t i) { return i < a.size() ? a[i] : Dynamic(); }
 
 }  // namespace
@@ -200,28 +200,28 @@ RT_REGISTER_CLASS(Utf8StringOperation, "avatar.Utf8StringOperation", Object) {
     using U = Utf8StringOperation;
     b.noFactory();
     b.staticMethodRaw("stringSubStr", [](const DynArgs& a) {
-        return Dynamic(U::stringSubStr(textArg(a, 0), posArg(a, 1, 0), posArg(a, 2, 2147483647.0)));
+        return Dynamic(U::stringSubStr(utf8StringOperationTextArg(a, 0), posArg(a, 1, 0), posArg(a, 2, 2147483647.0)));
     });
     b.staticMethodRaw("stringSubString", [](const DynArgs& a) {
-        return Dynamic(U::stringSubString(textArg(a, 0), posArg(a, 1, 0), posArg(a, 2, 2147483647.0)));
+        return Dynamic(U::stringSubString(utf8StringOperationTextArg(a, 0), posArg(a, 1, 0), posArg(a, 2, 2147483647.0)));
     });
     b.staticMethodRaw("stringSlice", [](const DynArgs& a) {
-        return Dynamic(U::stringSlice(textArg(a, 0), posArg(a, 1, 0), posArg(a, 2, 2147483647.0)));
+        return Dynamic(U::stringSlice(utf8StringOperationTextArg(a, 0), posArg(a, 1, 0), posArg(a, 2, 2147483647.0)));
     });
-    b.staticMethodRaw("stringLength", [](const DynArgs& a) { return Dynamic(U::stringLength(textArg(a, 0))); });
+    b.staticMethodRaw("stringLength", [](const DynArgs& a) { return Dynamic(U::stringLength(utf8StringOperationTextArg(a, 0))); });
     b.staticMethodRaw("stringIndexOf", [](const DynArgs& a) {
-        return Dynamic(U::stringIndexOf(textArg(a, 0), rawArg(a, 1), posArg(a, 2, 0)));
+        return Dynamic(U::stringIndexOf(utf8StringOperationTextArg(a, 0), rawArg(a, 1), posArg(a, 2, 0)));
     });
     b.staticMethodRaw("stringLastIndexOf", [](const DynArgs& a) {
-        return Dynamic(U::stringLastIndexOf(textArg(a, 0), rawArg(a, 1), posArg(a, 2, 2147483647.0)));
+        return Dynamic(U::stringLastIndexOf(utf8StringOperationTextArg(a, 0), rawArg(a, 1), posArg(a, 2, 2147483647.0)));
     });
     b.staticMethodRaw("stringCharAt", [](const DynArgs& a) {
-        return Dynamic(U::stringCharAt(textArg(a, 0), posArg(a, 1, 0)));
+        return Dynamic(U::stringCharAt(utf8StringOperationTextArg(a, 0), posArg(a, 1, 0)));
     });
     b.staticMethodRaw("stringCharCodeAt", [](const DynArgs& a) {
-        return Dynamic(U::stringCharCodeAt(textArg(a, 0), posArg(a, 1, 0)));
+        return Dynamic(U::stringCharCodeAt(utf8StringOperationTextArg(a, 0), posArg(a, 1, 0)));
     });
     b.staticMethodRaw("stringSplit", [](const DynArgs& a) {
-        return Dynamic(U::stringSplit(textArg(a, 0), rawArg(a, 1)));
+        return Dynamic(U::stringSplit(utf8StringOperationTextArg(a, 0), rawArg(a, 1)));
     });
 }

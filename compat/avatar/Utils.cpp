@@ -15,7 +15,7 @@
 #include "compat/avatar/Utf8StringOperation.h"
 
 namespace {
-const char* kSource = "compat/avatar/Utils";
+const char* kUtilsSource = "compat/avatar/Utils";
 const char* kDigits = "0123456789abcdefghijklmnopqrstuvwxyz";
 
 String classPathOf(const Dynamic& v) {
@@ -48,7 +48,7 @@ Dynamic Utils::castTo(const Dynamic& value, ClassInfo* cls, bool showError) {
     if (value.isNull()) return Dynamic();
     if (value.isOf(cls)) return value;
     if (showError) {
-        trace(kSource, __LINE__,
+        trace(kUtilsSource, __LINE__,
               "Error: Type conversion failure! The " + classPathOf(value) + " is not the type of " +
                   (cls ? cls->path() : String("null")));
     }
@@ -310,7 +310,7 @@ double Utils::floatIndex(const Dynamic& container, const Dynamic& index) {
         const Dynamic* v = m->map.find(Ref<Object>(index.asObject()));
         return v ? v->toNumber() : NAN;
     }
-    trace(kSource, __LINE__,
+    trace(kUtilsSource, __LINE__,
           String("--------------->Error:The function can be called when return Array<Float>, Vector<Float> or "
                  "Dictionary<Dynamic,Float>!"));
     return NAN;
@@ -370,7 +370,7 @@ String Utils::encodeURI(const String& text) {
 }
 
 String Utils::decodeURI(const String&) {
-    trace(kSource, __LINE__, String("--------------->Warning:  Not Implemented"));
+    trace(kUtilsSource, __LINE__, String("--------------->Warning:  Not Implemented"));
     return String();
 }
 

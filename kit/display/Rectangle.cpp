@@ -3,23 +3,23 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 
-static void need(const void* p) {
+static void rectangleNeed(const void* p) {
     if (!p) throwFault(Fault::NullObjectReference);
 }
 
 bool Rectangle::containsPoint(Point* p) const {
-    need(p);
+    rectangleNeed(p);
     return contains(p->x, p->y);
 }
 
 bool Rectangle::containsRect(Rectangle* r) const {
-    need(r);
+    rectangleNeed(r);
     if (r->isEmpty()) return false;
     return r->x >= x && r->y >= y && r->x + r->width <= x + width && r->y + r->height <= y + height;
 }
 
 bool Rectangle::intersects(Rectangle* r) const {
-    need(r);
+    rectangleNeed(r);
     double l = std::max(x, r->x), t = std::max(y, r->y);
     double rr = std::min(x + width, r->x + r->width), bb = std::min(y + height, r->y + r->height);
     return rr > l && bb > t;
@@ -30,7 +30,7 @@ bool Rectangle::equals(Rectangle* r) const {
 }
 
 Ref<Rectangle> Rectangle::intersection(Rectangle* r) const {
-    need(r);
+    rectangleNeed(r);
     double l = std::max(x, r->x), t = std::max(y, r->y);
     double rr = std::min(x + width, r->x + r->width), bb = std::min(y + height, r->y + r->height);
     if (rr <= l || bb <= t) return make<Rectangle>();
@@ -38,7 +38,7 @@ Ref<Rectangle> Rectangle::intersection(Rectangle* r) const {
 }
 
 Ref<Rectangle> Rectangle::union_(Rectangle* r) const {
-    need(r);
+    rectangleNeed(r);
     if (isEmpty()) return r->clone();
     if (r->isEmpty()) return clone();
     double l = std::min(x, r->x), t = std::min(y, r->y);
@@ -47,7 +47,7 @@ Ref<Rectangle> Rectangle::union_(Rectangle* r) const {
 }
 
 void Rectangle::copyFrom(Rectangle* r) {
-    need(r);
+    rectangleNeed(r);
     setTo(r->x, r->y, r->width, r->height);
 }
 

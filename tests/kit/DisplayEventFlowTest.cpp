@@ -5,9 +5,9 @@
 #include "runtime/Bind.h"
 
 namespace {
-using Log = std::vector<String>;
+using DisplayEventFlowLog = std::vector<String>;
 
-Ref<Function> rec(Log& log, String tag, std::function<void(Event*)> extra = {}) {
+Ref<Function> rec(DisplayEventFlowLog& log, String tag, std::function<void(Event*)> extra = {}) {
     return closure([&log, tag, extra](const DynArgs& a) {
         Event* e = a[0].as<Event>();
         log.push_back(tag + "@" + std::to_string(e->eventPhase));
@@ -29,7 +29,7 @@ struct Tree {
 
 TEST(DisplayEventFlow, CaptureTargetBubbleWithPriorities) {
     Tree t;
-    Log log;
+    DisplayEventFlowLog log;
     t.stage->addEventListener("x", rec(log, "stage-cap"), true);
     t.a->addEventListener("x", rec(log, "a-cap0"), true, 0);
     t.a->addEventListener("x", rec(log, "a-cap9"), true, 9);
@@ -43,19 +43,19 @@ TEST(DisplayEventFlow, CaptureTargetBubbleWithPriorities) {
     t.stage->addEventListener("x", rec(log, "stage-bub"));
 
     EXPECT_TRUE(t.c->dispatchEvent(make<Event>("x", true)));
-    EXPECT_EQ(log, (Log{"stage-cap@1", "a-cap9@1", "a-cap0@1", "b-cap@1", "c-high@2", "c-low@2", "b-bub@3",
+    EXPECT_EQ(log, (DisplayEventFlowLog{"stage-cap@1", "a-cap9@1", "a-cap0@1", "b-cap@1", "c-high@2", "c-low@2", "b-bub@3",
                         "a-bub1@3", "a-bub2@3", "stage-bub@3"}));
 
     log.clear();
     t.c->dispatchEvent(make<Event>("x", false));  // no bubbling: capture and target only
-    EXPECT_EQ(log, (Log{"stage-cap@1", "a-cap9@1", "a-cap0@1", "b-cap@1", "c-high@2", "c-low@2"}));
+    EXPECT_EQ(log, (DisplayEventFlowLog{"stage-cap@1", "a-cap9@1", "a-cap0@1", "b-cap@1", "c-high@2", "c-low@2"}));
 }
 
 TEST(DisplayEventFlow, StopPropagationFinishesTheCurrentObject) {
     struct Case {
         const char* name;
         bool immediate;
-        Log expected;
+        DisplayEventFlowLog expected;
     };
     const Case cases[] = {
         {"stopPropagation", false, {"b1@3", "b2@3"}},
@@ -63,7 +63,7 @@ TEST(DisplayEventFlow, StopPropagationFinishesTheCurrentObject) {
     };
     for (const Case& k : cases) {
         Tree t;
-        Log log;
+        DisplayEventFlowLog log;
         bool imm = k.immediate;
         t.b->addEventListener("x", rec(log, "b1", [imm](Event* e) {
             if (imm) e->stopImmediatePropagation();
@@ -78,12 +78,12 @@ TEST(DisplayEventFlow, StopPropagationFinishesTheCurrentObject) {
 
 TEST(DisplayEventFlow, StopInCaptureKeepsTheTargetFromHearing) {
     Tree t;
-    Log log;
+    DisplayEventFlowLog log;
     t.a->addEventListener("x", rec(log, "a-cap", [](Event* e) { e->stopPropagation(); }), true);
     t.a->addEventListener("x", rec(log, "a-cap2"), true);
     t.c->addEventListener("x", rec(log, "c"));
     t.c->dispatchEvent(make<Event>("x", true));
-    EXPECT_EQ(log, (Log{"a-cap@1", "a-cap2@1"}));
+    EXPECT_EQ(log, (DisplayEventFlowLog{"a-cap@1", "a-cap2@1"}));
 }
 
 TEST(DisplayEventFlow, PreventDefaultOnlyWhenCancelableAndReportedByDispatch) {
@@ -101,7 +101,7 @@ TEST(DisplayEventFlow, PreventDefaultOnlyWhenCancelableAndReportedByDispatch) {
 
 TEST(DisplayEventFlow, RedispatchedEventGetsItsNewTargetAndPhases) {
     Tree t;
-    Log log;
+    DisplayEventFlowLog log;
     Object* seenTarget = nullptr;
     Object* seenCurrent = nullptr;
     t.a->addEventListener("x", closure([&](const DynArgs& a) {
@@ -122,12 +122,12 @@ TEST(DisplayEventFlow, RedispatchedEventGetsItsNewTargetAndPhases) {
 
 TEST(DisplayEventFlow, PathIsFixedWhenDispatchStarts) {
     Tree t;
-    Log log;
+    DisplayEventFlowLog log;
     // b's listener takes c out of the tree; a still hears the bubbling event.
     t.b->addEventListener("x", rec(log, "b", [&](Event*) { t.b->removeChild(t.c.get()); }));
     t.a->addEventListener("x", rec(log, "a"));
     t.c->dispatchEvent(make<Event>("x", true));
-    EXPECT_EQ(log, (Log{"b@3", "a@3"}));
+    EXPECT_EQ(log, (DisplayEventFlowLog{"b@3", "a@3"}));
     EXPECT_EQ(t.c->get_parent(), nullptr);
 }
 
@@ -143,7 +143,7 @@ TEST(DisplayEventFlow, AddedAndStageEventsInOrder) {
     auto stage = make<Stage>(10, 10);
     auto parent = make<Sprite>(), child = make<Sprite>(), grandchild = make<Sprite>();
     child->addChild(grandchild.get());
-    Log log;
+    DisplayEventFlowLog log;
     for (auto [obj, name] : {std::pair{child.get(), "child"}, std::pair{grandchild.get(), "grand"}})
         for (const char* type : {"added", "removed", "addedToStage", "removedFromStage"}) {
             String tag = String(name) + ":" + type;
@@ -153,17 +153,17 @@ TEST(DisplayEventFlow, AddedAndStageEventsInOrder) {
             }));
         }
     parent->addChild(child.get());  // off stage: only "added"
-    EXPECT_EQ(log, (Log{"child:added"}));
+    EXPECT_EQ(log, (DisplayEventFlowLog{"child:added"}));
     log.clear();
     stage->addChild(parent.get());
-    EXPECT_EQ(log, (Log{"child:addedToStage", "grand:addedToStage"}));
+    EXPECT_EQ(log, (DisplayEventFlowLog{"child:addedToStage", "grand:addedToStage"}));
     EXPECT_EQ(grandchild->get_stage(), stage.get());
     log.clear();
     // Moving to another parent on the stage removes it there first.
     auto other = make<Sprite>();
     stage->addChild(other.get());
     other->addChild(child.get());
-    EXPECT_EQ(log, (Log{"child:removed", "child:removedFromStage", "grand:removedFromStage", "child:added",
+    EXPECT_EQ(log, (DisplayEventFlowLog{"child:removed", "child:removedFromStage", "grand:removedFromStage", "child:added",
                         "child:addedToStage", "grand:addedToStage"}));
     EXPECT_EQ(parent->get_numChildren(), 0);
     EXPECT_EQ(child->get_parent(), other.get());

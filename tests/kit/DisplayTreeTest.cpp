@@ -6,7 +6,7 @@
 #include "runtime/Exception.h"
 
 namespace {
-Ref<Sprite> box(double x, double y, double w, double h) {
+Ref<Sprite> displayTreeBox(double x, double y, double w, double h) {
     auto s = make<Sprite>();
     s->get_graphics()->beginFill(0xFF0000);
     s->get_graphics()->drawRect(0, 0, w, h);
@@ -84,7 +84,7 @@ TEST(DisplayTree, RefusedOperations) {
 }
 
 TEST(DisplayTree, SizeSettersScaleAndBoundsFollow) {
-    auto s = box(10, 20, 40, 10);
+    auto s = displayTreeBox(10, 20, 40, 10);
     EXPECT_DOUBLE_EQ(s->get_width(), 40);
     s->set_width(80);
     EXPECT_DOUBLE_EQ(s->get_scaleX(), 2);
@@ -105,9 +105,9 @@ TEST(DisplayTree, SizeSettersScaleAndBoundsFollow) {
 
 TEST(DisplayTree, CoordinatesThroughScaleAndScrollRect) {
     auto stage = make<Stage>(200, 200);
-    auto outer = box(50, 40, 100, 100);
+    auto outer = displayTreeBox(50, 40, 100, 100);
     outer->set_scaleX(2);
-    auto inner = box(10, 10, 5, 5);
+    auto inner = displayTreeBox(10, 10, 5, 5);
     outer->addChild(inner.get());
     stage->addChild(outer.get());
     auto g = inner->localToGlobal(make<Point>(1, 1).get());

@@ -4,7 +4,7 @@
 #include "runtime/ClassBuilder.h"
 
 namespace {
-class Recorder : public EventDispatcher {
+class EventDispatcherRecorder : public EventDispatcher {
 public:
     std::vector<String>* log = nullptr;
     String name;
@@ -77,16 +77,16 @@ TEST(EventDispatcher, RedispatchSetsNewTarget) {
 TEST(EventDispatcher, RemoveThroughEqualBoundMethod) {
     std::vector<String> log;
     auto d = make<EventDispatcher>();
-    auto r = make<Recorder>();
+    auto r = make<EventDispatcherRecorder>();
     r->log = &log;
     r->name = "r";
-    d->addEventListener("x", bindMethod(r.get(), &Recorder::onEvent));
-    d->addEventListener("x", bindMethod(r.get(), &Recorder::onOther));
-    d->removeEventListener("x", bindMethod(r.get(), &Recorder::onEvent));  // a new, equal value
+    d->addEventListener("x", bindMethod(r.get(), &EventDispatcherRecorder::onEvent));
+    d->addEventListener("x", bindMethod(r.get(), &EventDispatcherRecorder::onOther));
+    d->removeEventListener("x", bindMethod(r.get(), &EventDispatcherRecorder::onEvent));  // a new, equal value
     d->dispatchEvent(make<Event>("x"));
     EXPECT_EQ(log, (std::vector<String>{"r#other"}));
     // A capture registration is a different one.
-    d->removeEventListener("x", bindMethod(r.get(), &Recorder::onOther), true);
+    d->removeEventListener("x", bindMethod(r.get(), &EventDispatcherRecorder::onOther), true);
     EXPECT_TRUE(d->hasEventListener("x"));
 }
 
@@ -95,12 +95,12 @@ TEST(EventDispatcher, ListenersDoNotOwnTheirObject) {
     auto d = make<EventDispatcher>();
     int64_t before = Object::liveCount();
     {
-        auto r = make<Recorder>();
+        auto r = make<EventDispatcherRecorder>();
         r->log = &log;
         r->name = "dead";
-        d->addEventListener("x", bindMethod(r.get(), &Recorder::onEvent));
+        d->addEventListener("x", bindMethod(r.get(), &EventDispatcherRecorder::onEvent));
         // Listening to itself makes no cycle either.
-        r->addEventListener("y", bindMethod(r.get(), &Recorder::onEvent));
+        r->addEventListener("y", bindMethod(r.get(), &EventDispatcherRecorder::onEvent));
     }
     EXPECT_EQ(Object::liveCount(), before + 1);  // only the listener entry held by d remains
     EXPECT_TRUE(d->hasEventListener("x"));

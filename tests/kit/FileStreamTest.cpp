@@ -26,7 +26,7 @@ std::string slurp(const std::string& path) {
     return s.str();
 }
 
-String thrownName(const std::function<void()>& f) {
+String fileStreamThrownName(const std::function<void()>& f) {
     try {
         f();
     } catch (const DynamicException& e) {
@@ -74,7 +74,7 @@ TEST(FileStream, WritesInPiecesAndReadsBack) {
     EXPECT_EQ(in.readUTFBytes(uint32_t(big.size())), big);
     EXPECT_EQ(in.readByte(), 7);
     EXPECT_EQ(in.get_bytesAvailable(), 0u);
-    EXPECT_EQ(thrownName([&] { in.readByte(); }), "EOFError");
+    EXPECT_EQ(fileStreamThrownName([&] { in.readByte(); }), "EOFError");
     in.close();
 
     // Append adds at the end.
@@ -88,13 +88,13 @@ TEST(FileStream, WritesInPiecesAndReadsBack) {
 
 TEST(FileStream, ClearErrors) {
     FileStream s;
-    EXPECT_EQ(thrownName([&] { s.open("/nonexistent-dir/x/y", "write"); }), "IOError");
-    EXPECT_EQ(thrownName([&] { s.open("/nonexistent-file", "read"); }), "IOError");
-    EXPECT_EQ(thrownName([&] { s.writeByte(1); }), "IOError");  // not open
-    EXPECT_EQ(thrownName([&] { s.open("/tmp/x", "sideways"); }), "ArgumentError");
+    EXPECT_EQ(fileStreamThrownName([&] { s.open("/nonexistent-dir/x/y", "write"); }), "IOError");
+    EXPECT_EQ(fileStreamThrownName([&] { s.open("/nonexistent-file", "read"); }), "IOError");
+    EXPECT_EQ(fileStreamThrownName([&] { s.writeByte(1); }), "IOError");  // not open
+    EXPECT_EQ(fileStreamThrownName([&] { s.open("/tmp/x", "sideways"); }), "ArgumentError");
     std::string path = tempPath("fs-");
     s.open(path, "write");
-    EXPECT_EQ(thrownName([&] { s.readByte(); }), "IOError");  // open for writing only
+    EXPECT_EQ(fileStreamThrownName([&] { s.readByte(); }), "IOError");  // open for writing only
     s.close();
     std::filesystem::remove(path);
 }

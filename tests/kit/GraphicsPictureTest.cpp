@@ -136,7 +136,7 @@ std::string firstDifference(Stage* a, Stage* b) {
     return "";
 }
 
-String out(const char* name) { return drawtest::pngPath(name); }
+String picturePath(const char* name) { return drawtest::pngPath(name); }
 
 }  // namespace
 
@@ -208,7 +208,7 @@ TEST(GraphicsPicture, CopiedPicturesPaintExactlyAsDrawing) {
         EXPECT_GT(kept, 12);
         EXPECT_LT(kept, 100);
         if (seed == 1) {
-            ASSERT_TRUE(DisplayRenderer::saveStagePng(copied.stage.get(), out("graphics-picture-scene")));
+            ASSERT_TRUE(DisplayRenderer::saveStagePng(copied.stage.get(), picturePath("graphics-picture-scene")));
         }
 
         // Drawn into a bitmap, placed by whole and by fractional pixels.

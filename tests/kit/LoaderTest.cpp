@@ -12,7 +12,7 @@
 namespace {
 
 // Runs the main-thread queue until done or two seconds pass.
-void pumpUntil(const std::function<bool()>& done) {
+void loaderPumpUntil(const std::function<bool()>& done) {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
     while (!done() && std::chrono::steady_clock::now() < end) {
         MainThreadQueue::drain();
@@ -46,7 +46,7 @@ TEST(Loader, LoadBytesCompletesLaterWithABitmapOrReportsIoError) {
         Ref<ByteArray> bytes = make<ByteArray>(k.bytes);
         l->loadBytes(bytes.get());
         EXPECT_EQ(seen, "") << k.name;  // never inside the call
-        pumpUntil([&] { return !seen.empty(); });
+        loaderPumpUntil([&] { return !seen.empty(); });
         EXPECT_EQ(seen, k.ok ? "complete" : "ioError") << k.name;
         if (k.ok) {
             auto* b = dynamic_cast<Bitmap*>(l->get_content());
@@ -70,7 +70,7 @@ TEST(Loader, BitmapFromAFileArrivesOnceAndNeverOnFailure) {
     int good = 0, bad = 0;
     Loader::loadBitmapData(path, [&](BitmapData* b) { good += b && b->getPixel32(1, 1) == 0xFF00FF00u; });
     Loader::loadBitmapData(path + ".missing", [&](BitmapData*) { ++bad; });
-    pumpUntil([&] { return good > 0; });
+    loaderPumpUntil([&] { return good > 0; });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     MainThreadQueue::drain();
     EXPECT_EQ(good, 1);

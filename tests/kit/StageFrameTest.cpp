@@ -17,9 +17,9 @@
 #include "runtime/Trace.h"
 
 namespace {
-using Log = std::vector<String>;
+using StageFrameLog = std::vector<String>;
 
-Ref<Function> note(Log& log, String tag) {
+Ref<Function> note(StageFrameLog& log, String tag) {
     return closure([&log, tag](const DynArgs& a) {
         log.push_back(tag);
         return Dynamic();
@@ -35,7 +35,7 @@ protected:
 }  // namespace
 
 TEST_F(StageFrame, EnterFrameReachesObjectsOffTheListThenExitFrame) {
-    Log log;
+    StageFrameLog log;
     auto offList = make<Shape>();
     auto onList = make<Sprite>();
     stage->addChild(onList.get());
@@ -43,14 +43,14 @@ TEST_F(StageFrame, EnterFrameReachesObjectsOffTheListThenExitFrame) {
     onList->addEventListener("enterFrame", note(log, "on:enter"));
     offList->addEventListener("exitFrame", note(log, "off:exit"));
     stage->frame();
-    EXPECT_EQ(log, (Log{"off:enter", "on:enter", "off:exit"}));
+    EXPECT_EQ(log, (StageFrameLog{"off:enter", "on:enter", "off:exit"}));
     log.clear();
     stage->frame();
     EXPECT_EQ(log.size(), 3u);
 }
 
 TEST_F(StageFrame, RemovedListenersAndDeadObjectsLeaveTheBroadcast) {
-    Log log;
+    StageFrameLog log;
     auto listener = note(log, "x");
     {
         auto gone = make<Shape>();
@@ -64,7 +64,7 @@ TEST_F(StageFrame, RemovedListenersAndDeadObjectsLeaveTheBroadcast) {
 }
 
 TEST_F(StageFrame, RenderOnlyAfterInvalidateAndAnInvalidateDuringRenderWaitsAFrame) {
-    Log log;
+    StageFrameLog log;
     int renders = 0;
     auto onStage = make<Sprite>(), offStage = make<Sprite>();
     stage->addChild(onStage.get());
@@ -76,30 +76,30 @@ TEST_F(StageFrame, RenderOnlyAfterInvalidateAndAnInvalidateDuringRenderWaitsAFra
         return Dynamic();
     }));
     stage->frame();
-    EXPECT_EQ(log, (Log{"enter"}));
+    EXPECT_EQ(log, (StageFrameLog{"enter"}));
     log.clear();
     stage->invalidate();
     stage->frame();
-    EXPECT_EQ(log, (Log{"enter", "render"}));
+    EXPECT_EQ(log, (StageFrameLog{"enter", "render"}));
     log.clear();
     stage->frame();
-    EXPECT_EQ(log, (Log{"enter", "render"}));
+    EXPECT_EQ(log, (StageFrameLog{"enter", "render"}));
     log.clear();
     stage->frame();
-    EXPECT_EQ(log, (Log{"enter"}));
+    EXPECT_EQ(log, (StageFrameLog{"enter"}));
 }
 
 TEST_F(StageFrame, RenderListenersRunByPriority) {
-    Log log;
+    StageFrameLog log;
     stage->addEventListener("render", note(log, "late"), false, -1000);
     stage->addEventListener("render", note(log, "layout"), false, 0);
     stage->invalidate();
     stage->frame();
-    EXPECT_EQ(log, (Log{"layout", "late"}));
+    EXPECT_EQ(log, (StageFrameLog{"layout", "late"}));
 }
 
 TEST_F(StageFrame, OneShotTimerFiresOnceOnTheFrameAfterItsDelay) {
-    Log log;
+    StageFrameLog log;
     {
         auto t = make<Timer>(1000, 1);
         t->addEventListener("timer", note(log, "timer"));
@@ -116,7 +116,7 @@ TEST_F(StageFrame, OneShotTimerFiresOnceOnTheFrameAfterItsDelay) {
         stage->frame();
         EXPECT_EQ(log.size(), s.expected) << "after +" << s.advance;
     }
-    EXPECT_EQ(log, (Log{"timer", "complete"}));
+    EXPECT_EQ(log, (StageFrameLog{"timer", "complete"}));
     EXPECT_EQ(TimerQueue::pending(), 0u);
 }
 
@@ -186,7 +186,7 @@ TEST_F(StageFrame, ALastTickListenerCanKeepATimerGoing) {
 }
 
 TEST_F(StageFrame, SetTimeoutRunsOnceAndClearTimeoutStopsIt) {
-    Log log;
+    StageFrameLog log;
     int kept = setTimeout(closure([&](const DynArgs& a) {
         log.push_back("kept:" + a[0].toString());
         return Dynamic();
@@ -200,12 +200,12 @@ TEST_F(StageFrame, SetTimeoutRunsOnceAndClearTimeoutStopsIt) {
     KitClock::advance(1);
     stage->frame();
     stage->frame();
-    EXPECT_EQ(log, (Log{"kept:7"}));
+    EXPECT_EQ(log, (StageFrameLog{"kept:7"}));
     EXPECT_EQ(getTimer(), 2000);
 }
 
 TEST_F(StageFrame, TimeoutsDueTogetherRunInScheduleOrderAndNewOnesWait) {
-    Log log;
+    StageFrameLog log;
     setTimeout(closure([&](const DynArgs&) {
         log.push_back("a");
         setTimeout(note(log, "nested"), 0);  // next frame
@@ -215,22 +215,22 @@ TEST_F(StageFrame, TimeoutsDueTogetherRunInScheduleOrderAndNewOnesWait) {
     setTimeout(note(log, "early"), 5);
     KitClock::advance(10);
     stage->frame();
-    EXPECT_EQ(log, (Log{"early", "a", "b"}));
+    EXPECT_EQ(log, (StageFrameLog{"early", "a", "b"}));
     stage->frame();
     EXPECT_EQ(log.back(), "nested");
 }
 
 TEST_F(StageFrame, MainThreadQueueRunsBeforeTimersAndInOrder) {
-    Log log;
+    StageFrameLog log;
     setTimeout(note(log, "timer"), 0);
     MainThreadQueue::post([&] { log.push_back("posted1"); });
     MainThreadQueue::post([&] { log.push_back("posted2"); });
     stage->frame();
-    EXPECT_EQ(log, (Log{"posted1", "posted2", "timer"}));
+    EXPECT_EQ(log, (StageFrameLog{"posted1", "posted2", "timer"}));
 }
 
 TEST_F(StageFrame, UncaughtErrorsReachTheStageAndTheFrameGoesOn) {
-    Log log;
+    StageFrameLog log;
     auto a = make<Shape>(), b = make<Shape>();
     a->addEventListener("enterFrame", closure([](const DynArgs&) -> Dynamic { Error::raise("boom"); }));
     b->addEventListener("enterFrame", note(log, "b still runs"));
@@ -241,12 +241,12 @@ TEST_F(StageFrame, UncaughtErrorsReachTheStageAndTheFrameGoesOn) {
         return Dynamic();
     }));
     stage->frame();
-    EXPECT_EQ(log, (Log{"caught:boom", "b still runs"}));
+    EXPECT_EQ(log, (StageFrameLog{"caught:boom", "b still runs"}));
 }
 
 TEST_F(StageFrame, MovieClipFramesAndScripts) {
     auto mc = make<MovieClip>();
-    Log log;
+    StageFrameLog log;
     mc->addFrameScript({Dynamic(0), Dynamic(note(log, "f1")), Dynamic(2), Dynamic(note(log, "f3"))});
     mc->addFrameLabel("end", 3);
     EXPECT_EQ(mc->get_totalFrames(), 3);
@@ -260,7 +260,7 @@ TEST_F(StageFrame, MovieClipFramesAndScripts) {
     mc->stop();
     stage->frame();
     EXPECT_EQ(mc->get_currentFrame(), 1);
-    EXPECT_EQ(log, (Log{"f3", "f3", "f1"}));
+    EXPECT_EQ(log, (StageFrameLog{"f3", "f3", "f1"}));
     mc->gotoAndStop(Dynamic(99));  // clamped
     EXPECT_EQ(mc->get_currentFrame(), 3);
     EXPECT_THROW(mc->gotoAndStop(Dynamic("nowhere")), DynamicException);
@@ -316,7 +316,7 @@ TEST_F(StageFrame, StagesPaintForTheirOwnChanges) {
 // The reset leaves nothing of one user for the next: no broadcast listener, timer, playing
 // clip, clipboard text, pointer position or replaced renderer.
 TEST_F(StageFrame, ResetForgetsTheSharedState) {
-    Log log;
+    StageFrameLog log;
     auto listener = make<Shape>();
     listener->addEventListener("enterFrame", note(log, "enter"));
     setTimeout(note(log, "timeout"), 0);
@@ -335,7 +335,7 @@ TEST_F(StageFrame, ResetForgetsTheSharedState) {
     stage->set_color(0x00FF00);
     stage->frame();
     stage->frame();
-    EXPECT_EQ(log, Log{});
+    EXPECT_EQ(log, StageFrameLog{});
     EXPECT_FALSE(clip->get_isPlaying());
     EXPECT_EQ(TextField::clipboardText(), "");
     EXPECT_DOUBLE_EQ(listener->get_mouseX(), 0);
@@ -348,7 +348,7 @@ TEST_F(StageFrame, ResetForgetsTheSharedState) {
     listener->addEventListener("enterFrame", note(log, "again"));
     clip->play();
     stage->frame();
-    EXPECT_EQ(log, (Log{"clip", "enter", "again"}));
+    EXPECT_EQ(log, (StageFrameLog{"clip", "enter", "again"}));
 }
 
 // Debug builds stop when another thread changes the display tree or runs a frame.

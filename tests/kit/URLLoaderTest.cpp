@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 // Records every event of a loader as "type" or "type:detail".
-struct Log {
+struct URLLoaderLog {
     std::vector<String> events;
     std::vector<std::pair<double, double>> progress;
     bool settled() const {
@@ -31,8 +31,8 @@ struct Log {
     }
 };
 
-std::shared_ptr<Log> listen(EventDispatcher* d) {
-    auto log = std::make_shared<Log>();
+std::shared_ptr<URLLoaderLog> listen(EventDispatcher* d) {
+    auto log = std::make_shared<URLLoaderLog>();
     for (const char* type : {"open", "progress", "httpStatus", "complete", "ioError", "securityError"}) {
         d->addEventListener(type, closure([log](const DynArgs& args) {
             Event* e = args[0].as<Event>();

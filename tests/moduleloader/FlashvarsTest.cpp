@@ -9,7 +9,7 @@ using namespace loadertest;
 
 namespace {
 ClassInfo* flashvars() { return ClassRegistry::find("com.quenby.lumivo.moduleloader.Flashvars"); }
-String text(const Dynamic& v) { return v.isNull() ? String("<null>") : v.toString(); }
+String flashvarsText(const Dynamic& v) { return v.isNull() ? String("<null>") : v.toString(); }
 
 class FlashvarsTest : public LoaderTest {};
 }  // namespace
@@ -68,7 +68,7 @@ TEST_F(FlashvarsTest, ReadParamsCopiesTextsAndReadsFlagsLoosely) {
         auto params = make<DynamicObject>();
         params->setField(c.key, c.value);
         Flashvars::readParams(Dynamic(params));
-        EXPECT_EQ(text(flashvars()->getStatic(c.target)), text(c.expected));
+        EXPECT_EQ(flashvarsText(flashvars()->getStatic(c.target)), flashvarsText(c.expected));
         EXPECT_EQ(flashvars()->getStatic("RootTarvoUrl"), Dynamic(Flashvars::ROOT_TARVO_HOST));
     }
 }

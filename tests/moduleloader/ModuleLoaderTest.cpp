@@ -15,7 +15,7 @@ using namespace loadertest;
 namespace {
 const String kVersionText = " 失败。该模块不会继续加载！详情：";
 
-std::vector<std::string> requestsOf(FixtureServer& server, const std::string& path) {
+std::vector<std::string> moduleLoaderRequestsOf(FixtureServer& server, const std::string& path) {
     std::vector<std::string> out;
     for (auto& r : server.requests())
         if (r.compare(0, path.size(), path) == 0) out.push_back(r);
@@ -49,9 +49,9 @@ TEST_F(ModuleLoaderTest, DescriptorRequestsAreRetriedThreeTimes) {
     server.failTimes(descriptorPath("P", "1"), 3);
     // Q has no descriptor at all: four requests, then it counts as available without main object.
     run();
-    EXPECT_EQ(requestsOf(server, "/program/P/1/").size(), 4u);
+    EXPECT_EQ(moduleLoaderRequestsOf(server, "/program/P/1/").size(), 4u);
     EXPECT_TRUE(mainOf("P").as<testplugins::SyncPlugin>());
-    auto q = requestsOf(server, "/program/Q/1/");
+    auto q = moduleLoaderRequestsOf(server, "/program/Q/1/");
     ASSERT_EQ(q.size(), 4u);
     std::set<std::string> distinct(q.begin(), q.end());
     EXPECT_EQ(distinct.size(), 4u);
@@ -198,7 +198,7 @@ TEST_F(ModuleLoaderTest, DescriptorsThatCannotBeReadFailOnceWithoutRetry) {
         EXPECT_EQ(l->_loadError->text.compare(0, prefix.size(), prefix), 0) << l->_loadError->text;
         EXPECT_GT(l->_loadError->text.size(), prefix.size());
         EXPECT_EQ(count("error:" + String(name) + ":"), 1);
-        EXPECT_EQ(requestsOf(server, "/program/" + std::string(name) + "/").size(), 1u);
+        EXPECT_EQ(moduleLoaderRequestsOf(server, "/program/" + std::string(name) + "/").size(), 1u);
     }
     EXPECT_NE(loaderOf("N")->_loadError->text.find("non-empty"), String::npos);
     EXPECT_EQ(testplugins::constructed("Sync"), 0);

@@ -6,7 +6,7 @@
 #include "runtime/RegExp.h"
 
 namespace {
-String thrownText(const std::function<void()>& f) {
+String thrownRegExpText(const std::function<void()>& f) {
     try {
         f();
     } catch (const DynamicException& e) {
@@ -50,10 +50,10 @@ TEST(RegExp, GroupsAndPositionsAreBytes) {
     Dynamic pos = re->matchedPos();
     EXPECT_EQ(pos.get("pos").asInt(), 3);
     EXPECT_EQ(pos.get("len").asInt(), 7);
-    EXPECT_EQ(thrownText([&] { re->matched(4); }), "regexp_matched - no valid match");
+    EXPECT_EQ(thrownRegExpText([&] { re->matched(4); }), "regexp_matched - no valid match");
     EXPECT_FALSE(re->match("nothing"));
     EXPECT_TRUE(re->matchedPos().isNull());
-    EXPECT_EQ(thrownText([&] { re->matched(0); }), "regexp_matched - no valid match");
+    EXPECT_EQ(thrownRegExpText([&] { re->matched(0); }), "regexp_matched - no valid match");
 }
 
 TEST(RegExp, MatchSubSearchesAWindow) {
@@ -102,26 +102,26 @@ TEST(RegExp, SplitAndMap) {
 }
 
 TEST(RegExp, CompilationErrorsAndBadFlags) {
-    String text = thrownText([] { RegExp("(a", ""); });
+    String text = thrownRegExpText([] { RegExp("(a", ""); });
     EXPECT_EQ(text.rfind("Regexp compilation error : ", 0), 0u) << text;
     EXPECT_NE(text.find("missing closing parenthesis"), String::npos) << text;
     EXPECT_EQ(text.substr(text.size() - 6), " in (a");
     // An unknown flag gives an object whose every use fails.
     auto bad = make<RegExp>("a", "x");
-    EXPECT_NE(thrownText([&] { bad->match("a"); }).find("Regexp compilation error"), String::npos);
-    EXPECT_NE(thrownText([&] { bad->replace("a", "b"); }).find("Regexp compilation error"), String::npos);
+    EXPECT_NE(thrownRegExpText([&] { bad->match("a"); }).find("Regexp compilation error"), String::npos);
+    EXPECT_NE(thrownRegExpText([&] { bad->replace("a", "b"); }).find("Regexp compilation error"), String::npos);
 }
 
 TEST(RegExp, CatastrophicPatternEndsWithAnError) {
     String text(5000, 'a');
     text += '!';
     auto start = std::chrono::steady_clock::now();
-    String error = thrownText([&] { make<RegExp>("^(a+)+$", "")->match(text); });
+    String error = thrownRegExpText([&] { make<RegExp>("^(a+)+$", "")->match(text); });
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(error.rfind("Regexp match error : ", 0), 0u) << error;
     EXPECT_LT(seconds, 5.0);
     // Nested quantifiers with back-tracking through alternation, the other classic.
-    error = thrownText([&] { make<RegExp>("(a|aa)+$", "")->match(String(60, 'a') + "b"); });
+    error = thrownRegExpText([&] { make<RegExp>("(a|aa)+$", "")->match(String(60, 'a') + "b"); });
     EXPECT_EQ(error.rfind("Regexp match error : ", 0), 0u) << error;
 }
 

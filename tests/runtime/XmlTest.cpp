@@ -6,7 +6,7 @@
 #include "runtime/Xml.h"
 
 namespace {
-String errorOf(const String& text) {
+String xmlErrorOf(const String& text) {
     try {
         Xml::parse(text);
     } catch (const DynamicException& e) {
@@ -103,7 +103,7 @@ TEST(Xml, EntitiesAreNeverExpanded) {
 
 TEST(Xml, MalformedTextThrows) {
     for (const char* t : {"<a><b></a>", "<a>", "<a x='1'", "<<<>>>", "</a>", "<a x=1/>"}) {
-        EXPECT_EQ(errorOf(t).rfind("Xml parse error: ", 0), 0u) << t;
+        EXPECT_EQ(xmlErrorOf(t).rfind("Xml parse error: ", 0), 0u) << t;
     }
     // Random bytes either parse or throw; they never crash.
     std::mt19937 rng(42);
@@ -119,8 +119,8 @@ TEST(Xml, MalformedTextThrows) {
 }
 
 TEST(Xml, DeepNestingIsRefusedAndDeepTreesAreSafe) {
-    EXPECT_NE(errorOf(deepText(100000)).find("deeper than"), String::npos);
-    EXPECT_EQ(errorOf(deepText(Xml::MaxDepth)), "");
+    EXPECT_NE(xmlErrorOf(deepText(100000)).find("deeper than"), String::npos);
+    EXPECT_EQ(xmlErrorOf(deepText(Xml::MaxDepth)), "");
     // A tree built by code has no depth limit: copy, print and free it.
     Ref<Xml> root = Xml::createElement("a");
     root->set("k", "v");
@@ -274,7 +274,7 @@ TEST(Xml, DeclarationPrintsEscapedAndParsesAgain) {
     for (const Case& c : cases) {
         String once = Xml::parse(c.text)->toString();
         EXPECT_EQ(once, c.printed) << c.text;
-        EXPECT_EQ(errorOf(once), "") << c.text;
+        EXPECT_EQ(xmlErrorOf(once), "") << c.text;
         EXPECT_EQ(Xml::parse(once)->toString(), once) << c.text;
     }
 }

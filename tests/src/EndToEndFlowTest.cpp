@@ -33,7 +33,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kCode = "QNB-SECRET-7781";
+const char* const kEndToEndFlowCode = "QNB-SECRET-7781";
 
 class EndToEndFlow : public ::testing::Test {
 protected:
@@ -75,7 +75,7 @@ protected:
     }
 
     void description(const char* domain, const std::string& minVer = "1.0.0", const std::string& openVer = "1.1.0") {
-        putFile("rORIDI.xml", e2e::descriptionText(kCode, domain, web ? web->base().c_str() : "http://127.0.0.1:9",
+        putFile("rORIDI.xml", e2e::descriptionText(kEndToEndFlowCode, domain, web ? web->base().c_str() : "http://127.0.0.1:9",
                                                    minVer, openVer));
     }
 
@@ -139,14 +139,14 @@ protected:
     }
 
     void expectNoSecretInTraces() {
-        for (auto& l : traces->lines()) EXPECT_EQ(l.find(kCode), std::string::npos) << l;
+        for (auto& l : traces->lines()) EXPECT_EQ(l.find(kEndToEndFlowCode), std::string::npos) << l;
     }
 };
 
 }  // namespace
 
 TEST_F(EndToEndFlow, FullUpdateThroughTheWebServiceAndTheFinishPrompt) {
-    web = std::make_unique<e2e::WebService>(kCode, "{\"result\":{\"Domain\":\"" + server.domain() + "\"}}");
+    web = std::make_unique<e2e::WebService>(kEndToEndFlowCode, "{\"result\":{\"Domain\":\"" + server.domain() + "\"}}");
     description("");
     startProgram();
     EXPECT_EQ(main->_loadingView->_loadInfoLabel->get_text(), "正在备份，请稍后！");
@@ -190,7 +190,7 @@ TEST_F(EndToEndFlow, FullUpdateThroughTheWebServiceAndTheFinishPrompt) {
 }
 
 TEST_F(EndToEndFlow, DomainInTheDescriptionSkipsTheWebService) {
-    web = std::make_unique<e2e::WebService>(kCode, "{}");
+    web = std::make_unique<e2e::WebService>(kEndToEndFlowCode, "{}");
     description(server.domain().c_str());
     startProgram();
     ASSERT_TRUE(runUntil([&] { return finishPromptShown(); }));
@@ -213,7 +213,7 @@ TEST_F(EndToEndFlow, WebServiceFailuresFallBackToTheLocalConfiguration) {
         SCOPED_TRACE(c.body);
         traces.reset();
         traces = std::make_unique<e2e::TraceCapture>();
-        web = std::make_unique<e2e::WebService>(kCode, c.body, c.status);
+        web = std::make_unique<e2e::WebService>(kEndToEndFlowCode, c.body, c.status);
         putFile("assets/webConfig.xml", "<config><web Domain=\"" + server.domain() + "\"/></config>");
         description("");
         startProgram();
@@ -233,7 +233,7 @@ TEST_F(EndToEndFlow, WebServiceFailuresFallBackToTheLocalConfiguration) {
 }
 
 TEST_F(EndToEndFlow, UnreadableLocalConfigurationStallsWithoutAView) {
-    web = std::make_unique<e2e::WebService>(kCode, "{}", 500);
+    web = std::make_unique<e2e::WebService>(kEndToEndFlowCode, "{}", 500);
     putFile("assets/webConfig.xml", "<config><web Domain=");  // not XML
     description("");
     startProgram();

@@ -15,7 +15,7 @@
 
 namespace {
 
-using Tree = std::map<std::string, Bytes>;
+using UpdateFlowTree = std::map<std::string, Bytes>;
 
 struct ServerFile {
     std::string path;   // in the list
@@ -186,14 +186,14 @@ TEST_F(UpdateFlow, AnyDamagedDownloadFailsTheRunOnceAndChangesNothing) {
         FixtureServer& s = server;
         d.apply(files, s);
         publish("2", files);
-        Tree before = snapshot(".");
+        UpdateFlowTree before = snapshot(".");
 
         ASSERT_TRUE(check("2")) << d.name;
         RunResult r = download();
         EXPECT_EQ(r.ioError, 1) << d.name;
         EXPECT_EQ(r.complete, 0) << d.name;
         EXPECT_TRUE(r.settledWhenReported) << d.name;
-        Tree after = snapshot(".");
+        UpdateFlowTree after = snapshot(".");
         // The staged list waits for a retry of the same run; the installed one is unchanged.
         after.erase("Orvana/assets/ver.zpk_temp");
         EXPECT_EQ(after, before) << d.name << ": the client folder or its list changed";
@@ -320,13 +320,13 @@ TEST_F(UpdateFlow, BadListEntriesAndEmptyArchiveEntriesFailTheRunAndChangeNothin
             serverList.replace(at, c.listFrom.size(), c.listTo);
             server.put("/update/2/x86/assets/ver.zpk", serverList);
         }
-        Tree before = snapshot(".");
+        UpdateFlowTree before = snapshot(".");
 
         ASSERT_TRUE(check("2")) << c.name;
         RunResult r = download();
         EXPECT_EQ(r.ioError, 1) << c.name;
         EXPECT_EQ(r.complete, 0) << c.name;
-        Tree after = snapshot(".");
+        UpdateFlowTree after = snapshot(".");
         after.erase("Orvana/assets/ver.zpk_temp");
         EXPECT_EQ(after, before) << c.name << ": the client folder or its list changed";
     }

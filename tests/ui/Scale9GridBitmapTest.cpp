@@ -37,7 +37,7 @@ std::vector<Cell> cells(Shape* s) {
     return out;
 }
 
-Ref<BitmapData> picture(DisplayObject* o, int w, int h, const String& name) {
+Ref<BitmapData> scale9GridBitmapPicture(DisplayObject* o, int w, int h, const String& name) {
     auto bmp = make<BitmapData>(w, h, true, 0xFFFFFFFF);
     bmp->draw(o);
     String dir = String(ORVANA_BINARY_DIR) + "/test-output";
@@ -63,7 +63,7 @@ TEST_F(Scale9GridBitmapTest, CornersKeepTheirSizeAndTheCentreStretches) {
                                   {0, 12, 12, 250}, {12, 12, 376, 250}, {388, 12, 12, 250},
                                   {0, 262, 12, 12}, {12, 262, 376, 12}, {388, 262, 12, 12}};
     EXPECT_EQ(cells(s.get()), expected);
-    Ref<BitmapData> p = picture(s.get(), 400, 274, "scale9-400x274");
+    Ref<BitmapData> p = scale9GridBitmapPicture(s.get(), 400, 274, "scale9-400x274");
     struct Probe {
         int x, y;
         uint32_t colour;
@@ -84,7 +84,7 @@ TEST_F(Scale9GridBitmapTest, BordersThatDoNotFitShareTheWidth) {
     std::vector<Cell> expected = {{0, 0, 10, 12},  {10, 0, 10, 12},  {0, 12, 10, 12},
                                   {10, 12, 10, 12}, {0, 24, 10, 12}, {10, 24, 10, 12}};
     EXPECT_EQ(cells(s.get()), expected);
-    Ref<BitmapData> p = picture(s.get(), 20, 36, "scale9-20x36");
+    Ref<BitmapData> p = scale9GridBitmapPicture(s.get(), 20, 36, "scale9-20x36");
     EXPECT_EQ(p->getPixel32(9, 0), kCorner);
     EXPECT_EQ(p->getPixel32(10, 0), kCorner);
     EXPECT_EQ(p->getPixel32(5, 18), kVEdge);

@@ -11,9 +11,9 @@
 #include "ui/managers/SystemManager.h"
 
 namespace {
-using Markers = std::array<int, 4>;
+using SystemManagerMarkers = std::array<int, 4>;
 
-Markers markers(SystemManager* sm) {
+SystemManagerMarkers systemManagerMarkers(SystemManager* sm) {
     return {sm->get_noTopMostIndex(), sm->get_topMostIndex(), sm->get_toolTipIndex(), sm->get_cursorIndex()};
 }
 
@@ -73,30 +73,30 @@ protected:
 }  // namespace
 
 TEST_F(SystemManagerTest, OrdinaryAdditionsMoveEveryMarker) {
-    EXPECT_EQ(markers(sm.get()), (Markers{0, 0, 0, 0}));
+    EXPECT_EQ(systemManagerMarkers(sm.get()), (SystemManagerMarkers{0, 0, 0, 0}));
     sm->addElement((*this)["a"]);
     sm->addElement((*this)["b"]);
     sm->addElement((*this)["x"]);
-    EXPECT_EQ(markers(sm.get()), (Markers{3, 3, 3, 3}));
+    EXPECT_EQ(systemManagerMarkers(sm.get()), (SystemManagerMarkers{3, 3, 3, 3}));
     EXPECT_EQ(order(), "abx");
     EXPECT_EQ((*this)["b"]->get_systemManager(), sm.get());
 }
 
 TEST_F(SystemManagerTest, AnOrdinaryAdditionGoesBelowThePopUps) {
     build({"p"});
-    ASSERT_EQ(markers(sm.get()), (Markers{2, 3, 3, 3}));
+    ASSERT_EQ(systemManagerMarkers(sm.get()), (SystemManagerMarkers{2, 3, 3, 3}));
     sm->addElement((*this)["x"]);
     EXPECT_EQ(order(), "abxp");
-    EXPECT_EQ(markers(sm.get()), (Markers{3, 4, 4, 4}));
+    EXPECT_EQ(systemManagerMarkers(sm.get()), (SystemManagerMarkers{3, 4, 4, 4}));
 }
 
 TEST_F(SystemManagerTest, ThePopUpViewStacksItsLayer) {
     build({});
-    ASSERT_EQ(markers(sm.get()), (Markers{2, 2, 2, 2}));
+    ASSERT_EQ(systemManagerMarkers(sm.get()), (SystemManagerMarkers{2, 2, 2, 2}));
     sm->get_popUpContainer()->addElement((*this)["p"]);
-    EXPECT_EQ(markers(sm.get()), (Markers{2, 3, 3, 3}));
+    EXPECT_EQ(systemManagerMarkers(sm.get()), (SystemManagerMarkers{2, 3, 3, 3}));
     sm->get_popUpContainer()->addElement((*this)["q"]);
-    EXPECT_EQ(markers(sm.get()), (Markers{2, 4, 4, 4}));
+    EXPECT_EQ(systemManagerMarkers(sm.get()), (SystemManagerMarkers{2, 4, 4, 4}));
     EXPECT_EQ(order(), "abpq");
     EXPECT_EQ((*this)["p"]->get_owner(), sm->get_popUpContainer());
     EXPECT_EQ(sm->get_popUpContainer()->get_numElements(), 2);
@@ -107,25 +107,25 @@ TEST_F(SystemManagerTest, AnOrdinaryElementMovesToTheTopOfThePopUpLayer) {
     build({"p"});
     sm->get_popUpContainer()->addElement((*this)["a"]);
     EXPECT_EQ(order(), "bpa");
-    EXPECT_EQ(markers(sm.get()), (Markers{1, 3, 3, 3}));
+    EXPECT_EQ(systemManagerMarkers(sm.get()), (SystemManagerMarkers{1, 3, 3, 3}));
 }
 
 TEST_F(SystemManagerTest, InsertingAtAMarkerJoinsTheLayerBelow) {
     build({"p"}, {"t"});
-    ASSERT_EQ(markers(sm.get()), (Markers{2, 3, 4, 4}));
+    ASSERT_EQ(systemManagerMarkers(sm.get()), (SystemManagerMarkers{2, 3, 4, 4}));
     sm->addElementAt((*this)["x"], sm->get_topMostIndex());
     EXPECT_EQ(order(), "abpxt");
-    EXPECT_EQ(markers(sm.get()), (Markers{2, 4, 5, 5}));
+    EXPECT_EQ(systemManagerMarkers(sm.get()), (SystemManagerMarkers{2, 4, 5, 5}));
 }
 
 TEST_F(SystemManagerTest, RemoveAllElementsTakesTheOrdinaryLayerOnly) {
     build({"p", "q"}, {"t"});
-    ASSERT_EQ(markers(sm.get()), (Markers{2, 4, 5, 5}));
+    ASSERT_EQ(systemManagerMarkers(sm.get()), (SystemManagerMarkers{2, 4, 5, 5}));
     RemovalCounter removed;
     removed.watch((*this)["a"]);
     removed.watch((*this)["p"]);
     sm->removeAllElements();
-    EXPECT_EQ(markers(sm.get()), (Markers{0, 2, 3, 3}));
+    EXPECT_EQ(systemManagerMarkers(sm.get()), (SystemManagerMarkers{0, 2, 3, 3}));
     EXPECT_EQ(order(), "pqt");
     EXPECT_EQ(removed.count, 1);
     EXPECT_EQ((*this)["a"]->get_parent(), nullptr);
@@ -162,7 +162,7 @@ TEST_F(SystemManagerTest, ViewIndicesAreNotBoundToTheirLayer) {
     EXPECT_EQ(popUps->removeElementAt(1), nullptr);
     EXPECT_EQ(popUps->removeElementAt(-1), nullptr);
     EXPECT_EQ(order(), "abpt");
-    EXPECT_EQ(markers(sm.get()), (Markers{2, 3, 4, 4}));
+    EXPECT_EQ(systemManagerMarkers(sm.get()), (SystemManagerMarkers{2, 3, 4, 4}));
 }
 
 // Giving the pop-up layer an element it shows already (the pop-up manager does when a
@@ -172,7 +172,7 @@ TEST_F(SystemManagerTest, ReAddingAShownPopUpKeepsTheMarkers) {
     RemovalCounter removed;
     removed.watch((*this)["p"]);
     sm->get_popUpContainer()->addElement((*this)["p"]);
-    EXPECT_EQ(markers(sm.get()), (Markers{2, 3, 3, 3}));
+    EXPECT_EQ(systemManagerMarkers(sm.get()), (SystemManagerMarkers{2, 3, 3, 3}));
     EXPECT_EQ(order(), "abp");
     EXPECT_EQ((*this)["p"]->get_owner(), sm->get_popUpContainer());
     EXPECT_EQ(removed.count, 0);  // it never left the manager
@@ -181,7 +181,7 @@ TEST_F(SystemManagerTest, ReAddingAShownPopUpKeepsTheMarkers) {
     sm->get_popUpContainer()->addElement((*this)["q"]);
     sm->get_popUpContainer()->addElementAt((*this)["q"], 0);
     EXPECT_EQ(order(), "abqp");
-    EXPECT_EQ(markers(sm.get()), (Markers{2, 4, 4, 4}));
+    EXPECT_EQ(systemManagerMarkers(sm.get()), (SystemManagerMarkers{2, 4, 4, 4}));
     EXPECT_EQ(removed.count, 0);
 }
 
@@ -189,14 +189,14 @@ TEST_F(SystemManagerTest, AnElementOfAHigherLayerMovesWithoutTakingOthersAlong) 
     build({"p", "q"}, {"t"});
     sm->get_popUpContainer()->addElement((*this)["t"]);
     EXPECT_EQ(order(), "abpqt");
-    EXPECT_EQ(markers(sm.get()), (Markers{2, 5, 5, 5}));
+    EXPECT_EQ(systemManagerMarkers(sm.get()), (SystemManagerMarkers{2, 5, 5, 5}));
     sm->get_toolTipContainer()->addElement((*this)["p"]);
     EXPECT_EQ(order(), "abqtp");
-    EXPECT_EQ(markers(sm.get()), (Markers{2, 4, 5, 5}));
+    EXPECT_EQ(systemManagerMarkers(sm.get()), (SystemManagerMarkers{2, 4, 5, 5}));
     // The manager takes a pop-up back to the top of the ordinary layer.
     sm->addElement((*this)["q"]);
     EXPECT_EQ(order(), "abqtp");
-    EXPECT_EQ(markers(sm.get()), (Markers{3, 4, 5, 5}));
+    EXPECT_EQ(systemManagerMarkers(sm.get()), (SystemManagerMarkers{3, 4, 5, 5}));
     EXPECT_EQ((*this)["q"]->get_owner(), sm.get());
     EXPECT_TRUE(sm->containsElement((*this)["q"]));
 }
@@ -218,7 +218,7 @@ TEST_F(SystemManagerTest, EveryRemovalIsAnnouncedOnce) {
     sm->raw_removeElement((*this)["b"]);
     EXPECT_EQ(removed.count, 5);
     EXPECT_EQ(sm->get_raw_numElements(), 0);
-    EXPECT_EQ(markers(sm.get()), (Markers{1, 1, 1, 1}));  // raw removals leave the markers alone
+    EXPECT_EQ(systemManagerMarkers(sm.get()), (SystemManagerMarkers{1, 1, 1, 1}));  // raw removals leave the markers alone
 }
 
 TEST_F(SystemManagerTest, RefusedAdditionsLeaveTheMarkersAlone) {
@@ -229,31 +229,31 @@ TEST_F(SystemManagerTest, RefusedAdditionsLeaveTheMarkersAlone) {
               "索引:\"7\"超出可视元素索引范围");
     EXPECT_EQ(thrownText([&] { sm->addElementAt((*this)["x"], 9); }), "索引:\"9\"超出可视元素索引范围");
     EXPECT_EQ(thrownText([&] { sm->addElementAt((*this)["p"], 3); }), "索引:\"3\"超出可视元素索引范围");
-    EXPECT_EQ(markers(sm.get()), (Markers{2, 3, 3, 3}));
+    EXPECT_EQ(systemManagerMarkers(sm.get()), (SystemManagerMarkers{2, 3, 3, 3}));
     EXPECT_EQ(order(), "abp");
 }
 
 TEST_F(SystemManagerTest, MarkerWritesByNameCascadeAndFieldWritesDoNot) {
     sm->setField("noTopMostIndex", Dynamic(2));
-    EXPECT_EQ(markers(sm.get()), (Markers{2, 2, 2, 2}));
+    EXPECT_EQ(systemManagerMarkers(sm.get()), (SystemManagerMarkers{2, 2, 2, 2}));
     sm->setField("topMostIndex", Dynamic(3));
-    EXPECT_EQ(markers(sm.get()), (Markers{2, 3, 3, 3}));
+    EXPECT_EQ(systemManagerMarkers(sm.get()), (SystemManagerMarkers{2, 3, 3, 3}));
     sm->setField("toolTipIndex", Dynamic(5));
-    EXPECT_EQ(markers(sm.get()), (Markers{2, 3, 5, 5}));
+    EXPECT_EQ(systemManagerMarkers(sm.get()), (SystemManagerMarkers{2, 3, 5, 5}));
     sm->setField("cursorIndex", Dynamic(6));
-    EXPECT_EQ(markers(sm.get()), (Markers{2, 3, 5, 6}));
+    EXPECT_EQ(systemManagerMarkers(sm.get()), (SystemManagerMarkers{2, 3, 5, 6}));
     sm->setField("_noTopMostIndex", Dynamic(0));
-    EXPECT_EQ(markers(sm.get()), (Markers{0, 3, 5, 6}));
+    EXPECT_EQ(systemManagerMarkers(sm.get()), (SystemManagerMarkers{0, 3, 5, 6}));
 }
 
 TEST_F(SystemManagerTest, RawAdditionCorrectsForTheLeavingElementOnly) {
     build({});
     sm->raw_addElementAt((*this)["a"], 1);
     EXPECT_EQ(order(), "ba");
-    EXPECT_EQ(markers(sm.get()), (Markers{1, 1, 1, 1}));
+    EXPECT_EQ(systemManagerMarkers(sm.get()), (SystemManagerMarkers{1, 1, 1, 1}));
     sm->raw_addElement((*this)["x"]);
     EXPECT_EQ(order(), "bax");
-    EXPECT_EQ(markers(sm.get()), (Markers{1, 1, 1, 1}));
+    EXPECT_EQ(systemManagerMarkers(sm.get()), (SystemManagerMarkers{1, 1, 1, 1}));
 }
 
 TEST_F(SystemManagerTest, AutoResizeGuardsSizeAndXButNotY) {

@@ -8,7 +8,7 @@ namespace {
 uint32_t fieldColor(TextBase* t) { return t->textField->get_defaultTextFormat()->colorOr(0x123456); }
 
 // Adds t to the stage and runs the layout until idle.
-void show(TextBase* t) {
+void textBaseShow(TextBase* t) {
     uiTestStage()->addChild(t);
     settleLayout();
 }
@@ -36,7 +36,7 @@ TEST_F(TextBaseTest, WithoutAParentNoFieldYetValuesReadBack) {
 TEST_F(TextBaseTest, FieldIsCreatedOnceWithTheDefaults) {
     auto t = make<TextBase>();
     t->set_text("shown");
-    show(t.get());
+    textBaseShow(t.get());
     ASSERT_NE(t->textField, nullptr);
     EXPECT_EQ(t->get_numChildren(), 1);
     UITextField* f = t->textField.get();
@@ -68,7 +68,7 @@ TEST_F(TextBaseTest, DisablingSwapsColourAndSelectabilityAndEnablingRestoresThem
     t->set_text("x");
     t->set_textColor(0x000000);
     t->set_selectable(true);
-    show(t.get());
+    textBaseShow(t.get());
     EXPECT_EQ(fieldColor(t.get()), 0x000000u);
     EXPECT_TRUE(t->textField->selectable);
     t->set_enabled(false);
@@ -107,7 +107,7 @@ TEST_F(TextBaseTest, WhichSettersInvalidateWhat) {
     for (const Case& c : cases) {
         auto t = make<TextBase>();
         t->set_text("same");
-        show(t.get());
+        textBaseShow(t.get());
         ASSERT_FALSE(anyInvalid(t.get())) << c.name;
         c.action(t.get());
         EXPECT_EQ(t->invalidateSizeFlag, c.size) << c.name;
@@ -119,7 +119,7 @@ TEST_F(TextBaseTest, WhichSettersInvalidateWhat) {
 
 TEST_F(TextBaseTest, HtmlModeStartsWithHtmlTextAndEndsWithText) {
     auto t = make<TextBase>();
-    show(t.get());
+    textBaseShow(t.get());
     t->set_htmlText("<b>bold</b>");
     EXPECT_TRUE(t->get_isHTML());
     EXPECT_EQ(t->get_text(), "");  // no plain text until the field reports one
@@ -154,7 +154,7 @@ TEST_F(TextBaseTest, CopyFromADisabledSourceTakesItsOwnColour) {
 
 TEST_F(TextBaseTest, TextSizeReadsValidateFirst) {
     auto t = make<TextBase>();
-    show(t.get());
+    textBaseShow(t.get());
     t->set_text("Some text");
     ASSERT_TRUE(anyInvalid(t.get()));
     double w = t->get_textWidth();

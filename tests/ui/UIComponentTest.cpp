@@ -24,7 +24,7 @@ public:
         invalidateDisplayList();  // absorbed
     }
 };
-class FakeSystemManager : public UIComponent, public ISystemManager {
+class UIComponentFakeSystemManager : public UIComponent, public ISystemManager {
 public:
     IContainer* get_toolTipContainer() override { return nullptr; }
     IContainer* get_cursorContainer() override { return nullptr; }
@@ -189,7 +189,7 @@ TEST_F(UIComponentTest, ToolTipEnabledAndPropertyChange) {
 }
 
 TEST_F(UIComponentTest, NestLevelOwnerAndSystemManager) {
-    auto sm = make<FakeSystemManager>();
+    auto sm = make<UIComponentFakeSystemManager>();
     auto plain = make<Sprite>();
     auto c = make<UIComponent>();
     auto leaf = make<UIComponent>();

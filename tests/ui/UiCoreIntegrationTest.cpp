@@ -309,7 +309,7 @@ TEST_F(UiCoreIntegrationTest, RemovingThePopUpsBringsTheMarkersBack) {
 // ---- Tool tips ----
 
 namespace {
-struct TipLog {
+struct UiCoreIntegrationTipLog {
     std::vector<String> types;
     Ref<Function> listener = closure([this](const DynArgs& a) {
         if (auto* e = a[0].as<ToolTipEvent>()) types.push_back(e->type);
@@ -356,7 +356,7 @@ TEST_F(UiCoreToolTipTest, ATipOverAModalPopUpGoesIntoTheToolTipLayerAndComesDown
     EXPECT_EQ(target->get_systemManager(), sm.get());
 
     target->set_toolTip(Dynamic("hello"));
-    TipLog log;
+    UiCoreIntegrationTipLog log;
     target->addEventListener(ToolTipEvent::TOOL_TIP_SHOW, log.listener);
     target->addEventListener(ToolTipEvent::TOOL_TIP_HIDE, log.listener);
     Ref<Point> at = target->localToGlobal(make<Point>(10, 10).get());

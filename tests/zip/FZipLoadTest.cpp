@@ -15,7 +15,7 @@ using namespace ziptest;
 namespace {
 
 // Runs what the transfers post to the main thread until done() holds (10 s at most).
-bool pumpUntil(const std::function<bool()>& done) {
+bool pumpLoadUntil(const std::function<bool()>& done) {
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done()) {
         if (std::chrono::steady_clock::now() >= until) return false;
@@ -67,7 +67,7 @@ TEST(FZipLoad, StreamedArchiveGivesEachEntryThenComplete) {
     log.attach(zip.get());
     zip->load(make<URLRequest>(dir / "a.zip").get());
     EXPECT_TRUE(zip->get_active());
-    ASSERT_TRUE(pumpUntil([&] { return log.ended(); }));
+    ASSERT_TRUE(pumpLoadUntil([&] { return log.ended(); }));
     EXPECT_EQ(log.files, (std::vector<std::string>{"1.txt", "2.txt", "3.bin"}));
     EXPECT_EQ(log.events.back(), "complete");
     EXPECT_FALSE(zip->get_active());
@@ -93,7 +93,7 @@ TEST(FZipLoad, FailuresCloseTheArchive) {
         Log log;
         log.attach(zip.get());
         zip->load(make<URLRequest>(c.path).get());
-        ASSERT_TRUE(pumpUntil([&] { return log.ended(); })) << c.path;
+        ASSERT_TRUE(pumpLoadUntil([&] { return log.ended(); })) << c.path;
         EXPECT_EQ(log.events.back(), c.lastEvent) << c.path;
         EXPECT_EQ(log.errorText, c.text);
         EXPECT_EQ(zip->get_active(), c.active) << c.path;

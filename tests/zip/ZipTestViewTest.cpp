@@ -22,7 +22,7 @@ namespace {
 
 constexpr uint32_t kPicture = 0xFFCC2200;
 
-bool pumpUntil(const std::function<bool()>& done) {
+bool pumpViewUntil(const std::function<bool()>& done) {
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!done()) {
         if (std::chrono::steady_clock::now() >= until) return false;
@@ -40,8 +40,8 @@ void settle() {
     }
 }
 
-std::mutex g_traceLock;
-std::vector<std::string> g_traces;
+std::mutex g_viewTraceLock;
+std::vector<std::string> g_viewTraces;
 
 void click(Stage* stage, double x, double y) {
     stage->queueMouseMove(x, y);
@@ -68,12 +68,12 @@ protected:
         _oldDir = fs::current_path();
         fs::current_path(_dir.path());
         {
-            std::lock_guard<std::mutex> g(g_traceLock);
-            g_traces.clear();
+            std::lock_guard<std::mutex> g(g_viewTraceLock);
+            g_viewTraces.clear();
         }
         setTraceSink([](const String& line) {
-            std::lock_guard<std::mutex> g(g_traceLock);
-            g_traces.push_back(line);
+            std::lock_guard<std::mutex> g(g_viewTraceLock);
+            g_viewTraces.push_back(line);
         });
         FileReference::setSaveDialog([this](const String& proposed) {
             proposals.push_back(proposed);
@@ -99,15 +99,15 @@ protected:
         Ref<FzipTest> view(dynamic_cast<FzipTest*>(c->create().get()));
         EXPECT_TRUE(view);
         if (withPicture) {
-            EXPECT_TRUE(pumpUntil([&] { return bool(view->bitmap); }));
+            EXPECT_TRUE(pumpViewUntil([&] { return bool(view->bitmap); }));
         }
         return view;
     }
 
     int traced(const std::string& text) {
-        std::lock_guard<std::mutex> g(g_traceLock);
+        std::lock_guard<std::mutex> g(g_viewTraceLock);
         int n = 0;
-        for (auto& l : g_traces) n += l.find(text) != std::string::npos;
+        for (auto& l : g_viewTraces) n += l.find(text) != std::string::npos;
         return n;
     }
 
@@ -158,7 +158,7 @@ TEST_F(ZipTestView, ClickSavesOneArchiveHoldingThePictureAsJpeg) {
     click(stage.get(), 20, 10);
     click(stage.get(), 20, 10);  // the dialog is still open: ignored
     EXPECT_TRUE(view->onSaving);
-    ASSERT_TRUE(pumpUntil([&] { return !view->onSaving; }));
+    ASSERT_TRUE(pumpViewUntil([&] { return !view->onSaving; }));
     settle();
     EXPECT_EQ(proposals, (std::vector<std::string>{"bomb.zip"}));
 
@@ -193,16 +193,16 @@ TEST_F(ZipTestView, ACancelledOrFailedSaveLetsTheNextClickSaveAgain) {
 
     answer = "";
     click(stage.get(), 20, 10);
-    ASSERT_TRUE(pumpUntil([&] { return !view->onSaving; }));
+    ASSERT_TRUE(pumpViewUntil([&] { return !view->onSaving; }));
 
     answer = _dir / "no-such-folder/saved.zip";
     click(stage.get(), 20, 10);
-    ASSERT_TRUE(pumpUntil([&] { return !view->onSaving; }));
+    ASSERT_TRUE(pumpViewUntil([&] { return !view->onSaving; }));
     EXPECT_EQ(traced("[Error] the archive could not be saved: "), 1);
 
     answer = _dir / "saved.zip";
     click(stage.get(), 20, 10);
-    ASSERT_TRUE(pumpUntil([&] { return !view->onSaving; }));
+    ASSERT_TRUE(pumpViewUntil([&] { return !view->onSaving; }));
     EXPECT_EQ(proposals.size(), 3u);
     EXPECT_TRUE(fs::exists(answer));
 }
@@ -234,7 +234,7 @@ TEST_F(ZipTestView, UploadedBytesAreReadAsAnArchive) {
         return Dynamic();
     }));
     file->save(Dynamic(bytes), "upload.zip");
-    ASSERT_TRUE(pumpUntil([&] { return saved; }));
+    ASSERT_TRUE(pumpViewUntil([&] { return saved; }));
     EXPECT_EQ(file->get_name(), "upload.zip");
 
     auto event = make<Event>("complete");
@@ -252,7 +252,7 @@ TEST_F(ZipTestView, UploadedBytesAreReadAsAnArchive) {
         return Dynamic();
     }));
     junk->save(Dynamic("plain text"), "junk.zip");
-    ASSERT_TRUE(pumpUntil([&] { return saved; }));
+    ASSERT_TRUE(pumpViewUntil([&] { return saved; }));
     event->target = junk;
     view->onUploadComplete(event);
     EXPECT_EQ(traced("Unknown record signature: 0x"), 1);
@@ -270,7 +270,7 @@ TEST_F(ZipTestView, WithoutADialogTheSaveIsCancelled) {
         }));
     file->save(Dynamic("x"), "a.txt");
     EXPECT_EQ(seen, "");  // never inside save
-    ASSERT_TRUE(pumpUntil([&] { return !seen.empty(); }));
+    ASSERT_TRUE(pumpViewUntil([&] { return !seen.empty(); }));
     EXPECT_EQ(seen, "cancel");
     EXPECT_EQ(file->get_data(), nullptr);
 }

@@ -8,9 +8,9 @@
 #include "ui/events/ElementExistenceEvent.h"
 
 namespace {
-Object* objectOf(IVisualElement* element) { return dynamic_cast<Object*>(element); }
+Object* stateSkinObjectOf(IVisualElement* element) { return dynamic_cast<Object*>(element); }
 
-void requireElement(IVisualElement* element) {
+void stateSkinRequireElement(IVisualElement* element) {
     if (!element) throwFault(Fault::NullObjectReference);
 }
 }  // namespace
@@ -88,7 +88,7 @@ void StateSkin::checkForRangeError(int index, bool addingElement) {
 }
 
 int StateSkin::getElementIndex(IVisualElement* element) {
-    Object* o = objectOf(element);
+    Object* o = stateSkinObjectOf(element);
     const auto& items = _elementsContent->items;
     for (size_t i = 0; i < items.size(); ++i)
         if (items[i].asObject() == o) return int(i);
@@ -98,7 +98,7 @@ int StateSkin::getElementIndex(IVisualElement* element) {
 // Membership, not only the owner, decides a move: a detached host leaves the elements
 // listed but ownerless, and adding one again must not list it twice.
 ElementRef StateSkin::addElement(const ElementRef& element) {
-    requireElement(element.get());
+    stateSkinRequireElement(element.get());
     int index = get_numElements();
     if (element->get_owner() == static_cast<Object*>(this) || getElementIndex(element.get()) != -1) --index;
     return addElementAt(element, index);
@@ -107,7 +107,7 @@ ElementRef StateSkin::addElement(const ElementRef& element) {
 // The handle holds the element while its old container lets it go.
 ElementRef StateSkin::addElementAt(const ElementRef& element, int index) {
     checkForRangeError(index, true);
-    requireElement(element.get());
+    stateSkinRequireElement(element.get());
     Ref<Object> owner = element->get_owner();
     if (owner == static_cast<Object*>(this) || getElementIndex(element.get()) != -1) {
         setElementIndex(element.get(), std::min(index, get_numElements() - 1));
@@ -154,11 +154,11 @@ void StateSkin::elementAdded(IVisualElement* element, int index, bool notifyList
     Ref<UIComponent> host = _hostComponent.lock();
     element->ownerChanged(this);
     if (!host) return;
-    if (auto* d = dynamic_cast<DisplayObject*>(objectOf(element)))
+    if (auto* d = dynamic_cast<DisplayObject*>(stateSkinObjectOf(element)))
         host->addToDisplayListAt(d, std::min(index, host->get_numChildren()));
     if (notifyListeners && hasEventListener(ElementExistenceEvent::ELEMENT_ADD))
         dispatchEvent(make<ElementExistenceEvent>(ElementExistenceEvent::ELEMENT_ADD, false, false,
-                                                  Ref<Object>(objectOf(element)), index));
+                                                  Ref<Object>(stateSkinObjectOf(element)), index));
     host->invalidateSize();
     host->invalidateDisplayList();
 }
@@ -168,8 +168,8 @@ void StateSkin::elementRemoved(IVisualElement* element, int index, bool notifyLi
     Ref<UIComponent> host = _hostComponent.lock();
     if (notifyListeners && hasEventListener(ElementExistenceEvent::ELEMENT_REMOVE))
         dispatchEvent(make<ElementExistenceEvent>(ElementExistenceEvent::ELEMENT_REMOVE, false, false,
-                                                  Ref<Object>(objectOf(element)), index));
-    if (auto* d = dynamic_cast<DisplayObject*>(objectOf(element)); d && host && d->get_parent() == host.get())
+                                                  Ref<Object>(stateSkinObjectOf(element)), index));
+    if (auto* d = dynamic_cast<DisplayObject*>(stateSkinObjectOf(element)); d && host && d->get_parent() == host.get())
         host->removeFromDisplayListAt(host->getChildIndex(d));
     element->ownerChanged(nullptr);
     if (!host) return;

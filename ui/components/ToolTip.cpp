@@ -9,7 +9,7 @@
 #include "ui/text/UITextField.h"
 
 namespace {
-constexpr double kMargin = 5;
+constexpr double kToolTipMargin = 5;
 }
 
 double ToolTip::_ajc_g_maxWidth = NAN;
@@ -83,21 +83,21 @@ void ToolTip::measure() {
     // Unwrapped first, so that textWidth is the widest line.
     textField->set_wordWrap(false);
     double maxWidth = get_g_maxWidth();
-    if (textField->get_textWidth() + 2 * kMargin > maxWidth) {
+    if (textField->get_textWidth() + 2 * kToolTipMargin > maxWidth) {
         // Wrap first: the kit re-fits an unwrapped auto-sized field to its text at once.
         textField->set_wordWrap(true);
-        textField->set_width(maxWidth - 2 * kMargin);
+        textField->set_width(maxWidth - 2 * kToolTipMargin);
     }
-    set_measuredWidth(textField->get_width() + 2 * kMargin);
-    set_measuredHeight(textField->get_height() + 2 * kMargin);
+    set_measuredWidth(textField->get_width() + 2 * kToolTipMargin);
+    set_measuredHeight(textField->get_height() + 2 * kToolTipMargin);
 }
 
 void ToolTip::updateDisplayList(double unscaledWidth, double unscaledHeight) {
     UIComponent::updateDisplayList(unscaledWidth, unscaledHeight);
-    textField->set_x(kMargin);
-    textField->set_y(kMargin);
-    textField->set_width(unscaledWidth - 2 * kMargin);
-    textField->set_height(unscaledHeight - 2 * kMargin);
+    textField->set_x(kToolTipMargin);
+    textField->set_y(kToolTipMargin);
+    textField->set_width(unscaledWidth - 2 * kToolTipMargin);
+    textField->set_height(unscaledHeight - 2 * kToolTipMargin);
     drawBackground();
 }
 

@@ -8,8 +8,8 @@
 #include "ui/layouts/BasicLayout.h"
 
 namespace {
-Object* objectOf(IVisualElement* element) { return dynamic_cast<Object*>(element); }
-DisplayObject* displayOf(IVisualElement* element) { return dynamic_cast<DisplayObject*>(objectOf(element)); }
+Object* viewStackObjectOf(IVisualElement* element) { return dynamic_cast<Object*>(element); }
+DisplayObject* viewStackDisplayOf(IVisualElement* element) { return dynamic_cast<DisplayObject*>(viewStackObjectOf(element)); }
 
 void showElement(IVisualElement* element, bool shown) {
     element->set_visible(shown);
@@ -40,7 +40,7 @@ bool ViewStack::set_createAllChildren(bool value) {
     if (value) {
         Ref<Array> held = _elementsContent;  // a child's creation may change the list
         for (const Dynamic& item : std::vector<Dynamic>(held->items)) {
-            DisplayObject* d = displayOf(item.as<IVisualElement>());
+            DisplayObject* d = viewStackDisplayOf(item.as<IVisualElement>());
             if (!d || isOwnChild(d)) continue;
             childOrderingChanged = true;
             toTop(d);
@@ -91,7 +91,7 @@ void ViewStack::commitSelection(int newIndex) {
         _selectedChild.reset(child.object());
         _shownChild.reset(child.object());
         showElement(child.get(), true);
-        DisplayObject* d = displayOf(child.get());
+        DisplayObject* d = viewStackDisplayOf(child.get());
         if (d && !isOwnChild(d)) {
             toTop(d);  // a deferred element is created here
             childOrderingChanged = true;
@@ -138,7 +138,7 @@ void ViewStack::commitProperties() {
         childOrderingChanged = false;
         Ref<Array> held = _elementsContent;
         for (const Dynamic& item : std::vector<Dynamic>(held->items)) {
-            DisplayObject* d = displayOf(item.as<IVisualElement>());
+            DisplayObject* d = viewStackDisplayOf(item.as<IVisualElement>());
             if (isOwnChild(d)) toTop(d);  // ends in element order
         }
     }
@@ -151,11 +151,11 @@ void ViewStack::commitProperties() {
 void ViewStack::elementAdded(IVisualElement* element, int index, bool notifyListeners) {
     if (_createAllChildren) {
         // Deferred siblings are not display children: the element index may lie past them.
-        if (DisplayObject* d = displayOf(element)) addToDisplayListAt(d, std::min(index, get_numChildren()));
+        if (DisplayObject* d = viewStackDisplayOf(element)) addToDisplayListAt(d, std::min(index, get_numChildren()));
     }
     if (notifyListeners && hasEventListener(ElementExistenceEvent::ELEMENT_ADD))
         dispatchEvent(make<ElementExistenceEvent>(ElementExistenceEvent::ELEMENT_ADD, false, false,
-                                                  Ref<Object>(objectOf(element)), index));
+                                                  Ref<Object>(viewStackObjectOf(element)), index));
     showElement(element, false);
     if (get_selectedIndex() == -1) setSelectedIndex(index, false);
     else if (index <= get_selectedIndex() && get_initialized()) setSelectedIndex(get_selectedIndex() + 1, true);

@@ -14,7 +14,7 @@ using namespace treetest;
 
 namespace {
 
-String nameOf(const Dynamic& d) {
+String xmlCollectionNameOf(const Dynamic& d) {
     auto* f = d.as<FastXML>();
     return f ? f->get_name() : d.toString();
 }
@@ -25,28 +25,28 @@ Ref<FastXML> find(const Ref<FastXML>& parent, const String& name) {
     return all->length() ? all->get(0) : nullptr;
 }
 
-struct Tree {
+struct XMLCollectionTree {
     Ref<FastXML> doc;
     Ref<XMLCollection> c;
     ChangeLog log;
-    explicit Tree(const String& text) : doc(FastXML::parse(text)), c(make<XMLCollection>()) {
+    explicit XMLCollectionTree(const String& text) : doc(FastXML::parse(text)), c(make<XMLCollection>()) {
         c->set_source(doc);
-        log.watch(c.get(), nameOf);
+        log.watch(c.get(), xmlCollectionNameOf);
         log.take();
     }
     // The row wrapper of the node called name.
     Ref<FastXML> row(const String& name) {
         for (int i = 0; i < c->get_length(); ++i)
-            if (nameOf(c->getItemAt(i)) == name) return c->getItemAt(i).asRef<FastXML>();
+            if (xmlCollectionNameOf(c->getItemAt(i)) == name) return c->getItemAt(i).asRef<FastXML>();
         return nullptr;
     }
-    String rows() { return rowsOf(c.get(), nameOf); }
+    String rows() { return rowsOf(c.get(), xmlCollectionNameOf); }
 };
 
 const char* kDoc = "<a><b><c><e/></c></b><d/></a>";
 
 TEST(XMLCollectionTest, RowsDepthsAndChildren) {
-    Tree t(kDoc);
+    XMLCollectionTree t(kDoc);
     EXPECT_EQ(t.rows(), "b d");
     EXPECT_EQ(t.c->get_length(), 2);
     EXPECT_EQ(t.c->getDepth(t.row("b")), 0);
@@ -61,7 +61,7 @@ TEST(XMLCollectionTest, RowsDepthsAndChildren) {
     EXPECT_EQ(t.c->getItemIndex(Dynamic(find(t.doc, "c"))), -1);  // not a row
 
     // Text is no child; items that are no nodes are tolerated everywhere.
-    Tree text("<a><b>only text</b></a>");
+    XMLCollectionTree text("<a><b>only text</b></a>");
     EXPECT_FALSE(text.c->hasChildren(text.row("b")));
     const Dynamic others[] = {Dynamic(), Dynamic(3), Dynamic(String("b")), Dynamic(make<Array>())};
     for (const Dynamic& item : others) {
@@ -77,37 +77,37 @@ TEST(XMLCollectionTest, RowsDepthsAndChildren) {
 }
 
 TEST(XMLCollectionTest, OpeningAndClosingSendOneEventPerRowThenTheNodes) {
-    Tree t(kDoc);
+    XMLCollectionTree t(kDoc);
     struct Step {
         const char* what;
-        std::function<void(Tree&)> act;
+        std::function<void(XMLCollectionTree&)> act;
         std::vector<String> events;
         const char* rows;
     };
     const Step steps[] = {
-        {"open b", [](Tree& t) { t.c->expandItem(t.row("b")); }, {"add 1 -1 [c] | b c d", "open 0 0 [b] | b c d"}, "b c d"},
-        {"close b", [](Tree& t) { t.c->expandItem(t.row("b"), false); },
+        {"open b", [](XMLCollectionTree& t) { t.c->expandItem(t.row("b")); }, {"add 1 -1 [c] | b c d", "open 0 0 [b] | b c d"}, "b c d"},
+        {"close b", [](XMLCollectionTree& t) { t.c->expandItem(t.row("b"), false); },
          {"remove 1 -1 [c] | b d", "close 0 0 [b] | b d"}, "b d"},
-        {"open b, then c", [](Tree& t) {
+        {"open b, then c", [](XMLCollectionTree& t) {
              t.c->openNode(t.row("b"));
              t.c->openNode(t.row("c"));
          },
          {"add 1 -1 [c] | b c d", "open 0 0 [b] | b c d", "add 2 -1 [e] | b c e d", "open 1 1 [c] | b c e d"},
          "b c e d"},
         // Every "remove" at the same place; c stays open.
-        {"close b with c open", [](Tree& t) { t.c->closeNode(t.row("b")); },
+        {"close b with c open", [](XMLCollectionTree& t) { t.c->closeNode(t.row("b")); },
          {"remove 1 -1 [c] | b e d", "remove 1 -1 [e] | b d", "close 0 0 [b] | b d"}, "b d"},
-        {"open b again", [](Tree& t) { t.c->openNode(t.row("b")); },
+        {"open b again", [](XMLCollectionTree& t) { t.c->openNode(t.row("b")); },
          {"add 1 -1 [c] | b c d", "add 2 -1 [e] | b c e d", "open 0 0 [b] | b c e d"}, "b c e d"},
         // Refused: already open, not a row, not open.
-        {"refusals", [](Tree& t) {
+        {"refusals", [](XMLCollectionTree& t) {
              t.c->openNode(t.row("b"));
              t.c->openNode(t.doc);  // the hidden root is no row
              t.c->closeNode(t.row("d"));
          },
          {}, "b c e d"},
         // Closed while hidden: no event, and it comes back closed.
-        {"close c under closed b", [](Tree& t) {
+        {"close c under closed b", [](XMLCollectionTree& t) {
              Ref<FastXML> c = t.row("c");
              t.c->closeNode(t.row("b"));
              t.log.take();
@@ -127,7 +127,7 @@ TEST(XMLCollectionTest, OpeningAndClosingSendOneEventPerRowThenTheNodes) {
 }
 
 TEST(XMLCollectionTest, NodesAreOneNodeWhateverTheWrapperButIndicesAreLoose) {
-    Tree t(kDoc);
+    XMLCollectionTree t(kDoc);
     Ref<FastXML> otherB = find(t.doc, "b");  // a second wrapper of b's node
     ASSERT_NE(otherB.get(), t.row("b").get());
     t.c->openNode(otherB);
@@ -144,7 +144,7 @@ TEST(XMLCollectionTest, NodesAreOneNodeWhateverTheWrapperButIndicesAreLoose) {
 }
 
 TEST(XMLCollectionTest, OpenNodesSourcesAndTheConstructor) {
-    Tree t(kDoc);
+    XMLCollectionTree t(kDoc);
     t.c->set_openNodes(Array::of({Dynamic(find(t.doc, "b"))}));
     EXPECT_EQ(t.log.take(), (std::vector<String>{"refresh -1 -1 [] | b c d"}));
     // Reading gives a copy: pushing into it opens nothing.
@@ -170,14 +170,14 @@ TEST(XMLCollectionTest, OpenNodesSourcesAndTheConstructor) {
     Ref<Object> byName = cls->create({Dynamic(doc), Dynamic(Array::of({Dynamic(find(doc, "b"))}))});
     auto* built = dynamic_cast<XMLCollection*>(byName.get());
     ASSERT_NE(built, nullptr);
-    EXPECT_EQ(rowsOf(built, nameOf), "b c d");
+    EXPECT_EQ(rowsOf(built, xmlCollectionNameOf), "b c d");
     EXPECT_TRUE(Dynamic(byName).isOf(ClassRegistry::find("org.zavevuzo.kivUI.collections.ITreeCollection")));
     EXPECT_EQ(byName->getField("length").toInt(), 3);
     EXPECT_EQ(dynamic_cast<XMLCollection*>(cls->create().get())->get_length(), 0);
 }
 
 TEST(XMLCollectionTest, ShownRootCountsAsOpen) {
-    Tree t(kDoc);
+    XMLCollectionTree t(kDoc);
     t.c->openNode(t.row("b"));
     t.log.take();
     t.c->set_showRoot(true);
@@ -212,14 +212,14 @@ TEST(XMLCollectionTest, ShownRootCountsAsOpen) {
     // Without a source the flag only changes.
     auto empty = make<XMLCollection>();
     ChangeLog log;
-    log.watch(empty.get(), nameOf);
+    log.watch(empty.get(), xmlCollectionNameOf);
     empty->set_showRoot(true);
     EXPECT_TRUE(log.lines.empty());
     EXPECT_TRUE(empty->get_showRoot());
 }
 
 TEST(XMLCollectionTest, SourcesWithoutElementsGiveNoRows) {
-    Tree t(kDoc);
+    XMLCollectionTree t(kDoc);
     t.c->set_showRoot(true);
     t.log.take();
     const std::pair<const char*, Ref<FastXML>> sources[] = {
@@ -240,13 +240,13 @@ TEST(XMLCollectionTest, SourcesWithoutElementsGiveNoRows) {
 
 TEST(XMLCollectionTest, ListenersThatTouchTheRowsSeeRowByRowEdits) {
     // A listener reading the array itself sees exactly the rows so far.
-    Tree t("<a><b><c/><f/><g/></b><d/></a>");
+    XMLCollectionTree t("<a><b><c/><f/><g/></b><d/></a>");
     std::vector<String> seen;
     t.log.also = [&](CollectionEvent* e) {
         if (e->kind != CollectionEventKind::ADD && e->kind != CollectionEventKind::REMOVE) return;
         Ref<Array> raw = t.c->getField("nodeList").asRef<Array>();
         String s;
-        for (const Dynamic& d : raw->items) s += nameOf(d);
+        for (const Dynamic& d : raw->items) s += xmlCollectionNameOf(d);
         seen.push_back(s);
     };
     t.c->openNode(t.row("b"));
@@ -259,9 +259,9 @@ TEST(XMLCollectionTest, ListenersThatTouchTheRowsSeeRowByRowEdits) {
 
     // A listener that opens c while c is being added: f then lands right below c, before
     // c's child, as with one splice per row.
-    Tree u("<a><b><c><e/></c><f/></b><d/></a>");
+    XMLCollectionTree u("<a><b><c><e/></c><f/></b><d/></a>");
     u.log.also = [&](CollectionEvent* e) {
-        if (e->kind == CollectionEventKind::ADD && nameOf(e->items->get(0)) == "c") u.c->openNode(u.row("c"));
+        if (e->kind == CollectionEventKind::ADD && xmlCollectionNameOf(e->items->get(0)) == "c") u.c->openNode(u.row("c"));
     };
     u.c->openNode(u.row("b"));
     EXPECT_EQ(u.log.take(), (std::vector<String>{"add 1 -1 [c] | b c d", "add 2 -1 [e] | b c e d",
@@ -308,11 +308,11 @@ TEST(XMLCollectionTest, OpeningAmongAHundredThousandRowsDoesNotSpliceRowByRow) {
             // The new row is in place and z still follows it.
             viewRight &= e->location == tIndex + adds &&
                          Dynamic::strictEquals(b.c->getItemAt(e->location), e->items->get(0)) &&
-                         nameOf(b.c->getItemAt(e->location + 1)) == "z" && b.c->get_length() == 100102 + adds;
+                         xmlCollectionNameOf(b.c->getItemAt(e->location + 1)) == "z" && b.c->get_length() == 100102 + adds;
         } else if (e->kind == CollectionEventKind::REMOVE) {
             ++removes;
             viewRight &= e->location == tIndex + 1 && b.c->get_length() == 110102 - removes &&
-                         nameOf(b.c->getItemAt(tIndex + 10001 - removes)) == "z";
+                         xmlCollectionNameOf(b.c->getItemAt(tIndex + 10001 - removes)) == "z";
         }
         return Dynamic();
     }));
@@ -322,7 +322,7 @@ TEST(XMLCollectionTest, OpeningAmongAHundredThousandRowsDoesNotSpliceRowByRow) {
     auto opened = Clock::now();
     EXPECT_EQ(adds, 10000);
     EXPECT_EQ(b.c->get_length(), 110102);
-    EXPECT_EQ(nameOf(b.c->getItemAt(110101)), "z");
+    EXPECT_EQ(xmlCollectionNameOf(b.c->getItemAt(110101)), "z");
     b.c->closeNode(b.target);
     auto closed = Clock::now();
     EXPECT_EQ(removes, 10000);

@@ -18,7 +18,7 @@ namespace {
 // The combo box sits at (20, 20), 150 × 24; its text at the left, the button at the right.
 constexpr double kTextX = 60, kTextY = 32;
 constexpr double kButtonX = 160, kButtonY = 32;
-constexpr double kOutX = 350, kOutY = 280;
+constexpr double kComboBoxOutX = 350, kComboBoxOutY = 280;
 constexpr int kBackspace = 8;
 
 class ComboBoxTest : public DropDownTest {
@@ -82,7 +82,7 @@ TEST_F(ComboBoxTest, TypingOpensThenCompletesTheFirstMatchingLabel) {
     EXPECT_EQ(selection(), (Range{2, 6}));
     EXPECT_EQ(highlighted(), Ints{1});
     // A press outside commits the highlighted row.
-    click(kOutX, kOutY);
+    click(kComboBoxOutX, kComboBoxOutY);
     EXPECT_EQ(combo->get_selectedIndex(), 1);
     EXPECT_EQ(text(), "Banana");
     EXPECT_EQ(events(), (Lines{"open", "change 1", "close"}));
@@ -136,7 +136,7 @@ TEST_F(ComboBoxTest, TypedTextWithoutAMatchBecomesACustomItem) {
         type("Cherry");
         wait(300);
         EXPECT_EQ(text(), "Cherry");
-        click(kOutX, kOutY);
+        click(kComboBoxOutX, kComboBoxOutY);
         EXPECT_EQ(combo->get_selectedIndex(), ListBase::CUSTOM_SELECTED_ITEM);
         EXPECT_EQ(combo->get_selectedItem(), c.expected);
         EXPECT_EQ(events(), (Lines{"open", "change -3", "close"}));
@@ -153,7 +153,7 @@ TEST_F(ComboBoxTest, TypedTextWithoutAMatchBecomesACustomItem) {
     // Deleting opens nothing; the button does.
     click(kButtonX, kButtonY);
     wait(300);
-    click(kOutX, kOutY);
+    click(kComboBoxOutX, kComboBoxOutY);
     EXPECT_EQ(combo->get_selectedIndex(), -1);
     EXPECT_EQ(combo->get_selectedItem(), Dynamic());
 }
@@ -172,7 +172,7 @@ TEST_F(ComboBoxTest, ACancelPutsTheCommittedLabelBack) {
     wait(300);
     EXPECT_EQ(text(), "Banana");
     EXPECT_EQ(highlighted(), Ints{1});
-    wheel(kOutX, kOutY);
+    wheel(kComboBoxOutX, kComboBoxOutY);
     EXPECT_FALSE(combo->get_isDropDownOpen());
     EXPECT_EQ(combo->get_selectedIndex(), 0);
     EXPECT_EQ(text(), "Apple");
@@ -189,7 +189,7 @@ TEST_F(ComboBoxTest, WithoutOpenOnInputTypingCompletesButCommitsNothing) {
     EXPECT_FALSE(combo->get_isDropDownOpen());
     EXPECT_EQ(text(), "Banana");
     EXPECT_EQ(combo->actualProposedSelectedIndex, 1);
-    click(kOutX, kOutY);
+    click(kComboBoxOutX, kComboBoxOutY);
     EXPECT_EQ(combo->get_selectedIndex(), -1);
     EXPECT_TRUE(events().empty());
     // A later committing close commits what the typing proposed.
@@ -316,7 +316,7 @@ TEST_F(ComboBoxTest, AnEmptyProviderTurnsTypingIntoACustomItem) {
     wait(300);
     EXPECT_EQ(text(), "x");
     EXPECT_EQ(highlighted(), Ints{});
-    click(kOutX, kOutY);
+    click(kComboBoxOutX, kComboBoxOutY);
     EXPECT_EQ(combo->get_selectedIndex(), ListBase::CUSTOM_SELECTED_ITEM);
     EXPECT_EQ(combo->get_selectedItem(), Dynamic("x"));
 }

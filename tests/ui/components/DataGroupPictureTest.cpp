@@ -11,12 +11,12 @@ constexpr int WHITE = 0xFFFFFF;
 constexpr int EVEN = int(TestRowRenderer::EVEN_COLOUR);
 constexpr int ODD = int(TestRowRenderer::ODD_COLOUR);
 
-struct Probe {
+struct DataGroupPictureProbe {
     int x, y, colour;
 };
 
-void expectPixels(const std::vector<Probe>& probes) {
-    for (const Probe& p : probes)
+void expectPixels(const std::vector<DataGroupPictureProbe>& probes) {
+    for (const DataGroupPictureProbe& p : probes)
         EXPECT_TRUE(near(pixelAt(uiTestStage(), p.x, p.y), rgb(p.colour))) << "at " << p.x << "," << p.y;
 }
 

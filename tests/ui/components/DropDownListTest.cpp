@@ -18,7 +18,7 @@ namespace {
 
 // The face's middle: the list sits at (20, 20), 150 × 24.
 constexpr double kFaceX = 95, kFaceY = 32;
-constexpr double kOutX = 350, kOutY = 280;
+constexpr double kDropDownListOutX = 350, kDropDownListOutY = 280;
 
 class DropDownListTest : public DropDownTest {
 protected:
@@ -109,7 +109,7 @@ TEST_F(DropDownListTest, PressingARowCommitsItAndClosesAfterTheNextValidation) {
     openByClick();
     EXPECT_EQ(highlighted(), std::vector<int>{3});
     EXPECT_EQ(list->get_userProposedSelectedIndex(), 3);
-    click(kOutX, kOutY);
+    click(kDropDownListOutX, kDropDownListOutY);
     EXPECT_EQ(events(), (Lines{"open", "close"}));
     EXPECT_EQ(list->get_selectedIndex(), 3);
 }
@@ -126,7 +126,7 @@ TEST_F(DropDownListTest, AWheelTurnOutsideCancelsAndTheCommittedRowIsHighlighted
     EXPECT_TRUE(list->isItemIndexSelected(2));
     EXPECT_FALSE(list->isItemIndexSelected(1));
     log.take();
-    wheel(kOutX, kOutY);
+    wheel(kDropDownListOutX, kDropDownListOutY);
     EXPECT_FALSE(list->get_isDropDownOpen());
     EXPECT_EQ(events(), Lines{"close"});
     EXPECT_EQ(list->get_selectedIndex(), 1);
@@ -186,7 +186,7 @@ TEST_F(DropDownListTest, ADisabledListReportsDisabledAndItsDropDownStaysOpen) {
     settleLayout();
     EXPECT_EQ(state(), "open");
     EXPECT_DOUBLE_EQ(skin()->get_alpha(), 1);
-    click(kOutX, kOutY);
+    click(kDropDownListOutX, kDropDownListOutY);
     wait(300);
     EXPECT_FALSE(shown());
 }
@@ -248,7 +248,7 @@ TEST_F(DropDownListTest, InHoverModeRestingOnTheFaceOpensAndMovingAwayCommits) {
     // Opened again, moved off everything: a committing close that keeps row 2.
     pointer(kFaceX, kFaceY);
     wait(250);
-    pointer(kOutX, kOutY);
+    pointer(kDropDownListOutX, kDropDownListOutY);
     EXPECT_FALSE(list->get_isDropDownOpen());
     EXPECT_EQ(list->get_selectedIndex(), 2);
     EXPECT_EQ(events(), (Lines{"open", "close"}));

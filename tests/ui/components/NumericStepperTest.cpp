@@ -17,7 +17,7 @@ constexpr double kFieldX = 40, kFieldY = 32;
 constexpr double kUpX = 90, kUpY = 25;
 constexpr double kAwayX = 220, kAwayY = 161;  // another text input, to leave the field for
 
-void key(int code, Stage::Modifiers m = {}) {
+void numericStepperKey(int code, Stage::Modifiers m = {}) {
     stage()->setModifiers(m);
     stage()->queueKeyDown(code);
     stage()->processInput();
@@ -26,7 +26,7 @@ void key(int code, Stage::Modifiers m = {}) {
     stage()->setModifiers({});
     settleLayout();
 }
-void type(const String& text) {
+void numericStepperType(const String& text) {
     stage()->queueTextInput(text);
     stage()->processInput();
     settleLayout();
@@ -34,8 +34,8 @@ void type(const String& text) {
 // Into the field, everything selected, the text typed over it.
 void typeIntoField(const String& text) {
     click(kFieldX, kFieldY);
-    key(65, {true, false, false});  // ctrl+A
-    type(text);
+    numericStepperKey(65, {true, false, false});  // ctrl+A
+    numericStepperType(text);
 }
 
 Ref<Function> fn(std::function<Dynamic(const DynArgs&)> f) { return make<Closure>(std::move(f)); }
@@ -99,7 +99,7 @@ TEST_F(NumericStepperTest, TypedValuesCommitOnEnterAndOnLeavingTheField) {
     // Enter: the field loses the focus and the value is taken in.
     typeIntoField("42");
     EXPECT_EQ(s->get_value(), 0);
-    key(13);
+    numericStepperKey(13);
     EXPECT_EQ(s->get_value(), 42);
     EXPECT_EQ(stage()->get_focus(), nullptr);
     EXPECT_EQ(log.take(), std::vector<String>{"change"});
@@ -135,8 +135,8 @@ TEST_F(NumericStepperTest, TypedValuesCommitOnEnterAndOnLeavingTheField) {
     s->set_value(50);
     settleLayout();
     typeIntoField("");
-    key(8);  // backspace over the selection
-    key(13);
+    numericStepperKey(8);  // backspace over the selection
+    numericStepperKey(13);
     EXPECT_EQ(s->get_value(), 10);
     EXPECT_EQ(shown(s.get()), "10");
     EXPECT_EQ(log.take(), std::vector<String>{"change"});
@@ -189,7 +189,7 @@ TEST_F(NumericStepperTest, FormatAndParseFunctions) {
     s->set_value(5);
     settleLayout();
     typeIntoField("33");
-    key(13);
+    numericStepperKey(13);
     EXPECT_EQ(s->get_value(), 0);
     EXPECT_EQ(shown(s.get()), "0 kg");
     EXPECT_EQ(log.take(), std::vector<String>{"change"});
@@ -206,15 +206,15 @@ TEST_F(NumericStepperTest, FocusSelectsTheTextAndDisablingReachesTheInput) {
     EXPECT_EQ(element->get_selectionBeginIndex(), 0);
     EXPECT_EQ(element->get_selectionEndIndex(), 2);
     // Typing replaces the selection.
-    type("3");
-    key(13);
+    numericStepperType("3");
+    numericStepperKey(13);
     EXPECT_EQ(s->get_value(), 3);
     s->set_enabled(false);
     settleLayout();
     EXPECT_FALSE(s->textDisplay->get_enabled());
     // A disabled field takes no typing.
     click(kFieldX, kFieldY);
-    type("9");
+    numericStepperType("9");
     EXPECT_EQ(shown(s.get()), "3");
     s->set_enabled(true);
     EXPECT_TRUE(s->textDisplay->get_enabled());
@@ -271,8 +271,8 @@ TEST_F(NumericStepperTest, AReplacedInputNoLongerCommits) {
     stage()->addChild(old.get());
     settleLayout();
     click(220, 110);
-    type("7");
-    key(13);
+    numericStepperType("7");
+    numericStepperKey(13);
     // Enter leaves a plain field focused.
     EXPECT_EQ(stage()->get_focus(), dynamic_cast<EditableText*>(old->textDisplay.get())->textField.get());
     click(kAwayX, kAwayY);

@@ -10,24 +10,24 @@
 using namespace pagenavtest;
 
 namespace {
-constexpr int kX = 50, kY = 50;
+constexpr int kPageNavigatorPictureX = 50, kPageNavigatorPictureY = 50;
 constexpr int kW = 300, kH = 200;
 // The viewport is the navigator less the frame and the bar: 298 x 169.
 constexpr int kPageHeight = 169;
 const int kBands[] = {0xCC3333, 0x33CC33, 0x3366CC, 0xCCCC33, 0x9933CC};
 
-struct Probe {
+struct PageNavigatorPictureProbe {
     int x, y;  // in the navigator
     int colour;
 };
 
 class PageNavigatorPictureTest : public PageNavigatorTest {
 protected:
-    void picture(const String& name, std::initializer_list<Probe> probes) {
+    void picture(const String& name, std::initializer_list<PageNavigatorPictureProbe> probes) {
         paintUiStage();
         savePicture(stage(), name);
-        for (const Probe& p : probes)
-            EXPECT_TRUE(near(pixelAt(stage(), kX + p.x, kY + p.y), rgb(p.colour))) << name << " at " << p.x << ","
+        for (const PageNavigatorPictureProbe& p : probes)
+            EXPECT_TRUE(near(pixelAt(stage(), kPageNavigatorPictureX + p.x, kPageNavigatorPictureY + p.y), rgb(p.colour))) << name << " at " << p.x << ","
                                                                                      << p.y;
     }
     // Content of n pages, one colour band per page.
@@ -45,7 +45,7 @@ protected:
     }
     // The first button's left edge halfway down, near the box's bottom-left corner: the
     // shadow's corner piece leaves the box as drawn, also under a half-transparent button.
-    Probe firstButtonEdge(int colour) const {
+    PageNavigatorPictureProbe firstButtonEdge(int colour) const {
         Button* b = nav->firstPageButton.get();
         return {int(b->get_x()), int(b->get_y() + b->get_height() / 2), colour};
     }
@@ -62,8 +62,8 @@ bool hasTextAround(int cx, int y0, int y1) {
 
 TEST_F(PageNavigatorPictureTest, ThirdPageOfFiveASinglePageAndDisabled) {
     placeNavigator(kW, kH);
-    nav->set_x(kX);
-    nav->set_y(kY);
+    nav->set_x(kPageNavigatorPictureX);
+    nav->set_y(kPageNavigatorPictureY);
     show(bands(5));
     ASSERT_EQ(nav->get_totalPages(), 5);
     nav->set_pageDuration(0);
@@ -84,9 +84,9 @@ TEST_F(PageNavigatorPictureTest, ThirdPageOfFiveASinglePageAndDisabled) {
                                               {150, 170, 0xFFFFFF},   // the body above the bar
                                               firstButtonEdge(0xD4D4D4),
                                           });
-    EXPECT_TRUE(hasTextAround(kX + 150, kY + 175, kY + 197)) << "the label 3/5";
+    EXPECT_TRUE(hasTextAround(kPageNavigatorPictureX + 150, kPageNavigatorPictureY + 175, kPageNavigatorPictureY + 197)) << "the label 3/5";
     // The shadow shows outside the box, under its corner.
-    EXPECT_LT(pixelAt(stage(), kX + 4, kY + kH + 4).r, 250);
+    EXPECT_LT(pixelAt(stage(), kPageNavigatorPictureX + 4, kPageNavigatorPictureY + kH + 4).r, 250);
 
     // One page: every button is disabled and drawn at half strength over the bar.
     show(bands(1));
@@ -99,7 +99,7 @@ TEST_F(PageNavigatorPictureTest, ThirdPageOfFiveASinglePageAndDisabled) {
                                            {40, 80, kBands[0]},
                                            firstButtonEdge(0xE6E6E6),
                                        });
-    EXPECT_TRUE(hasTextAround(kX + 150, kY + 175, kY + 197)) << "the label 1/1";
+    EXPECT_TRUE(hasTextAround(kPageNavigatorPictureX + 150, kPageNavigatorPictureY + 175, kPageNavigatorPictureY + 197)) << "the label 1/1";
 
     // Disabled, the box keeps its full strength.
     nav->set_enabled(false);

@@ -13,11 +13,11 @@
 namespace {
 
 constexpr int kGrey = 0x808080;
-constexpr int kWhite = 0xFFFFFF;
+constexpr int kRectWhite = 0xFFFFFF;
 // The rectangle's origin on the stage.
-constexpr int kX = 20, kY = 20;
+constexpr int kRectX = 20, kRectY = 20;
 
-struct Probe {
+struct RectProbe {
     int x, y;  // in the rectangle's own coordinates
     int colour;
 };
@@ -35,15 +35,15 @@ protected:
         backdrop->get_graphics()->endFill();
         uiTestStage()->addChild(backdrop.get());
         auto r = make<Rect>();
-        r->set_x(kX);
-        r->set_y(kY);
+        r->set_x(kRectX);
+        r->set_y(kRectY);
         r->set_width(100);
         r->set_height(50);
         uiTestStage()->addChild(r.get());
         paintUiStage();
         return r;
     }
-    static Rgb at(int x, int y) { return pixelAt(uiTestStage(), kX + x, kY + y); }
+    static Rgb at(int x, int y) { return pixelAt(uiTestStage(), kRectX + x, kRectY + y); }
 };
 
 TEST_F(RectDrawingTest, DefaultsAndReflection) {
@@ -74,24 +74,24 @@ TEST_F(RectDrawingTest, PicturesOfFillOutlineAndCorners) {
     struct Case {
         const char* picture;
         std::function<void(Rect*)> setUp;
-        std::vector<Probe> probes;
+        std::vector<RectProbe> probes;
     };
     const Case cases[] = {
-        {"rect-default", [](Rect*) {}, {{50, 25, kWhite}, {0, 25, kWhite}, {0, 0, kWhite}, {99, 49, kWhite}}},
+        {"rect-default", [](Rect*) {}, {{50, 25, kRectWhite}, {0, 25, kRectWhite}, {0, 0, kRectWhite}, {99, 49, kRectWhite}}},
         // Half of 0x444444 over white on the edge pixels; the inside stays white.
         {"rect-outline",
          [](Rect* r) { r->set_strokeAlpha(0.5); },
-         {{0, 25, 0xA2A2A2}, {50, 0, 0xA2A2A2}, {50, 25, kWhite}, {1, 25, kWhite}}},
+         {{0, 25, 0xA2A2A2}, {50, 0, 0xA2A2A2}, {50, 25, kRectWhite}, {1, 25, kRectWhite}}},
         // The single radius wins: every corner is cut, not only the top-left one.
         {"rect-one-radius",
          [](Rect* r) {
              r->set_radius(5);
              r->set_topLeftRadius(10);
          },
-         {{0, 0, kGrey}, {99, 0, kGrey}, {0, 49, kGrey}, {99, 49, kGrey}, {50, 25, kWhite}, {5, 5, kWhite}}},
+         {{0, 0, kGrey}, {99, 0, kGrey}, {0, 49, kGrey}, {99, 49, kGrey}, {50, 25, kRectWhite}, {5, 5, kRectWhite}}},
         {"rect-bottom-right",
          [](Rect* r) { r->set_bottomRightRadius(8); },
-         {{3, 3, kWhite}, {99, 49, kGrey}, {96, 3, kWhite}, {3, 46, kWhite}, {50, 25, kWhite}}},
+         {{3, 3, kRectWhite}, {99, 49, kGrey}, {96, 3, kRectWhite}, {3, 46, kRectWhite}, {50, 25, kRectWhite}}},
         {"rect-red-fill",
          [](Rect* r) {
              r->set_fillColor(0xFF0000);
@@ -99,7 +99,7 @@ TEST_F(RectDrawingTest, PicturesOfFillOutlineAndCorners) {
          },
          {{50, 25, 0xC04040}}},
         // Not a number draws square.
-        {"rect-nan-radius", [](Rect* r) { r->set_radius(NAN); }, {{0, 0, kWhite}, {99, 49, kWhite}}},
+        {"rect-nan-radius", [](Rect* r) { r->set_radius(NAN); }, {{0, 0, kRectWhite}, {99, 49, kRectWhite}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
@@ -108,7 +108,7 @@ TEST_F(RectDrawingTest, PicturesOfFillOutlineAndCorners) {
         c.setUp(r.get());
         paintUiStage();
         savePicture(uiTestStage(), c.picture);
-        for (const Probe& p : c.probes) EXPECT_TRUE(near(at(p.x, p.y), rgb(p.colour))) << p.x << ", " << p.y;
+        for (const RectProbe& p : c.probes) EXPECT_TRUE(near(at(p.x, p.y), rgb(p.colour))) << p.x << ", " << p.y;
         // Beside the rectangle the backdrop shows.
         EXPECT_TRUE(near(at(110, 25), rgb(kGrey)));
     }
@@ -120,13 +120,13 @@ TEST_F(RectDrawingTest, OutlineComesAndGoesWithStrokeAlpha) {
     r->set_strokeWeight(4);
     r->set_strokeColor(0x000000);
     paintUiStage();
-    EXPECT_TRUE(near(at(0, 25), rgb(kWhite)));
+    EXPECT_TRUE(near(at(0, 25), rgb(kRectWhite)));
     r->set_strokeAlpha(1);
     paintUiStage();
     EXPECT_TRUE(near(at(0, 25), rgb(0x000000)));
     r->set_strokeAlpha(0);
     paintUiStage();
-    EXPECT_TRUE(near(at(0, 25), rgb(kWhite)));
+    EXPECT_TRUE(near(at(0, 25), rgb(kRectWhite)));
 }
 
 TEST_F(RectDrawingTest, SettersClampRadiiAndInvalidateOnlyOnChange) {

@@ -10,7 +10,7 @@ using namespace buttontest;
 
 namespace {
 // Stage points over the two buttons of the test skin.
-constexpr double kUpX = 90, kUpY = 25;
+constexpr double kSpinnerUpX = 90, kSpinnerUpY = 25;
 constexpr double kDownX = 90, kDownY = 39;
 
 class SpinnerTest : public ButtonTest {
@@ -66,13 +66,13 @@ TEST_F(SpinnerTest, ButtonsStepAndWrapOnlyFromExactlyAnEnd) {
         ASSERT_EQ(s->get_value(), c.start);
         // Values set from code say nothing.
         EXPECT_TRUE(log.take().empty());
-        c.up ? click(kUpX, kUpY) : click(kDownX, kDownY);
+        c.up ? click(kSpinnerUpX, kSpinnerUpY) : click(kDownX, kDownY);
         EXPECT_EQ(s->get_value(), c.want) << c.start << (c.up ? " up" : " down") << " wrap " << c.wrap;
         EXPECT_EQ(log.take(), c.change ? std::vector<String>{"change"} : std::vector<String>{})
             << c.start << (c.up ? " up" : " down");
         // The wrap waited for the properties pass, yet read back at once.
         if (c.wrap) {
-            click(c.up ? kUpX : kDownX, c.up ? kUpY : kDownY);
+            click(c.up ? kSpinnerUpX : kDownX, c.up ? kSpinnerUpY : kDownY);
             log.take();
         }
     }
@@ -84,13 +84,13 @@ TEST_F(SpinnerTest, HoldingAButtonStepsOnEachRepeatWithOneChangePerChangedValue)
     settleLayout();
     log.withTime = true;
     log.start = KitClock::now();
-    press(kUpX, kUpY);
+    press(kSpinnerUpX, kSpinnerUpY);
     // The press steps at once; the repeats come after the delay, then at every interval.
     EXPECT_EQ(s->get_value(), 1);
     wait(35 + 35 * 2);
     EXPECT_EQ(s->get_value(), 3);
     wait(35 * 5);
-    release(kUpX, kUpY);
+    release(kSpinnerUpX, kSpinnerUpY);
     // The steps at the maximum changed nothing and said nothing.
     EXPECT_EQ(s->get_value(), 5);
     EXPECT_EQ(log.take(), (std::vector<String>{"change@0", "change@70", "change@105", "change@140", "change@175"}));
@@ -115,7 +115,7 @@ TEST_F(SpinnerTest, ASkinWithOneButtonAndNoSkinAtAll) {
     EXPECT_EQ(s->decrementButton, nullptr);
     ASSERT_NE(s->incrementButton, nullptr);
     EXPECT_TRUE(s->incrementButton->get_autoRepeat());
-    click(kUpX, kUpY);
+    click(kSpinnerUpX, kSpinnerUpY);
     EXPECT_EQ(s->get_value(), 1);
     EXPECT_EQ(log.take(), std::vector<String>{"change"});
     // The theme has no spinner skin: a bare spinner still holds its range.
@@ -142,7 +142,7 @@ TEST_F(SpinnerTest, ASwappedSkinsButtonsNoLongerStepIt) {
     settleLayout();
     click(210, 205);
     EXPECT_EQ(s->get_value(), 0);
-    click(kUpX, kUpY);
+    click(kSpinnerUpX, kSpinnerUpY);
     EXPECT_EQ(s->get_value(), 1);
     EXPECT_EQ(log.take(), std::vector<String>{"change"});
 }

@@ -17,9 +17,9 @@
 using namespace buttontest;
 
 namespace {
-class Page : public UIComponent {
+class TabNavigatorPage : public UIComponent {
 public:
-    explicit Page(const String& name) { set_name(name); }
+    explicit TabNavigatorPage(const String& name) { set_name(name); }
     int created = 0;
     void createChildren() override { ++created; }
 };
@@ -37,24 +37,24 @@ public:
 };
 
 // The default look under another class: a second skin to swap to.
-class OtherNavigatorSkin : public TabNavigatorSkin {
-    RT_CLASS(OtherNavigatorSkin)
+class TabNavigatorOtherNavigatorSkin : public TabNavigatorSkin {
+    RT_CLASS(TabNavigatorOtherNavigatorSkin)
 };
 }  // namespace
 
-RT_REGISTER_CLASS(OtherNavigatorSkin, "test.tabs.OtherNavigatorSkin", TabNavigatorSkin) {}
+RT_REGISTER_CLASS(TabNavigatorOtherNavigatorSkin, "test.tabs.OtherNavigatorSkin", TabNavigatorSkin) {}
 RT_REGISTER_CLASS(PlainGroupSkin, "test.tabs.PlainGroupSkin", Skin) {
     b.field("contentGroup", &PlainGroupSkin::contentGroup);
     b.field("tabBar", &PlainGroupSkin::tabBar);
 }
 
 namespace {
-using Lines = std::vector<String>;
+using TabNavigatorLines = std::vector<String>;
 
 class TabNavigatorTest : public ButtonTest {
 protected:
     Ref<TabNavigator> nav = make<TabNavigator>();
-    std::vector<Ref<Page>> pages;
+    std::vector<Ref<TabNavigatorPage>> pages;
     EventLog log;
 
     void SetUp() override {
@@ -65,7 +65,7 @@ protected:
     }
     void addPages(int n = 3) {
         for (int i = 0; i < n; ++i) {
-            pages.push_back(make<Page>("page" + std::to_string(i)));
+            pages.push_back(make<TabNavigatorPage>("page" + std::to_string(i)));
             nav->addElement(pages.back().get());
         }
     }
@@ -170,11 +170,11 @@ TEST_F(TabNavigatorTest, UserSwitchesSendOneChangeEachAndPagesChosenInCodeNone) 
     show();
     EXPECT_EQ(shownPage(), 0);
     clickTab(2);
-    EXPECT_EQ(log.take(), (Lines{"changing", "change"}));
+    EXPECT_EQ(log.take(), (TabNavigatorLines{"changing", "change"}));
     EXPECT_EQ(shownPage(), 2);
     EXPECT_EQ(nav->get_selectedIndex(), 2);
     clickTab(1);
-    EXPECT_EQ(log.take(), (Lines{"changing", "change"}));
+    EXPECT_EQ(log.take(), (TabNavigatorLines{"changing", "change"}));
     EXPECT_EQ(shownPage(), 1);
 
     // In code: the tab follows the page silently.
@@ -189,13 +189,13 @@ TEST_F(TabNavigatorTest, UserSwitchesSendOneChangeEachAndPagesChosenInCodeNone) 
     EXPECT_EQ(selectedTab(), 2);
 
     // A page added later gets its tab.
-    pages.push_back(make<Page>("page3"));
+    pages.push_back(make<TabNavigatorPage>("page3"));
     nav->addElement(pages.back().get());
     settleLayout();
     ASSERT_NE(tab(3), nullptr);
     EXPECT_EQ(tab(3)->get_label(), "page3");
     clickTab(3);
-    EXPECT_EQ(log.take(), (Lines{"changing", "change"}));
+    EXPECT_EQ(log.take(), (TabNavigatorLines{"changing", "change"}));
     EXPECT_EQ(shownPage(), 3);
 }
 
@@ -207,7 +207,7 @@ TEST_F(TabNavigatorTest, AVetoOnTheNavigatorKeepsTabAndPage) {
         return Dynamic();
     }));
     clickTab(1);
-    EXPECT_EQ(log.take(), Lines{"changing"});
+    EXPECT_EQ(log.take(), TabNavigatorLines{"changing"});
     EXPECT_EQ(shownPage(), 0);
     EXPECT_EQ(selectedTab(), 0);
     EXPECT_EQ(nav->get_selectedIndex(), 0);
@@ -218,7 +218,7 @@ TEST_F(TabNavigatorTest, ASkinSwapCarriesTheSelectedPageOver) {
     show();
     clickTab(2);
     Ref<TabBar> oldBar = nav->tabBar;
-    nav->set_skinName(Dynamic(OtherNavigatorSkin::staticClass()));
+    nav->set_skinName(Dynamic(TabNavigatorOtherNavigatorSkin::staticClass()));
     settleLayout();
     ASSERT_NE(nav->tabBar, oldBar);
     EXPECT_EQ(oldBar->get_dataProvider(), nullptr);
@@ -229,7 +229,7 @@ TEST_F(TabNavigatorTest, ASkinSwapCarriesTheSelectedPageOver) {
     oldBar->dispatchEvent(make<IndexChangeEvent>("change"));
     EXPECT_TRUE(log.take().empty());
     clickTab(0);
-    EXPECT_EQ(log.take(), (Lines{"changing", "change"}));
+    EXPECT_EQ(log.take(), (TabNavigatorLines{"changing", "change"}));
     EXPECT_EQ(shownPage(), 0);
 }
 

@@ -42,31 +42,31 @@ Ref<Counts> count(SkinnableTextBase* t) {
     return c;
 }
 
-void frame() {
+void textInputFrame() {
     uiTestStage()->frame();
     settleLayout();
 }
 
-void click(double x, double y) {
+void textInputClick(double x, double y) {
     uiTestStage()->queueMouseDown(x, y);
     uiTestStage()->queueMouseUp(x, y);
-    frame();
+    textInputFrame();
 }
 
-void type(const String& s) {
+void textInputType(const String& s) {
     uiTestStage()->queueTextInput(s);
-    frame();
+    textInputFrame();
 }
 
-void key(int code, Stage::Modifiers m = {}) {
+void textInputKey(int code, Stage::Modifiers m = {}) {
     uiTestStage()->setModifiers(m);
     uiTestStage()->queueKeyDown(code);
-    frame();
+    textInputFrame();
     uiTestStage()->setModifiers({});
 }
 
 template <class T>
-Ref<T> place(double x, double y, double w, double h) {
+Ref<T> textInputPlace(double x, double y, double w, double h) {
     auto t = make<T>();
     t->set_x(x);
     t->set_y(y);
@@ -94,45 +94,45 @@ TEST_F(TextInputTest, TypingSelectingAndTheClipboardUnderTheTheme) {
     for (bool area : {false, true}) {
         clearUiTestStage();
         Ref<SkinnableTextBase> t;
-        if (area) t = place<TextArea>(10, 10, 200, 100);
-        else t = place<TextInput>(10, 10, 200, 22);
+        if (area) t = textInputPlace<TextArea>(10, 10, 200, 100);
+        else t = textInputPlace<TextInput>(10, 10, 200, 22);
         ASSERT_TRUE(element(t.get())) << area;
         auto c = count(t.get());
-        click(20, 20);
+        textInputClick(20, 20);
         ASSERT_EQ(uiTestStage()->get_focus(), element(t.get())->textField.get());
-        type("Hello ");
-        type("世界");
+        textInputType("Hello ");
+        textInputType("世界");
         EXPECT_EQ(t->get_text(), "Hello 世界");
         EXPECT_EQ(c->changes, 2);
         EXPECT_EQ(c->textChanged, 0);
-        key(37, {false, false, true});
-        key(37, {false, false, true});
+        textInputKey(37, {false, false, true});
+        textInputKey(37, {false, false, true});
         EXPECT_EQ(t->get_selectionBeginIndex(), 6);
         EXPECT_EQ(t->get_selectionEndIndex(), 8);
-        key(67, {true, false, false});  // ctrl+C
+        textInputKey(67, {true, false, false});  // ctrl+C
         EXPECT_EQ(TextField::clipboardText(), "世界");
-        key(88, {true, false, false});  // ctrl+X
+        textInputKey(88, {true, false, false});  // ctrl+X
         EXPECT_EQ(t->get_text(), "Hello ");
-        key(36);
-        key(86, {true, false, false});  // ctrl+V
+        textInputKey(36);
+        textInputKey(86, {true, false, false});  // ctrl+V
         EXPECT_EQ(t->get_text(), "世界Hello ");
         // Enter breaks lines in the area only.
-        key(13);
+        textInputKey(13);
         EXPECT_EQ(t->get_text(), area ? "世界\rHello " : "世界Hello ");
         // A refused "textInput" inserts nothing.
         c->refuse = true;
-        type("x");
+        textInputType("x");
         EXPECT_EQ(t->get_text(), area ? "世界\rHello " : "世界Hello ");
         c->refuse = false;
 
         // A password shows stars only and copies nothing.
         t->set_text("");
         t->set_displayAsPassword(true);
-        frame();
+        textInputFrame();
         TextField::setClipboardText("kept");
-        type("秘密");
-        key(65, {true, false, false});
-        key(67, {true, false, false});
+        textInputType("秘密");
+        textInputKey(65, {true, false, false});
+        textInputKey(67, {true, false, false});
         EXPECT_EQ(TextField::clipboardText(), "kept");
         EXPECT_EQ(t->get_text(), "秘密");
         t->set_displayAsPassword(false);
@@ -153,8 +153,8 @@ TEST_F(TextInputTest, TypingSelectingAndTheClipboardUnderTheTheme) {
             t->set_text("");
             t->set_maxChars(k.maxChars);
             t->set_restrict(k.restrict ? Dynamic(k.restrict) : Dynamic());
-            frame();
-            type(k.typed);
+            textInputFrame();
+            textInputType(k.typed);
             EXPECT_EQ(t->get_text(), k.result) << k.typed;
         }
         EXPECT_EQ(c->textChanged, 5);  // one per set_text
@@ -164,8 +164,8 @@ TEST_F(TextInputTest, TypingSelectingAndTheClipboardUnderTheTheme) {
         t->set_maxChars(0);
         t->set_text("");
         t->set_enabled(false);
-        frame();
-        type("a");
+        textInputFrame();
+        textInputType("a");
         EXPECT_EQ(t->get_text(), "");
     }
 }
@@ -230,39 +230,39 @@ TEST_F(TextInputTest, SettingsWaitForTheElementAndSurviveASkinChange) {
 }
 
 TEST_F(TextInputTest, PromptStatesAndFocus) {
-    auto t = place<TextInput>(10, 10, 120, 22);
+    auto t = textInputPlace<TextInput>(10, 10, 120, 22);
     auto* skin = dynamic_cast<TextInputSkin*>(t->get_skin());
     ASSERT_TRUE(skin);
     EXPECT_EQ(skin->promptDisplay, nullptr);  // never shown, never made
     t->set_prompt(Dynamic("请输入"));
-    frame();
+    textInputFrame();
     EXPECT_EQ(skin->get_currentState(), "normalWithPrompt");
     ASSERT_TRUE(skin->promptDisplay);
     EXPECT_EQ(skin->promptDisplay->get_text(), "请输入");
     EXPECT_EQ(t->promptDisplay.get(), skin->promptDisplay.get());
     Label* made = skin->promptDisplay.get();
     t->set_enabled(false);
-    frame();
+    textInputFrame();
     EXPECT_EQ(skin->get_currentState(), "disabledWithPrompt");
     EXPECT_EQ(skin->get_alpha(), 0.5);
     t->set_enabled(true);
-    frame();
+    textInputFrame();
     // Focus on the control moves to the element; the prompt goes.
     uiTestStage()->set_focus(t.get());
-    frame();
+    textInputFrame();
     EXPECT_EQ(uiTestStage()->get_focus(), element(t.get())->textField.get());
     EXPECT_EQ(skin->get_currentState(), "normal");
     EXPECT_FALSE(skin->contains(made));
     uiTestStage()->set_focus(nullptr);
-    frame();
+    textInputFrame();
     EXPECT_EQ(skin->get_currentState(), "normalWithPrompt");
     EXPECT_EQ(skin->promptDisplay.get(), made);  // the same label again
     t->set_text("x");
-    frame();
+    textInputFrame();
     EXPECT_EQ(skin->get_currentState(), "normal");
     t->set_text("");
     t->set_prompt(Dynamic(""));
-    frame();
+    textInputFrame();
     EXPECT_EQ(skin->get_currentState(), "normal");
 }
 
@@ -284,14 +284,14 @@ TEST_F(TextInputTest, TextAreaScrollsItsTextAndKeepsAPolicyForALaterScroller) {
     EXPECT_TRUE(element(a.get())->get_clipAndEnableScrolling());
 
     // Typing past the last visible line scrolls the text; its position follows.
-    click(10, 10);
-    for (int i = 0; i < 12; ++i) type(String("行") + std::to_string(i) + "\r");
+    textInputClick(10, 10);
+    for (int i = 0; i < 12; ++i) textInputType(String("行") + std::to_string(i) + "\r");
     EditableText* e = element(a.get());
     EXPECT_EQ(e->textField->get_scrollV(), e->textField->get_maxScrollV());
     EXPECT_GT(e->textField->get_scrollV(), 1);
     EXPECT_EQ(e->get_verticalScrollPosition(), e->getVerticalPosByScrollV(e->textField->get_scrollV()));
     // Up moves by lines and the field follows the caret back.
-    for (int i = 0; i < 12; ++i) key(38);
+    for (int i = 0; i < 12; ++i) textInputKey(38);
     EXPECT_EQ(e->textField->get_scrollV(), 1);
     EXPECT_EQ(e->get_verticalScrollPosition(), 0);
 }
@@ -319,7 +319,7 @@ TEST_F(TextInputTest, TextAreaLaysANewTextOutOnceAtTheWidthItIsShownAt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         clearUiTestStage();
-        auto a = place<TextArea>(10, 10, 300, 200);
+        auto a = textInputPlace<TextArea>(10, 10, 300, 200);
         a->set_verticalScrollPolicy(c.policy);
         a->set_text(c.before ? String(c.before) : longText);
         settleLayout();

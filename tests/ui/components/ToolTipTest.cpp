@@ -172,10 +172,10 @@ TEST_F(ToolTipTest, TakingTheFieldAwayByName) {
     EXPECT_EQ(tip->getChildAt(0), tip->textField);
 }
 
-struct Rgb {
+struct ToolTipRgb {
     int r, g, b;
 };
-Rgb pixelAt(Stage* s, int x, int y) {
+ToolTipRgb toolTipPixelAt(Stage* s, int x, int y) {
     uint32_t p = s->pixels()[size_t(y) * size_t(s->get_stageWidth()) + size_t(x)];
     return {int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)};
 }
@@ -205,17 +205,17 @@ TEST_F(ToolTipTest, PictureOfA120By30Box) {
     EXPECT_TRUE(DisplayRenderer::saveStagePng(stage(), dir + "/tooltip-120x30.png"));
 
     // Black at 0.7 over white is 0x4D4D4D; the shadow only darkens it.
-    Rgb box = pixelAt(stage(), 20 + 3, 20 + 15);
+    ToolTipRgb box = toolTipPixelAt(stage(), 20 + 3, 20 + 15);
     EXPECT_LE(box.r, 0x4D + 1);
     EXPECT_LE(box.g, 0x4D + 1);
     EXPECT_LE(box.b, 0x4D + 1);
     // White text shows inside the text area.
     bool light = false;
     for (int y = 25; y < 45 && !light; ++y)
-        for (int x = 25; x < 135 && !light; ++x) light = pixelAt(stage(), x, y).r > 0xC0;
+        for (int x = 25; x < 135 && !light; ++x) light = toolTipPixelAt(stage(), x, y).r > 0xC0;
     EXPECT_TRUE(light);
     // Outside the box and its shadow the stage stays white.
-    Rgb outside = pixelAt(stage(), 20 + 125, 20 + 40);
+    ToolTipRgb outside = toolTipPixelAt(stage(), 20 + 125, 20 + 40);
     EXPECT_EQ(outside.r, 255);
 }
 

@@ -37,7 +37,7 @@ public:
 RT_REGISTER_CLASS(CountingLayout, "test.tree.CountingLayout", VerticalLayout) {}
 
 namespace {
-using Lines = std::vector<String>;
+using TreeLines = std::vector<String>;
 
 String nameOf(const Dynamic& item) {
     if (auto* x = item.as<FastXML>()) return x->localName();
@@ -49,7 +49,7 @@ class TreeTest : public ButtonTest {
 protected:
     Ref<Tree> tree = make<Tree>();
     Ref<XMLCollection> xml;
-    Lines log;
+    TreeLines log;
 
     // a(b(c), e) and d under the hidden root.
     void showXml(const String& text = "<root><a icon=\"fa\"><b><c/></b><e/></a><d icon=\"\"/></root>") {
@@ -116,7 +116,7 @@ protected:
         for (int i = 0; i < xml->get_length(); ++i) s += (i ? " " : "") + nameOf(xml->getItemAt(i));
         return s;
     }
-    Lines take() { return std::exchange(log, {}); }
+    TreeLines take() { return std::exchange(log, {}); }
 };
 
 TEST_F(TreeTest, AToggleOpensItsNodeBetweenItemOpeningAndItemOpen) {
@@ -128,7 +128,7 @@ TEST_F(TreeTest, AToggleOpensItsNodeBetweenItemOpeningAndItemOpen) {
     EXPECT_FALSE(row(1)->disclosureButton->get_visible());
 
     pressToggle(0);
-    EXPECT_EQ(take(), (Lines{"itemOpening 0 a cancelable opening", "add 1 b", "add 2 e", "open 0 a",
+    EXPECT_EQ(take(), (TreeLines{"itemOpening 0 a cancelable opening", "add 1 b", "add 2 e", "open 0 a",
                              "itemOpen 0 a shown open"}));
     EXPECT_EQ(rows(), "a b e d");
     EXPECT_EQ(row(1)->get_depth(), 1);
@@ -137,12 +137,12 @@ TEST_F(TreeTest, AToggleOpensItsNodeBetweenItemOpeningAndItemOpen) {
     EXPECT_EQ(tree->get_selectedIndex(), -1);
 
     pressToggle(1);
-    EXPECT_EQ(take(), (Lines{"itemOpening 1 b cancelable opening", "add 2 c", "open 1 b", "itemOpen 1 b shown open"}));
+    EXPECT_EQ(take(), (TreeLines{"itemOpening 1 b cancelable opening", "add 2 c", "open 1 b", "itemOpen 1 b shown open"}));
     EXPECT_EQ(row(2)->contentGroup->get_x(), 34);
 
     pressToggle(0);
     // Each row leaves from where the listener sees it at that moment.
-    EXPECT_EQ(take(), (Lines{"itemOpening 0 a cancelable closing", "remove 1 b", "remove 1 c", "remove 1 e",
+    EXPECT_EQ(take(), (TreeLines{"itemOpening 0 a cancelable closing", "remove 1 b", "remove 1 c", "remove 1 e",
                              "close 0 a", "itemClose 0 a shown closed"}));
     EXPECT_EQ(rows(), "a d");
     EXPECT_EQ(tree->get_selectedIndex(), -1);
@@ -155,7 +155,7 @@ TEST_F(TreeTest, APreventedItemOpeningChangesNothing) {
         return Dynamic();
     }));
     pressToggle(0);
-    EXPECT_EQ(take(), Lines{"itemOpening 0 a cancelable opening"});
+    EXPECT_EQ(take(), TreeLines{"itemOpening 0 a cancelable opening"});
     EXPECT_EQ(rows(), "a d");
     EXPECT_FALSE(row(0)->get_opened());
     EXPECT_FALSE(row(0)->disclosureButton->get_selected());
@@ -166,13 +166,13 @@ TEST_F(TreeTest, ExpandingFromCodeSendsOnlyTheCollectionsEvents) {
     Dynamic a = xml->getItemAt(0);
     tree->expandItem(a);
     settleLayout();
-    EXPECT_EQ(take(), (Lines{"add 1 b", "add 2 e", "open 0 a"}));
+    EXPECT_EQ(take(), (TreeLines{"add 1 b", "add 2 e", "open 0 a"}));
     EXPECT_TRUE(tree->isItemOpen(a));
     EXPECT_TRUE(row(0)->get_opened());
     EXPECT_TRUE(row(0)->disclosureButton->get_selected());
     tree->expandItem(a, false);
     settleLayout();
-    EXPECT_EQ(take(), (Lines{"remove 1 b", "remove 1 e", "close 0 a"}));
+    EXPECT_EQ(take(), (TreeLines{"remove 1 b", "remove 1 e", "close 0 a"}));
     EXPECT_FALSE(row(0)->get_opened());
 }
 
@@ -214,7 +214,7 @@ TEST_F(TreeTest, ASelectedRowBelowAnOpenedNodeStaysSelected) {
 TEST_F(TreeTest, RightClicksComeCancelableThenNotAndNeverFromTheToggle) {
     showXml();
     rightClickAt(rowPoint(1).get());
-    EXPECT_EQ(take(), (Lines{"itemRightClick 1 d cancelable", "itemRightClick 1 d"}));
+    EXPECT_EQ(take(), (TreeLines{"itemRightClick 1 d cancelable", "itemRightClick 1 d"}));
     pressToggle(0);
     take();
     Ref<Point> toggle = onStage(row(0)->disclosureButton.get(), 5, 5);
@@ -226,7 +226,7 @@ TEST_F(TreeTest, RightClicksComeCancelableThenNotAndNeverFromTheToggle) {
         return Dynamic();
     }));
     rightClickAt(rowPoint(2).get());
-    EXPECT_EQ(take(), Lines{"itemRightClick 2 e cancelable"});
+    EXPECT_EQ(take(), TreeLines{"itemRightClick 2 e cancelable"});
 }
 
 TEST_F(TreeTest, IconsComeFromTheFieldOrTheFunction) {

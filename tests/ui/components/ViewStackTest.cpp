@@ -14,9 +14,9 @@
 
 namespace {
 // A page that counts its creation and has a fixed size.
-class Page : public UIComponent {
+class ViewStackPage : public UIComponent {
 public:
-    explicit Page(const String& name, double w = 100, double h = 50) {
+    explicit ViewStackPage(const String& name, double w = 100, double h = 50) {
         set_name(name);
         set_width(w);
         set_height(h);
@@ -25,7 +25,7 @@ public:
     void createChildren() override { ++created; }
 };
 
-String thrownMessage(const std::function<void()>& f) {
+String viewStackThrownMessage(const std::function<void()>& f) {
     try {
         f();
     } catch (const DynamicException& e) {
@@ -40,7 +40,7 @@ protected:
     void SetUp() override {
         clearUiTestStage();
         stack = make<ViewStack>();
-        for (const char* n : {"a", "b", "c"}) pages.push_back(make<Page>(n));
+        for (const char* n : {"a", "b", "c"}) pages.push_back(make<ViewStackPage>(n));
         for (const char* type : {"valueCommit", "IndexChanged", "collectionChange"})
             stack->addEventListener(type, closure([this, type](const DynArgs& a) {
                 String line = type;
@@ -70,7 +70,7 @@ protected:
     }
 
     Ref<ViewStack> stack;
-    std::vector<Ref<Page>> pages;
+    std::vector<Ref<ViewStackPage>> pages;
     std::vector<String> log;
 };
 }  // namespace
@@ -128,7 +128,7 @@ TEST_F(ViewStackTest, SelectingAPageCommitsInTheNextPassAndKeepsElementOrder) {
     EXPECT_EQ(displayNames(), (std::vector<String>{"a", "b", "c"}));
     EXPECT_TRUE(shown(1) && hidden(2));
     stack->set_selectedChild(pages[0].get());
-    auto stranger = make<Page>("x");
+    auto stranger = make<ViewStackPage>("x");
     stack->set_selectedChild(stranger.get());
     EXPECT_EQ(stack->get_selectedIndex(), 0);
 }
@@ -178,7 +178,7 @@ TEST_F(ViewStackTest, AnInsertionBeforeTheSelectionKeepsThePageOnlyOnceInitializ
     EXPECT_EQ(stack->get_selectedChild().object(), pages[0].get());
 
     // After it the index moves with the page.
-    auto d = make<Page>("d");
+    auto d = make<ViewStackPage>("d");
     stack->addElementAt(d.get(), 0);
     EXPECT_EQ(stack->get_selectedIndex(), 2);
     settleLayout();
@@ -211,7 +211,7 @@ TEST_F(ViewStackTest, CreatingAllChildrenPutsEveryPageInTheDisplayListHidden) {
     EXPECT_EQ(pages[1]->created, 1);
     EXPECT_EQ(pages[2]->created, 1);
     EXPECT_TRUE(shown(0) && hidden(1) && hidden(2));
-    auto d = make<Page>("d");
+    auto d = make<ViewStackPage>("d");
     stack->addElementAt(d.get(), 1);
     EXPECT_EQ(displayNames(), (std::vector<String>{"a", "d", "b", "c"}));
     EXPECT_FALSE(d->get_visible());
@@ -222,12 +222,12 @@ TEST_F(ViewStackTest, CreatingAllChildrenPutsEveryPageInTheDisplayListHidden) {
     // With some pages deferred, a page inserted past the display children still enters.
     auto other = make<ViewStack>();
     uiTestStage()->addChild(other.get());
-    other->addElement(make<Page>("p").get());
-    other->addElement(make<Page>("q").get());
+    other->addElement(make<ViewStackPage>("p").get());
+    other->addElement(make<ViewStackPage>("q").get());
     other->set_createAllChildren(false);
     settleLayout();
     other->_createAllChildren = true;  // as if switched on between the two insertions
-    auto r = make<Page>("r");
+    auto r = make<ViewStackPage>("r");
     other->addElementAt(r.get(), 2);
     EXPECT_EQ(r->get_parent(), other.get());
 }
@@ -241,7 +241,7 @@ TEST_F(ViewStackTest, TheStackIsTheCollectionOfItsPageNames) {
     EXPECT_EQ(c->getItemAt(1).toString(), "b");
     EXPECT_EQ(c->getItemIndex(Dynamic("b")), 1);
     EXPECT_EQ(c->getItemIndex(Dynamic("zz")), -1);
-    EXPECT_EQ(thrownMessage([&] { c->getItemAt(9); }), "RangeError: 索引:\"9\"超出可视元素索引范围");
+    EXPECT_EQ(viewStackThrownMessage([&] { c->getItemAt(9); }), "RangeError: 索引:\"9\"超出可视元素索引范围");
     // Reached by name, as a tab bar reads it.
     EXPECT_EQ(stack->getField("length").toInt(), 3);
     EXPECT_TRUE(stack->getClass()->isSubclassOf(ICollection::staticClass()));

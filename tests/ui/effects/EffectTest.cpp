@@ -5,10 +5,10 @@
 #include "ui/events/EffectEvent.h"
 
 namespace {
-using Log = std::vector<String>;
+using EffectLog = std::vector<String>;
 
 // Records every effect event type dispatched on an effect.
-Ref<Function> recordInto(Log& log) {
+Ref<Function> recordInto(EffectLog& log) {
     return closure([&log](const DynArgs& a) {
         log.push_back(a[0].as<Event>()->type);
         return Dynamic();
@@ -100,7 +100,7 @@ TEST_F(EffectTest, EventsFollowTheAnimation) {
     struct Case {
         const char* name;
         std::function<void(Effect*)> act;
-        Log want;
+        EffectLog want;
     };
     auto runOut = [](Effect* e) {
         e->play();
@@ -151,7 +151,7 @@ TEST_F(EffectTest, EventsFollowTheAnimation) {
          {"effectStart", "effectStart"}},
     };
     for (const Case& c : cases) {
-        Log log;
+        EffectLog log;
         auto e = make<Move>(Dynamic(point(0, 0)));
         listenAll(e.get(), recordInto(log));
         c.act(e.get());
@@ -161,13 +161,13 @@ TEST_F(EffectTest, EventsFollowTheAnimation) {
 }
 
 TEST_F(EffectTest, StartIsDispatchedInsidePlayAndResetLeavesNothingToAnimate) {
-    Log log;
+    EffectLog log;
     auto target = point(0, 0);
     auto m = make<Move>(Dynamic(target));
     m->xTo = 100;
     listenAll(m.get(), recordInto(log));
     m->play();
-    EXPECT_EQ(log, Log{"effectStart"});
+    EXPECT_EQ(log, EffectLog{"effectStart"});
     Ref<Array> before = m->get_targets();
     m->reset();
     EXPECT_NE(m->get_targets().get(), before.get());
@@ -181,7 +181,7 @@ TEST_F(EffectTest, StartIsDispatchedInsidePlayAndResetLeavesNothingToAnimate) {
 }
 
 TEST_F(EffectTest, ActiveEffectHeldByNobodyFinishesAndIsFreedAfterwards) {
-    Log log;
+    EffectLog log;
     auto target = point(0, 0);
     WeakRef<Move> watch;
     {
@@ -194,7 +194,7 @@ TEST_F(EffectTest, ActiveEffectHeldByNobodyFinishesAndIsFreedAfterwards) {
     }
     EXPECT_TRUE(watch.lock());  // the running animation keeps it
     for (int i = 0; i < 20 && log.empty(); ++i) frameAfter(17);
-    EXPECT_EQ(log, Log{"effectEnd"});
+    EXPECT_EQ(log, EffectLog{"effectEnd"});
     EXPECT_EQ(target->getField("x").toNumber(), 40);
     EXPECT_FALSE(watch.lock());  // and the effect-animation pair did not leak
 

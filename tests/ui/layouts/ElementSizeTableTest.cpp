@@ -7,7 +7,7 @@
 #include "ui/layouts/supportClasses/ElementSizeTable.h"
 
 namespace {
-::testing::AssertionResult sameBits(double got, double want) {
+::testing::AssertionResult elementSizeTableSameBits(double got, double want) {
     if (std::memcmp(&got, &want, sizeof got) == 0 || (std::isnan(got) && std::isnan(want)))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << std::hexfloat << "got " << got << ", want " << want;
@@ -33,7 +33,7 @@ TEST(ElementSizeTableTest, RepeatedAdditionRoundsAsOneAdditionAtATime) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << " + " << c.step << " x " << c.count);
-        EXPECT_TRUE(sameBits(ElementSizeTable::repeatAdd(c.start, c.step, c.count),
+        EXPECT_TRUE(elementSizeTableSameBits(ElementSizeTable::repeatAdd(c.start, c.step, c.count),
                              addOneByOne(c.start, c.step, c.count)));
     }
     std::mt19937 rng(7);
@@ -42,7 +42,7 @@ TEST(ElementSizeTableTest, RepeatedAdditionRoundsAsOneAdditionAtATime) {
     for (int i = 0; i < 200; ++i) {
         double a = start(rng), d = step(rng);
         long n = count(rng);
-        ASSERT_TRUE(sameBits(ElementSizeTable::repeatAdd(a, d, n), addOneByOne(a, d, n))) << a << " " << d << " " << n;
+        ASSERT_TRUE(elementSizeTableSameBits(ElementSizeTable::repeatAdd(a, d, n), addOneByOne(a, d, n))) << a << " " << d << " " << n;
     }
 }
 
@@ -57,10 +57,10 @@ TEST(ElementSizeTableTest, CachedSumsEqualTheReSummedOnesThroughEveryChange) {
     auto check = [&](int probes) {
         for (int k = 0; k < probes; ++k) {
             int i = k == 0 ? n : index(rng);
-            ASSERT_TRUE(sameBits(table.sumBefore(i, origin, gap, typical),
+            ASSERT_TRUE(elementSizeTableSameBits(table.sumBefore(i, origin, gap, typical),
                                  table.sumBeforeBySumming(i, origin, gap, typical)))
                 << "index " << i << " of " << table.length();
-            ASSERT_TRUE(sameBits(table.sumBefore(i, 0, gap, typical), table.sumBeforeBySumming(i, 0, gap, typical)));
+            ASSERT_TRUE(elementSizeTableSameBits(table.sumBefore(i, 0, gap, typical), table.sumBeforeBySumming(i, 0, gap, typical)));
         }
     };
 

@@ -11,7 +11,7 @@ std::vector<double> ys(const std::vector<Ref<UIComponent>>& elements) { return e
 std::vector<double> heights(const std::vector<Ref<UIComponent>>& elements) {
     return each(elements, &UIComponent::get_height);
 }
-Ref<UIComponent> percentBox(double percentHeight, double maxHeight = NAN) {
+Ref<UIComponent> verticalLayoutPercentBox(double percentHeight, double maxHeight = NAN) {
     auto c = make<UIComponent>();
     c->set_width(10);
     c->set_percentHeight(percentHeight);
@@ -97,11 +97,11 @@ TEST(VerticalLayoutTest, SharesTheFreeHeightByPercent) {
         std::vector<double> heights, y;
     };
     const Case cases[] = {
-        {"fixed and two halves", {box(10, 20), percentBox(50), percentBox(50)}, "top", {20, 40, 40}, {0, 20, 60}},
-        {"a capped half", {box(10, 20), percentBox(50), percentBox(50, 30)}, "top", {20, 50, 30}, {0, 20, 70}},
-        {"30 and 30 leave 40", {percentBox(30), percentBox(30)}, "middle", {30, 30}, {20, 50}},
-        {"30 and 30 at the bottom", {percentBox(30), percentBox(30)}, "bottom", {30, 30}, {40, 70}},
-        {"thirds carry their rounding", {percentBox(33.3), percentBox(33.3), percentBox(33.3)}, "top", {33, 34, 33},
+        {"fixed and two halves", {box(10, 20), verticalLayoutPercentBox(50), verticalLayoutPercentBox(50)}, "top", {20, 40, 40}, {0, 20, 60}},
+        {"a capped half", {box(10, 20), verticalLayoutPercentBox(50), verticalLayoutPercentBox(50, 30)}, "top", {20, 50, 30}, {0, 20, 70}},
+        {"30 and 30 leave 40", {verticalLayoutPercentBox(30), verticalLayoutPercentBox(30)}, "middle", {30, 30}, {20, 50}},
+        {"30 and 30 at the bottom", {verticalLayoutPercentBox(30), verticalLayoutPercentBox(30)}, "bottom", {30, 30}, {40, 70}},
+        {"thirds carry their rounding", {verticalLayoutPercentBox(33.3), verticalLayoutPercentBox(33.3), verticalLayoutPercentBox(33.3)}, "top", {33, 34, 33},
          {0, 33, 67}},
     };
     for (const Case& c : cases) {

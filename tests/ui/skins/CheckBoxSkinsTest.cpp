@@ -24,10 +24,10 @@ protected:
     }
 };
 
-constexpr int kWhite = 0xFFFFFF;
+constexpr int kCheckBoxSkinsWhite = 0xFFFFFF;
 constexpr int kNoMark = -1;
 
-struct Look {
+struct CheckBoxSkinsLook {
     const char* state;
     int border, bottomLine, fillTop, fillBottom;
     int mark;  // the mark's colour, or kNoMark
@@ -41,35 +41,35 @@ struct Look {
     // As shown: the mark lies over the gradient, each faded on its own.
     int markOver(int y) const { return mark == kNoMark ? faded(gradient(y), alpha) : fadedOver(mark, gradient(y), alpha); }
 };
-const Look kLooks[] = {
+const CheckBoxSkinsLook kLooks[] = {
     {"up", 0xD4D4D4, 0xBCBCBC, 0xFAFAFA, 0xEAEAEA, kNoMark, 1},
     {"over", 0x518CC6, 0x2A65A0, 0x589ADB, 0x3173B4, kNoMark, 1},
     {"down", 0x686868, 0x656565, 0x777777, 0x9B9B9B, kNoMark, 1},
     {"disabled", 0xD4D4D4, 0xBCBCBC, 0xFAFAFA, 0xEAEAEA, kNoMark, 0.5},
     {"upAndSelected", 0xD4D4D4, 0xBCBCBC, 0xFAFAFA, 0xEAEAEA, 0x777777, 1},
-    {"overAndSelected", 0x518CC6, 0x2A65A0, 0x589ADB, 0x3173B4, kWhite, 1},
-    {"downAndSelected", 0x686868, 0x656565, 0x777777, 0x9B9B9B, kWhite, 1},
-    {"disabledAndSelected", 0x686868, 0x656565, 0x777777, 0x9B9B9B, kWhite, 0.5},
+    {"overAndSelected", 0x518CC6, 0x2A65A0, 0x589ADB, 0x3173B4, kCheckBoxSkinsWhite, 1},
+    {"downAndSelected", 0x686868, 0x656565, 0x777777, 0x9B9B9B, kCheckBoxSkinsWhite, 1},
+    {"disabledAndSelected", 0x686868, 0x656565, 0x777777, 0x9B9B9B, kCheckBoxSkinsWhite, 0.5},
 };
 
-int shown(int color, double alpha) { return faded(color, alpha); }
+int checkBoxSkinsShown(int color, double alpha) { return faded(color, alpha); }
 }  // namespace
 
 TEST_F(CheckBoxSkinsTest, CheckBoxStates) {
     auto skin = show<CheckBoxSkin>(80, 20);
     unsigned labelColor = skin->labelDisplay->get_textColor();
-    for (const Look& k : kLooks) {
+    for (const CheckBoxSkinsLook& k : kLooks) {
         showState(skin.get(), k.state, String("check-box-skin-") + k.state);
         // The 14 x 14 box sits at top 3 (20 - 14 halved); its ring is one pixel wide.
-        expectProbes(k.state, {{0, 10, shown(k.border, k.alpha)},
+        expectProbes(k.state, {{0, 10, checkBoxSkinsShown(k.border, k.alpha)},
                                {1, 10, faded(k.gradient(10), k.alpha), 6},
-                               {13, 10, shown(k.border, k.alpha)},
+                               {13, 10, checkBoxSkinsShown(k.border, k.alpha)},
                                {12, 10, faded(k.gradient(10), k.alpha), 6},
-                               {7, 3, shown(k.border, k.alpha)},
+                               {7, 3, checkBoxSkinsShown(k.border, k.alpha)},
                                {7, 16, fadedOver(k.bottomLine, k.border, k.alpha)},
                                {6, 12, k.markOver(12), 6},
-                               {14, 10, kWhite},
-                               {7, 2, kWhite}});
+                               {14, 10, kCheckBoxSkinsWhite},
+                               {7, 2, kCheckBoxSkinsWhite}});
         EXPECT_EQ(skin->get_alpha(), k.alpha) << k.state;
         // The label keeps the text component's colour in every state.
         EXPECT_EQ(skin->labelDisplay->get_textColor(), labelColor) << k.state;
@@ -80,16 +80,16 @@ TEST_F(CheckBoxSkinsTest, CheckBoxStates) {
 
 TEST_F(CheckBoxSkinsTest, RadioButtonStates) {
     auto skin = show<RadioButtonSkin>(80, 20);
-    for (const Look& k : kLooks) {
+    for (const CheckBoxSkinsLook& k : kLooks) {
         showState(skin.get(), k.state, String("radio-button-skin-") + k.state);
         // A circle with a one-pixel ring, anti-aliased along the curve (within 10): the box's
         // corners stay white; the dot of radius 3 sits at (7, 10).
-        expectProbes(k.state, {{0, 10, shown(k.border, k.alpha), 10},
+        expectProbes(k.state, {{0, 10, checkBoxSkinsShown(k.border, k.alpha), 10},
                                {1, 10, faded(k.gradient(10), k.alpha), 10},
-                               {7, 3, shown(k.border, k.alpha), 10},
+                               {7, 3, checkBoxSkinsShown(k.border, k.alpha), 10},
                                {7, 4, faded(k.gradient(4), k.alpha), 10},
-                               {0, 3, kWhite},
-                               {13, 16, kWhite},
+                               {0, 3, kCheckBoxSkinsWhite},
+                               {13, 16, kCheckBoxSkinsWhite},
                                {6, 9, k.markOver(9), 6}});
     }
 }
@@ -121,7 +121,7 @@ TEST_F(CheckBoxSkinsTest, AnUnknownStateDrawsOnlyTheHitArea) {
     allowState(skin.get(), "checked");
     showState(skin.get(), "checked", "check-box-skin-unknown-state");
     EXPECT_EQ(skin->get_alpha(), 1);
-    expectProbes("unknown", {{0, 10, kWhite}, {6, 12, kWhite}});
+    expectProbes("unknown", {{0, 10, kCheckBoxSkinsWhite}, {6, 12, kCheckBoxSkinsWhite}});
 }
 
 // A press anywhere in the skin's rectangle, also between box and label, reaches the skin.

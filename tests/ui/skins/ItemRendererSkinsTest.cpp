@@ -12,7 +12,7 @@
 #include "ui/text/Label.h"
 
 namespace {
-constexpr int kWhite = 0xFFFFFF;
+constexpr int kItemRendererSkinsWhite = 0xFFFFFF;
 constexpr int kBlue = 0x4F83C4;
 constexpr int kLine = 0xD4D4D4;
 
@@ -59,15 +59,15 @@ TEST_F(ItemRendererSkinsTest, ListRowsAreWhiteUntilHoveredOrSelectedThenBlueOver
     EXPECT_GE(up->get_height(), 21);
 
     // Up: white to the last line, dark text.
-    EXPECT_TRUE(near(at(2, 11), rgb(kWhite)));
-    EXPECT_TRUE(near(at(2, 21), rgb(kWhite)));
+    EXPECT_TRUE(near(at(2, 11), rgb(kItemRendererSkinsWhite)));
+    EXPECT_TRUE(near(at(2, 21), rgb(kItemRendererSkinsWhite)));
     EXPECT_EQ(skinOf<ItemRendererSkin>(up.get())->labelDisplay->get_textColor(), 0x333333u);
     for (auto* r : {over.get(), selected.get(), both.get()}) {
         int top = int(r->get_y());
         EXPECT_TRUE(near(at(2, top + 11), rgb(kBlue))) << top;
         EXPECT_TRUE(near(at(98, top + 20), rgb(kBlue))) << top;
         EXPECT_TRUE(near(at(2, top + 21), rgb(kLine))) << top;
-        EXPECT_TRUE(near(at(2, top + 23), rgb(kWhite))) << top;
+        EXPECT_TRUE(near(at(2, top + 23), rgb(kItemRendererSkinsWhite))) << top;
         EXPECT_EQ(skinOf<ItemRendererSkin>(r)->labelDisplay->get_textColor(), 0xFFFFFFu) << top;
         EXPECT_EQ(skinOf<ItemRendererSkin>(r)->get_alpha(), 1);
     }
@@ -88,7 +88,7 @@ TEST_F(ItemRendererSkinsTest, ListRowsAreWhiteUntilHoveredOrSelectedThenBlueOver
     uiTestStage()->queueMouseMove(150, 41);
     uiTestStage()->processInput();
     paintUiStage();
-    EXPECT_TRUE(near(at(2, 41), rgb(kWhite)));
+    EXPECT_TRUE(near(at(2, 41), rgb(kItemRendererSkinsWhite)));
     EXPECT_TRUE(near(at(2, 71), rgb(kBlue)));
 }
 
@@ -103,7 +103,7 @@ TEST_F(ItemRendererSkinsTest, ADisabledRowTurnsGreyUnlessSelectedThenItStaysBlue
 
     // The skin has no "disabled" look: the host greys itself.
     EXPECT_TRUE(plain->grayFilterIsSet);
-    EXPECT_TRUE(near(at(2, 11), rgb(kWhite)));
+    EXPECT_TRUE(near(at(2, 11), rgb(kItemRendererSkinsWhite)));
     // Selected, it shows "down", which the skin has: no grey, still blue.
     EXPECT_FALSE(selected->grayFilterIsSet);
     EXPECT_TRUE(near(at(2, 41), rgb(kBlue)));
@@ -138,8 +138,8 @@ TEST_F(ItemRendererSkinsTest, TheTreeRowCentresItsTriangleInTheStripBeforeTheLab
     }
     ASSERT_GE(first, 0);
     EXPECT_NEAR((first + last) / 2.0, 10.5, 1.0) << first << ".." << last;
-    EXPECT_TRUE(near(at(3, 1), rgb(kWhite)));
-    EXPECT_TRUE(near(at(3, 20), rgb(kWhite)));
+    EXPECT_TRUE(near(at(3, 1), rgb(kItemRendererSkinsWhite)));
+    EXPECT_TRUE(near(at(3, 20), rgb(kItemRendererSkinsWhite)));
 }
 
 TEST_F(ItemRendererSkinsTest, PartsAreReadAndWrittenByNameAndAWrongKindStoresNull) {

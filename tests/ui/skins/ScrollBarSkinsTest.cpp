@@ -25,22 +25,22 @@
 using namespace skinpicture;
 
 namespace {
-constexpr int kWhite = 0xFFFFFF;
+constexpr int kScrollBarSkinsWhite = 0xFFFFFF;
 // The palette of each button state: border, bottom line, fill top (left), fill bottom
 // (right), arrow.
-struct Look {
+struct ScrollBarSkinsLook {
     int border, line, fillFrom, fillTo, arrow;
 };
-const Look kUp = {0xD4D4D4, 0xBCBCBC, 0xFAFAFA, 0xEAEAEA, 0x333333};
-const Look kOver = {0x518CC6, 0x2A65A0, 0x589ADB, 0x3173B4, 0xFFFFFF};
-const Look kDown = {0x686868, 0x656565, 0x777777, 0x9B9B9B, 0xFFFFFF};
+const ScrollBarSkinsLook kUp = {0xD4D4D4, 0xBCBCBC, 0xFAFAFA, 0xEAEAEA, 0x333333};
+const ScrollBarSkinsLook kOver = {0x518CC6, 0x2A65A0, 0x589ADB, 0x3173B4, 0xFFFFFF};
+const ScrollBarSkinsLook kDown = {0x686868, 0x656565, 0x777777, 0x9B9B9B, 0xFFFFFF};
 
 struct BarState {
     const char* name;
-    Look look;
+    ScrollBarSkinsLook look;
     double alpha;
 };
-const BarState kStates[] = {{"up", kUp, 1}, {"over", kOver, 1}, {"down", kDown, 1}, {"disabled", kUp, 0.5}};
+const BarState kScrollBarSkinsStates[] = {{"up", kUp, 1}, {"over", kOver, 1}, {"down", kDown, 1}, {"disabled", kUp, 0.5}};
 
 int hex(Rgb c) { return (c.r << 16) | (c.g << 8) | c.b; }
 // A colour of a skin at alpha over white; `under` is what the same skin drew below it.
@@ -60,7 +60,7 @@ protected:
         allowState(skin, "elsewhere");
         showState(skin, "elsewhere", picture);
         EXPECT_EQ(skin->get_alpha(), 1);
-        expectProbes("unknown state", {{x, y, kWhite}});
+        expectProbes("unknown state", {{x, y, kScrollBarSkinsWhite}});
     }
 };
 }  // namespace
@@ -70,10 +70,10 @@ TEST_F(ScrollBarSkinsTest, VerticalThumbShadesAcrossWithItsLineOnTheRight) {
     EXPECT_EQ(skin->get_minWidth(), 15);
     EXPECT_EQ(skin->get_minHeight(), 15);
     EXPECT_EQ(skin->get_currentState(), "up");
-    for (const BarState& s : kStates) {
+    for (const BarState& s : kScrollBarSkinsStates) {
         SCOPED_TRACE(s.name);
         showState(skin.get(), s.name, String("v-scroll-bar-thumb-") + s.name);
-        const Look& l = s.look;
+        const ScrollBarSkinsLook& l = s.look;
         // The gradient runs from column 1 to column 14: column 1's centre is half a pixel in.
         int left = hex(mix(l.fillFrom, l.fillTo, 0.5 / 13)), right = hex(mix(l.fillFrom, l.fillTo, 12.5 / 13));
         expectProbes(s.name, {{7, 0, shown(l.border, s.alpha)},
@@ -91,10 +91,10 @@ TEST_F(ScrollBarSkinsTest, HorizontalThumbIsTheStandardBoxWithRoundedCorners) {
     auto skin = show<HScrollBarThumbSkin>(50, 15);
     EXPECT_EQ(skin->get_minWidth(), 15);
     EXPECT_EQ(skin->get_minHeight(), 15);
-    for (const BarState& s : kStates) {
+    for (const BarState& s : kScrollBarSkinsStates) {
         SCOPED_TRACE(s.name);
         showState(skin.get(), s.name, String("h-scroll-bar-thumb-") + s.name);
-        const Look& l = s.look;
+        const ScrollBarSkinsLook& l = s.look;
         expectProbes(s.name, {{25, 0, shown(l.border, s.alpha)},
                               {25, 14, shownOver(l.line, l.border, s.alpha)},
                               {49, 7, shown(l.border, s.alpha)},
@@ -110,7 +110,7 @@ TEST_F(ScrollBarSkinsTest, TracksLookTheSameInEveryStateButDisabled) {
     auto v = show<VScrollBarTrackSkin>(15, 60);
     EXPECT_EQ(v->get_minWidth(), 15);
     EXPECT_EQ(v->get_minHeight(), 15);
-    for (const BarState& s : kStates) {
+    for (const BarState& s : kScrollBarSkinsStates) {
         showState(v.get(), s.name, String("v-scroll-bar-track-") + s.name);
         // Frame, the shadow line inside the left edge, the plain fill.
         expectProbes(s.name, {{0, 20, shown(0xD4D4D4, s.alpha)},
@@ -123,7 +123,7 @@ TEST_F(ScrollBarSkinsTest, TracksLookTheSameInEveryStateButDisabled) {
     }
     clearUiTestStage();
     auto h = show<HScrollBarTrackSkin>(60, 15);
-    for (const BarState& s : kStates) {
+    for (const BarState& s : kScrollBarSkinsStates) {
         showState(h.get(), s.name, String("h-scroll-bar-track-") + s.name);
         expectProbes(s.name, {{20, 0, shown(0xD4D4D4, s.alpha)},
                               {0, 7, shown(0xD4D4D4, s.alpha)},
@@ -160,9 +160,9 @@ TEST_F(ScrollBarSkinsTest, ArrowButtonsPointTheirWayInTheStatesColours) {
         EXPECT_EQ(skin->get_minWidth(), a.minWidth);
         EXPECT_EQ(skin->get_minHeight(), a.minHeight);
         int w = int(a.w), h = int(a.h);
-        for (const BarState& s : kStates) {
+        for (const BarState& s : kScrollBarSkinsStates) {
             showState(skin.get(), s.name, String("scroll-bar-") + a.name + "-button-" + s.name);
-            const Look& l = s.look;
+            const ScrollBarSkinsLook& l = s.look;
             int lineX = a.across ? w - 1 : w / 2, lineY = a.across ? h / 2 - 4 : h - 1;
             int fillMid = hex(mix(l.fillFrom, l.fillTo, 0.5));
             expectProbes(s.name, {{a.inX, a.inY, shownOver(l.arrow, fillMid, s.alpha), 4},
@@ -175,7 +175,7 @@ TEST_F(ScrollBarSkinsTest, ArrowButtonsPointTheirWayInTheStatesColours) {
         // Another state name: no box, a black arrow, opaque.
         allowState(skin.get(), "elsewhere");
         showState(skin.get(), "elsewhere", String("scroll-bar-") + a.name + "-button-unknown");
-        expectProbes("unknown", {{a.inX, a.inY, 0x000000, 8}, {a.outX, a.outY, kWhite}, {w / 2 - 4, 0, kWhite}});
+        expectProbes("unknown", {{a.inX, a.inY, 0x000000, 8}, {a.outX, a.outY, kScrollBarSkinsWhite}, {w / 2 - 4, 0, kScrollBarSkinsWhite}});
         EXPECT_EQ(skin->get_alpha(), 1);
     }
 }
@@ -220,7 +220,7 @@ TEST_F(ScrollBarSkinsTest, ABarUnderTheThemeShowsItsPartsAndFollowsThePointer) {
     uiTestStage()->queueMouseMove(7, 9);
     paintStage();
     savePicture("v-scroll-bar-up-hovered");
-    expectProbes("arrow hovered", {{7, 9, kWhite, 8}, {7, 16, 0xD4D4D4}});
+    expectProbes("arrow hovered", {{7, 9, kScrollBarSkinsWhite, 8}, {7, 16, 0xD4D4D4}});
 
     bar->set_enabled(false);
     paintStage();
@@ -285,6 +285,6 @@ TEST_F(ScrollBarSkinsTest, TheScrollerSkinLendsTwoHiddenBarsThatTheLayoutShows) 
                           {192, 9, 0x333333, 8},
                           {120, 135, 0xD4D4D4},
                           {120, 136, 0xBCBCBC},
-                          {192, 142, kWhite},
+                          {192, 142, kScrollBarSkinsWhite},
                           {100, 60, 0xEEEEEE}});
 }

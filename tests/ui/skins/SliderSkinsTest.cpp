@@ -22,7 +22,7 @@
 using namespace skinpicture;
 
 namespace {
-constexpr int kWhite = 0xFFFFFF;
+constexpr int kSliderSkinsWhite = 0xFFFFFF;
 constexpr int kBar = 0xDDDBDB, kBarEdge = 0xBCBCBC, kBlue = 0x589ADB, kBlueEdge = 0x457CB2;
 
 class SliderSkinsTest : public ::testing::Test {
@@ -79,14 +79,14 @@ TEST_F(SliderSkinsTest, TheThumbIsATwelvePixelDiscInTheButtonsState) {
                                {11, 16, shown(gradientAt(c.top, c.bottom, 0.55)), 10},
                                {16, 13, shown(gradientAt(c.top, c.bottom, 0.25))},
                                {16, 19, shown(gradientAt(c.top, c.bottom, 0.85))},
-                               {10, 10, kWhite},
-                               {21, 21, kWhite, 6}});
+                               {10, 10, kSliderSkinsWhite},
+                               {21, 21, kSliderSkinsWhite, 6}});
         EXPECT_EQ(skin->get_alpha(), c.alpha) << c.state;
     }
     // A state outside the four leaves the thumb unpainted.
     allowState(skin.get(), "selected");
     showState(skin.get(), "selected", "");
-    expectProbes("unknown", {{16, 10, kWhite}, {16, 16, kWhite}});
+    expectProbes("unknown", {{16, 10, kSliderSkinsWhite}, {16, 16, kSliderSkinsWhite}});
 }
 
 TEST_F(SliderSkinsTest, TrackBarsSitCentredAcrossTheSkinWithADarkerEdge) {
@@ -101,8 +101,8 @@ TEST_F(SliderSkinsTest, TrackBarsSitCentredAcrossTheSkinWithADarkerEdge) {
         expectProbes(state, {{60, 14, faded ? fadedOver(kBarEdge, kBar, 0.5) : kBarEdge},
                              {60, 16, faded ? skinpicture::faded(kBar, 0.5) : kBar},
                              {60, 17, faded ? skinpicture::faded(kBar, 0.5) : kBar},
-                             {60, 13, kWhite},
-                             {60, 18, kWhite}});
+                             {60, 13, kSliderSkinsWhite},
+                             {60, 18, kSliderSkinsWhite}});
         EXPECT_EQ(h->get_alpha(), faded ? 0.5 : 1) << state;
         // The whole skin takes the pointer, bar or not.
         EXPECT_TRUE(h->get_graphics()->hitTest(50, 1)) << state;
@@ -114,7 +114,7 @@ TEST_F(SliderSkinsTest, TrackBarsSitCentredAcrossTheSkinWithADarkerEdge) {
     EXPECT_EQ(v->get_minWidth(), 4);
     EXPECT_EQ(v->get_minHeight(), 15);
     showState(v.get(), "up", "vslider-track-skin-up");
-    expectProbes("vertical", {{14, 60, kBarEdge}, {16, 60, kBar}, {17, 60, kBar}, {13, 60, kWhite}, {18, 60, kWhite}});
+    expectProbes("vertical", {{14, 60, kBarEdge}, {16, 60, kBar}, {17, 60, kBar}, {13, 60, kSliderSkinsWhite}, {18, 60, kSliderSkinsWhite}});
 }
 
 TEST_F(SliderSkinsTest, HighlightBarsAreBlueWithTheirEdgeOnlyAboveFivePixels) {
@@ -122,11 +122,11 @@ TEST_F(SliderSkinsTest, HighlightBarsAreBlueWithTheirEdgeOnlyAboveFivePixels) {
     savePicture("hslider-track-highlight-skin");
     EXPECT_EQ(h->get_minWidth(), 15);
     EXPECT_EQ(h->get_minHeight(), 4);
-    expectProbes("horizontal", {{30, 14, kBlueEdge}, {30, 16, kBlue}, {30, 13, kWhite}, {30, 18, kWhite}});
+    expectProbes("horizontal", {{30, 14, kBlueEdge}, {30, 16, kBlue}, {30, 13, kSliderSkinsWhite}, {30, 18, kSliderSkinsWhite}});
     EXPECT_EQ(h->get_alpha(), 1);
     auto v = show<VSliderTrackHighlightSkin>(11, 40, 100, 10);
     savePicture("vslider-track-highlight-skin");
-    expectProbes("vertical", {{104, 30, kBlueEdge}, {106, 30, kBlue}, {103, 30, kWhite}});
+    expectProbes("vertical", {{104, 30, kBlueEdge}, {106, 30, kBlue}, {103, 30, kSliderSkinsWhite}});
     uiTestStage()->removeChild(h.get());
     uiTestStage()->removeChild(v.get());
 

@@ -29,7 +29,7 @@ void paintBox(UIComponent* c, double w, double h, int color) {
     g->drawRect(0, 0, w, h);
     g->endFill();
 }
-Ref<Button> box(double w, double h, int color) {
+Ref<Button> scrollBarBaseBox(double w, double h, int color) {
     auto c = make<Button>();
     paintBox(c.get(), w, h, color);
     return c;
@@ -47,8 +47,8 @@ class TestBarSkin : public Skin {
     RT_CLASS(TestBarSkin)
 public:
     Ref<Button> decrementButton = make<StepButton>();
-    Ref<Button> track = box(160, 20, 0xDDDDDD);
-    Ref<Button> thumb = box(20, 20, 0x336699);
+    Ref<Button> track = scrollBarBaseBox(160, 20, 0xDDDDDD);
+    Ref<Button> thumb = scrollBarBaseBox(20, 20, 0x336699);
     Ref<Button> incrementButton = make<StepButton>();
     void createChildren() override {
         Skin::createChildren();

@@ -15,7 +15,7 @@
 
 namespace {
 // A drawn push button a pointer can hit.
-Ref<Button> box(double w, double h, int color) {
+Ref<Button> trackBaseBox(double w, double h, int color) {
     auto c = make<Button>();
     c->set_width(w);
     c->set_height(h);
@@ -30,8 +30,8 @@ Ref<Button> box(double w, double h, int color) {
 class TestTrackSkin : public Skin {
     RT_CLASS(TestTrackSkin)
 public:
-    Ref<Button> track = box(200, 30, 0xCCCCCC);
-    Ref<Button> thumb = box(20, 20, 0x336699);
+    Ref<Button> track = trackBaseBox(200, 30, 0xCCCCCC);
+    Ref<Button> thumb = trackBaseBox(20, 20, 0x336699);
     void createChildren() override {
         Skin::createChildren();
         addElement(track.get());
@@ -63,7 +63,7 @@ RT_REGISTER_CLASS(TestTrackSkin, "test.range.TestTrackSkin", Skin) {
 RT_REGISTER_CLASS(TestTrack, "test.range.TestTrack", TrackBase) {}
 
 namespace {
-const char* const kTypes[] = {"thumbPress", "changeStart", "thumbDrag", "change", "thumbRelease", "changeEnd", "click"};
+const char* const kTrackBaseTypes[] = {"thumbPress", "changeStart", "thumbDrag", "change", "thumbRelease", "changeEnd", "click"};
 
 class TrackBaseTest : public ::testing::Test {
 protected:
@@ -75,7 +75,7 @@ protected:
         host->set_y(100);
         host->set_width(200);
         host->set_height(30);
-        for (const char* t : kTypes)
+        for (const char* t : kTrackBaseTypes)
             host->addEventListener(t, closure([this](const DynArgs& a) {
                                        auto* e = a[0].as<Event>();
                                        // Only what the control itself sends, not a child's bubbling.

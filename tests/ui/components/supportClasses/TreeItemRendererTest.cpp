@@ -83,7 +83,7 @@ RT_REGISTER_CLASS(LabelOnlySkin, "test.treerow.LabelOnlySkin", Skin) {
 }
 
 namespace {
-using Lines = std::vector<String>;
+using TreeItemRendererLines = std::vector<String>;
 
 class TreeItemRendererTest : public ButtonTest {
 protected:
@@ -124,7 +124,7 @@ protected:
         stage()->processInput();
         settleLayout();
     }
-    Lines take() { return std::exchange(log, {}); }
+    TreeItemRendererLines take() { return std::exchange(log, {}); }
 };
 
 TEST_F(TreeItemRendererTest, TheContentIsIndentedByDepth) {
@@ -164,18 +164,18 @@ TEST_F(TreeItemRendererTest, TheToggleShowsForNodesWithChildrenAndFollowsOpened)
 
     // Pressing the toggle asks to close the open row, and changes nothing by itself.
     click(toggleX(), 10);
-    EXPECT_EQ(take(), Lines{"itemOpening 4 node cancelable"});
+    EXPECT_EQ(take(), TreeItemRendererLines{"itemOpening 4 node cancelable"});
     EXPECT_TRUE(row->get_opened());
     EXPECT_TRUE(toggle->get_selected());
     row->set_opened(false);
     EXPECT_FALSE(toggle->get_selected());
     click(toggleX(), 10);
-    EXPECT_EQ(take(), Lines{"itemOpening 4 node cancelable opening"});
+    EXPECT_EQ(take(), TreeItemRendererLines{"itemOpening 4 node cancelable opening"});
     EXPECT_FALSE(toggle->get_selected());
 
     // A press elsewhere on the row passes to the owner.
     click(150, 10);
-    EXPECT_EQ(take(), Lines{"row pressed"});
+    EXPECT_EQ(take(), TreeItemRendererLines{"row pressed"});
 
     // Without the toggle part the old button is visible and auto-selecting again.
     Ref<ToggleButton> held = skin()->disclosureButton;
@@ -197,7 +197,7 @@ TEST_F(TreeItemRendererTest, RightClicksAreReportedOffTheToggleOnly) {
     rightClick(toggleX(), 10);
     EXPECT_TRUE(take().empty());
     rightClick(150, 10);
-    EXPECT_EQ(take(), Lines{"itemRightClick 4 node cancelable"});
+    EXPECT_EQ(take(), TreeItemRendererLines{"itemRightClick 4 node cancelable"});
 }
 
 TEST_F(TreeItemRendererTest, EveryPropertyWorksWithoutItsPartAndTheIconOnlyHearsChanges) {
