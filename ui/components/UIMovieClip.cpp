@@ -27,7 +27,8 @@ void UIMovieClip::onGetSkin(const Dynamic& skin, const Dynamic& skinName) {
 }
 
 void UIMovieClip::pushAction(const Ref<Function>& func, const Ref<Array>& args) {
-    actionCache->push(Dynamic(DynamicObject::of({{"args", Dynamic(args)}, {"func", Dynamic(func)}})));
+    // Weak: the queue is this component's own, and the actions are its methods.
+    actionCache->push(Dynamic(DynamicObject::of({{"args", Dynamic(args)}, {"func", Dynamic(func->weakened())}})));
 }
 
 std::vector<int> UIMovieClip::scriptedFrames() const {
@@ -48,8 +49,9 @@ void UIMovieClip::attachMovieClip(Object* clip) {
     Dynamic labels = ObjectOperation::getFieldByBracketInDynamic(
         c, Dynamic(String(isMovieClip ? "currentLabels" : "frameLabels")));
     _frameLabels = labels.as<Array>() ? labels.asRef<Array>() : make<Array>();
-    auto onFrame = bindMethod(this, &UIMovieClip::callBackFunction);
-    auto onEnd = bindMethod(this, &UIMovieClip::endCallBackFunction);
+    // Weak: the clip this component owns keeps its frame scripts.
+    auto onFrame = bindMethod(this, &UIMovieClip::callBackFunction)->weakened();
+    auto onEnd = bindMethod(this, &UIMovieClip::endCallBackFunction)->weakened();
     for (int i : scriptedFrames())
         clipCall("addFrameScript", {Dynamic(i), Dynamic(i == _totalFrames - 1 ? onEnd : onFrame)});
     if (_totalFrames >= 2) addCallBackAtFrame(_totalFrames - 1);
@@ -131,8 +133,9 @@ void UIMovieClip::addCallBackAtFrame(int frame) {
     frameMarkList[frame] = true;
     _markLength = std::max(_markLength, frame + 1);
     if (!movieClip) return;
-    auto fn = frame == _totalFrames - 1 ? bindMethod(this, &UIMovieClip::endCallBackFunction)
-                                        : bindMethod(this, &UIMovieClip::callBackFunction);
+    auto fn = (frame == _totalFrames - 1 ? bindMethod(this, &UIMovieClip::endCallBackFunction)
+                                         : bindMethod(this, &UIMovieClip::callBackFunction))
+                  ->weakened();
     clipCall("addFrameScript", {Dynamic(frame), Dynamic(fn)});
 }
 

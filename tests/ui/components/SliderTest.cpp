@@ -183,6 +183,25 @@ TEST_F(SliderTest, ATrackPressSlidesTheThumbInTimeProportionalToTheDistance) {
     release(25, trackYFor(7));
 }
 
+TEST_F(SliderTest, ASliderThatHasSlidGoesWhenItsLastOwnerLetsGo) {
+    // Its animation calls back into it and must not hold it.
+    WeakRef<VSlider> watch;
+    {
+        auto s = verticalSlider();
+        s->set_value(2);
+        settleLayout();
+        EventLog log;
+        press(25, trackYFor(7));
+        run(s.get(), log, 200);
+        release(25, trackYFor(7));
+        EXPECT_EQ(s->get_value(), 7);
+        watch = WeakRef<VSlider>(s);
+        stage()->removeChild(s.get());
+    }
+    settleLayout();
+    EXPECT_TRUE(watch.expired());
+}
+
 TEST_F(SliderTest, APressDuringASlideCommitsWhereTheThumbIsAndStartsAgainFromThere) {
     auto s = verticalSlider();
     s->set_value(2);

@@ -143,8 +143,10 @@ void DropDownController::listenOnStage(Stage* stage, const String& type, const R
     }
     for (auto& l : stageListeners)
         if (l.type == type && l.fn->sameAs(fn.get())) return;
-    stage->addEventListener(type, fn, false, 0, type == Event::RESIZE);
-    stageListeners.push_back({type, fn});
+    // Kept weak: the controller owns this list, so a strong method would hold it for ever.
+    Ref<Function> weak = fn->weakened();
+    stage->addEventListener(type, weak, false, 0, type == Event::RESIZE);
+    stageListeners.push_back({type, weak});
 }
 
 void DropDownController::stopListeningOnStage(const String& type, const Ref<Function>& fn) {

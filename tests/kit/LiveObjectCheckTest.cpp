@@ -1,0 +1,51 @@
+// The leak check every kit and UI test ends with: it names what a test left alive.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include "LiveObjectCheck.h"
+#include "kit/display/Event.h"
+#include "kit/display/Sprite.h"
+#include "runtime/Function.h"
+
+using ::testing::HasSubstr;
+
+TEST(LiveObjectCheckTest, NamesAComponentKeptPastTheCheckAndNothingOnceItGoes) {
+    LiveObjectCheck check;
+    check.start();
+    Ref<Sprite> kept = make<Sprite>();
+    Ref<Event> alsoKept = make<Event>("x");
+    std::string leaked = check.leaks();
+    EXPECT_THAT(leaked, HasSubstr("2 objects left alive"));
+    EXPECT_THAT(leaked, HasSubstr("Sprite"));
+    EXPECT_THAT(leaked, HasSubstr("Event"));
+    kept = nullptr;
+    alsoKept = nullptr;
+    EXPECT_EQ(check.leaks(), "");
+}
+
+// Run only by the test below, in a process of its own: a sprite that listens to itself
+// through a closure holding it is a cycle, so it never dies.
+TEST(LiveObjectCheckTest, DISABLED_LeaksASpriteThroughACycle) {
+    Ref<Sprite> s = make<Sprite>();
+    s->addEventListener("x", closure([s](const DynArgs&) { return Dynamic(); }));
+}
+
+TEST(LiveObjectCheckTest, TheTestThatLeaksFailsNamingTheLeakedClass) {
+    std::string cmd = std::filesystem::read_symlink("/proc/self/exe").string() +
+                      " --gtest_also_run_disabled_tests"
+                      " --gtest_filter=LiveObjectCheckTest.DISABLED_LeaksASpriteThroughACycle 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    int status = pclose(p);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << out;
+    EXPECT_THAT(out, HasSubstr("left alive"));
+    EXPECT_THAT(out, HasSubstr("Sprite"));
+    EXPECT_THAT(out, HasSubstr("Closure"));
+    EXPECT_THAT(out, HasSubstr("[  FAILED  ] LiveObjectCheckTest.DISABLED_LeaksASpriteThroughACycle"));
+}
