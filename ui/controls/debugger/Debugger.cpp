@@ -24,6 +24,7 @@
 #include "ui/components/TitleWindow.h"
 #include "ui/components/ToggleButton.h"
 #include "ui/components/Tree.h"
+#include "ui/core/StaticReset.h"
 #include "ui/events/CloseEvent.h"
 #include "ui/events/TreeEvent.h"
 #include "ui/events/UIEvent.h"
@@ -34,6 +35,7 @@
 #include "ui/text/Label.h"
 
 Ref<Debugger> Debugger::_instance;
+UI_STATIC_RESET(Debugger::_instance);
 
 namespace {
 
