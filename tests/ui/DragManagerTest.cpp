@@ -46,8 +46,6 @@ public:
         dragging = false;
     }
 };
-
-const String kRule = "org.zavevuzo.kivUI.managers.IDragManager#";
 }  // namespace
 
 RT_REGISTER_CLASS(RecordingDragManager, "test.drag.RecordingDragManager", Object) {
@@ -56,19 +54,8 @@ RT_REGISTER_CLASS(RecordingDragManager, "test.drag.RecordingDragManager", Object
 
 class DragManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        clearUiTestStage();  // a drag is shown on the framework's stage
-        reset();
-    }
-    void TearDown() override {
-        reset();
-        clearUiTestStage();
-    }
-    static void reset() {
-        DragManager::_impl = nullptr;
-        Injector::get_mapClassDic()->map.remove(kRule);
-        Injector::get_mapValueDic()->map.remove(kRule);
-    }
+    void SetUp() override { clearUiTestStage(); }  // a drag is shown on the framework's stage
+    void TearDown() override { clearUiTestStage(); }
     static RecordingDragManager* mapRecorder() {
         Injector::mapClass(Dynamic(IDragManager::staticClass()), Dynamic(RecordingDragManager::staticClass()));
         return Injector::getInstance(Dynamic(IDragManager::staticClass())).as<RecordingDragManager>();

@@ -25,7 +25,6 @@ protected:
     void SetUp() override {
         clearUiTestStage();
         KitClock::useManual(200000);
-        DragManager::_impl = nullptr;
         stage()->setModifiers({});
         errorListener = closure([this](const DynArgs& a) {
             auto* e = a[0].as<UncaughtErrorEvent>();
@@ -43,7 +42,6 @@ protected:
         for (const String* t : dragTypes()) stage()->removeEventListener(*t, stageWatcher);
         stage()->removeEventListener(UncaughtErrorEvent::UNCAUGHT_ERROR, errorListener);
         stage()->setModifiers({});
-        DragManager::_impl = nullptr;
         KitClock::useSystem();
         clearUiTestStage();
     }

@@ -46,11 +46,7 @@ public:
 class LabelTest : public ::testing::Test {
 protected:
     void SetUp() override { clearUiTestStage(); }
-    void TearDown() override {
-        Label::translator = nullptr;
-        Label::_ajc_defaultColor = 0x7FFFFFFF;
-        clearUiTestStage();
-    }
+    void TearDown() override { clearUiTestStage(); }
 };
 
 TEST_F(LabelTest, NewLabelIsBlackAndItsFieldShowsAtTheFirstLayout) {

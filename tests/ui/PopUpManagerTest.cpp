@@ -41,13 +41,11 @@ class PopUpManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         clearUiTestStage();
-        PopUpManager::_impl = nullptr;
         sm = make<FakeSystemManager>(400, 300);
         sm->install(uiTestStage());
     }
     void TearDown() override {
         sm->uninstall();
-        PopUpManager::_impl = nullptr;
         clearUiTestStage();
     }
     PopUpManagerImpl* impl() { return dynamic_cast<PopUpManagerImpl*>(PopUpManager::get_impl()); }

@@ -80,7 +80,6 @@ protected:
     void SetUp() override {
         clearUiTestStage();
         KitClock::useManual(10000);
-        ToolTipManager::_impl = nullptr;
         manager = dynamic_cast<ToolTipManagerImpl*>(ToolTipManager::get_impl());
         sm = make<FakeSystemManager>(400, 300);
         sm->install(stage());
@@ -89,7 +88,6 @@ protected:
     void TearDown() override {
         pointer(399, 299);
         sm->uninstall();
-        ToolTipManager::_impl = nullptr;
         KitClock::useSystem();
         clearUiTestStage();
     }

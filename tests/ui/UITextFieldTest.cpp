@@ -36,10 +36,7 @@ public:
 class UITextFieldTest : public ::testing::Test {
 protected:
     void SetUp() override { clearUiTestStage(); }
-    void TearDown() override {
-        UITextField::translator = nullptr;
-        clearUiTestStage();
-    }
+    void TearDown() override { clearUiTestStage(); }
 };
 
 TEST_F(UITextFieldTest, PublicOperationsAnnounceAndRawOnesDoNot) {
@@ -133,7 +130,6 @@ TEST_F(UITextFieldTest, TranslatorShowsTranslationAndReturnsTheValue) {
 }
 
 TEST_F(UITextFieldTest, OnlyTheFirstFieldAsksTheInjector) {
-    UITextField::isFirstTextFiled = true;
     auto mapped = make<Upper>();
     Injector::mapValue(Dynamic(ITranslator::staticClass()), Dynamic(mapped));
     auto first = make<UITextField>();

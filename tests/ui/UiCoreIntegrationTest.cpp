@@ -102,8 +102,6 @@ class UiCoreIntegrationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         clearUiTestStage();
-        PopUpManager::_impl = nullptr;
-        ToolTipManager::_impl = nullptr;
         sm = make<SystemManager>();
         stage()->addChild(sm.get());
         a = box(0, 0, 400, 300, 0xCC0000);
@@ -112,11 +110,7 @@ protected:
         sm->addElement(b.get());
         settleLayout();
     }
-    void TearDown() override {
-        clearUiTestStage();
-        PopUpManager::_impl = nullptr;
-        ToolTipManager::_impl = nullptr;
-    }
+    void TearDown() override { clearUiTestStage(); }
     static Stage* stage() { return uiTestStage(); }
     static void frame() { stage()->frame(); }
     PopUpManagerImpl* popUps() { return dynamic_cast<PopUpManagerImpl*>(PopUpManager::get_impl()); }

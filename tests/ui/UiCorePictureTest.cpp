@@ -24,13 +24,11 @@ class UiCorePictureTest : public ::testing::Test {
 protected:
     void SetUp() override {
         clearUiTestStage();
-        PopUpManager::_impl = nullptr;
         stage()->resize(400, 274);
     }
     void TearDown() override {
         clearUiTestStage();
         stage()->resize(400, 300);
-        PopUpManager::_impl = nullptr;
     }
     static Stage* stage() { return uiTestStage(); }
     static void render() { paintUiStage(); }

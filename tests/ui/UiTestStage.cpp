@@ -22,6 +22,7 @@ class FreshFrameworkPerTest : public ::testing::EmptyTestEventListener {
             }
         }
         KivGlobals::reset();
+        expectStaticsAtReset();
     }
 };
 
@@ -30,6 +31,11 @@ class FreshFrameworkPerTest : public ::testing::EmptyTestEventListener {
     return true;
 }();
 }  // namespace
+
+void expectStaticsAtReset() {
+    for (const String& name : KivGlobals::staticsNotAtReset())
+        ADD_FAILURE() << name << " is not back at its reset value: register its reset beside it (UI_STATIC_RESET)";
+}
 
 Stage* uiTestStage() {
     Ref<Stage>& s = testStage();

@@ -1,13 +1,16 @@
 #pragma once
 // One stage per UI test. Before and after every test the framework goes back to "not
-// initialised" (KivGlobals::reset); the first uiTestStage() of a test builds a new stage and
-// initialises the framework on it.
+// initialised" (KivGlobals::reset) and every reflected static is checked back at its reset
+// value; the first uiTestStage() of a test builds a new stage and initialises the framework on it.
 #include "kit/display/Stage.h"
 #include "ui/core/KivGlobals.h"
 #include "ui/core/UIComponent.h"
 #include "ui/managers/LayoutManager.h"
 
 Stage* uiTestStage();
+
+// Fails the running test once for each reflected static not at its reset value, by name.
+void expectStaticsAtReset();
 
 // Runs frames until the layout manager is idle (at most n).
 inline void settleLayout(int n = 10) {
@@ -19,6 +22,5 @@ inline void settleLayout(int n = 10) {
 inline void clearUiTestStage() {
     Stage* s = uiTestStage();
     while (s->get_numChildren() > 0) s->removeChildAt(0);
-    KivGlobals::catchCallLaterExceptions = false;
     settleLayout();
 }

@@ -7,11 +7,13 @@
 #include "compat/avatar/Utf8StringOperation.h"
 #include "ui/core/KivGlobals.h"
 #include "ui/core/SkinPartUtil.h"
+#include "ui/core/StaticReset.h"
 #include "ui/events/UIEvent.h"
 #include "ui/text/TextBase.h"
 #include "ui/text/UITextField.h"
 
 int ComboBox::CUSTOM_SELECTED_ITEM = ListBase::CUSTOM_SELECTED_ITEM;
+UI_STATIC_RESET(ComboBox::CUSTOM_SELECTED_ITEM);
 
 namespace {
 int codePoints(const String& s) { return Utf8StringOperation::stringLength(s); }

@@ -9,10 +9,12 @@
 #include "ui/core/IInvalidating.h"
 #include "ui/core/ISkinnableClient.h"
 #include "ui/core/IVisualElementContainer.h"
+#include "ui/core/StaticReset.h"
 #include "ui/events/RendererExistenceEvent.h"
 #include "ui/layouts/VerticalLayout.h"
 
 String DataGroup::errorStr = "在此组件中不可用，若此组件为容器类，请使用";
+UI_STATIC_RESET(DataGroup::errorStr);
 
 namespace {
 constexpr const char* kDefaultRendererPath = "org.zavevuzo.kivUI.components.supportClasses.ItemRenderer";

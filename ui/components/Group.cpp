@@ -4,10 +4,12 @@
 #include "kit/display/Error.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
+#include "ui/core/StaticReset.h"
 #include "ui/events/ElementExistenceEvent.h"
 #include "ui/layouts/supportClasses/LayoutBase.h"
 
 String Group::errorStr = "在此组件中不可用，若此组件为容器类，请使用";
+UI_STATIC_RESET(Group::errorStr);
 
 namespace {
 Object* objectOf(IVisualElement* element) { return dynamic_cast<Object*>(element); }

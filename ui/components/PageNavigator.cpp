@@ -14,6 +14,7 @@
 #include "ui/core/IViewport.h"
 #include "ui/core/NavigationUnit.h"
 #include "ui/core/SkinPartUtil.h"
+#include "ui/core/StaticReset.h"
 #include "ui/effects/animation/Animation.h"
 #include "ui/effects/animation/MotionPath.h"
 #include "ui/effects/easing/Sine.h"
@@ -22,6 +23,7 @@
 #include "ui/layouts/TileLayout.h"
 
 Ref<Object> PageNavigator::_ajc_sineEaser;
+UI_STATIC_RESET(PageNavigator::_ajc_sineEaser);
 
 namespace {
 const String kLayoutChanged = "layoutChanged";

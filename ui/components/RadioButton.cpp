@@ -1,9 +1,11 @@
 #include "ui/components/RadioButton.h"
 #include "runtime/ClassBuilder.h"
+#include "ui/core/StaticReset.h"
 #include "ui/display/SharedMap.h"
 #include "ui/events/UIEvent.h"
 
 Ref<SharedMap> RadioButton::automaticRadioButtonGroups;
+UI_STATIC_RESET(RadioButton::automaticRadioButtonGroups);
 
 RadioButton::RadioButton() { set_groupName("radioGroup"); }
 

@@ -3,9 +3,11 @@
 #include "runtime/ClassBuilder.h"
 #include "ui/components/RadioButton.h"
 #include "ui/core/IVisualElementContainer.h"
+#include "ui/core/StaticReset.h"
 #include "ui/events/UIEvent.h"
 
 int RadioButtonGroup::_ajc_groupCount = 0;
+UI_STATIC_RESET(RadioButtonGroup::_ajc_groupCount);
 
 namespace {
 const String kNumRadioButtonsChanged = "numRadioButtonsChanged";

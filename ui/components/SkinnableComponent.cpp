@@ -9,11 +9,13 @@
 #include "ui/core/IStateClient.h"
 #include "ui/core/Injector.h"
 #include "ui/core/SkinPartUtil.h"
+#include "ui/core/StaticReset.h"
 #include "ui/core/Theme.h"
 #include "ui/events/SkinPartEvent.h"
 
 Ref<Theme> SkinnableComponent::defaultTheme;
 Ref<Array> SkinnableComponent::_ajc_grayFilters;
+UI_STATIC_RESET(SkinnableComponent::defaultTheme, SkinnableComponent::_ajc_grayFilters);
 
 namespace {
 ISkin* asSkin(const Dynamic& value) { return value.as<ISkin>(); }

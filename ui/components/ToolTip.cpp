@@ -6,6 +6,7 @@
 #include "kit/display/TextFormat.h"
 #include "runtime/Containers.h"
 #include "runtime/ClassBuilder.h"
+#include "ui/core/StaticReset.h"
 #include "ui/text/UITextField.h"
 
 namespace {
@@ -13,6 +14,7 @@ constexpr double kToolTipMargin = 5;
 }
 
 double ToolTip::_ajc_g_maxWidth = NAN;
+UI_STATIC_RESET(ToolTip::_ajc_g_maxWidth);
 
 double ToolTip::get_g_maxWidth() {
     if (std::isnan(_ajc_g_maxWidth)) _ajc_g_maxWidth = 300;

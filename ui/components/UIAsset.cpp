@@ -10,6 +10,7 @@
 #include "ui/core/ILayoutElement.h"
 #include "ui/core/ISkinAdapter.h"
 #include "ui/core/Injector.h"
+#include "ui/core/StaticReset.h"
 #include "ui/display/IBitmapAsset.h"
 #include "ui/display/IInvalidateDisplay.h"
 #include "ui/events/UIEvent.h"
@@ -17,6 +18,7 @@
 Ref<Object> UIAsset::skinAdapter;
 Ref<DefaultSkinAdapter> UIAsset::defaultSkinAdapter;
 String UIAsset::errorStr = "在此组件中不可用，若此组件为容器类，请使用";
+UI_STATIC_RESET(UIAsset::skinAdapter, UIAsset::defaultSkinAdapter, UIAsset::errorStr);
 
 UIAsset::UIAsset() = default;
 

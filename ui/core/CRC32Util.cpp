@@ -1,8 +1,10 @@
 #include "ui/core/CRC32Util.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Crc32Table.h"
+#include "ui/core/StaticReset.h"
 
 Ref<Array> CRC32Util::_ajc_crcTable;
+UI_STATIC_RESET(CRC32Util::_ajc_crcTable);
 
 Ref<Array> CRC32Util::makeCrcTable() { return Crc32Table::makeArray(); }
 

@@ -4,8 +4,10 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 #include "ui/core/KivGlobals.h"
+#include "ui/core/StaticReset.h"
 
 Ref<DelayCall> DelayCall::_instance;
+UI_STATIC_RESET(DelayCall::_instance);
 
 DelayCall* DelayCall::getInstance() {
     if (!_instance) _instance = make<DelayCall>();

@@ -1,9 +1,11 @@
 #include "ui/core/Injector.h"
 #include "kit/display/Error.h"
 #include "runtime/ClassBuilder.h"
+#include "ui/core/StaticReset.h"
 
 Ref<StringMap> Injector::_ajc_mapClassDic;
 Ref<StringMap> Injector::_ajc_mapValueDic;
+UI_STATIC_RESET(Injector::_ajc_mapClassDic, Injector::_ajc_mapValueDic);
 
 Ref<StringMap> Injector::get_mapClassDic() {
     if (!_ajc_mapClassDic) _ajc_mapClassDic = make<StringMap>();

@@ -1,26 +1,14 @@
 #include "ui/core/KivGlobals.h"
+#include <cmath>
 #include "kit/display/Error.h"
 #include "kit/display/KitState.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
-#include "ui/components/RadioButton.h"
-#include "ui/components/SkinnableComponent.h"
-#include "ui/components/supportClasses/DefaultSkinAdapter.h"
-#include "ui/controls/debugger/Debugger.h"
-#include "ui/core/DelayCall.h"
 #include "ui/core/Injector.h"
-#include "ui/effects/animation/Animation.h"
-#include "ui/core/NavigationUnit.h"
-#include "ui/core/Theme.h"
-#include "ui/display/SharedMap.h"
+#include "ui/core/StaticReset.h"
 #include "ui/managers/FocusManager.h"
-#include "ui/managers/DragManager.h"
 #include "ui/managers/LayoutManager.h"
-#include "ui/managers/PopUpManager.h"
-#include "ui/managers/ToolTipManager.h"
-#include "ui/text/Label.h"
-#include "ui/text/UITextField.h"
 
 Ref<Stage> KivGlobals::_stage;
 bool KivGlobals::useUpdateAfterEvent = true;
@@ -29,6 +17,8 @@ Ref<LayoutManager> KivGlobals::layoutManager;
 Ref<Object> KivGlobals::focusManager;
 Ref<VectorObject> KivGlobals::_ajc__systemManagers;
 bool KivGlobals::catchCallLaterExceptions = false;
+UI_STATIC_RESET(KivGlobals::_stage, KivGlobals::useUpdateAfterEvent, KivGlobals::initlized, KivGlobals::layoutManager,
+                KivGlobals::focusManager, KivGlobals::_ajc__systemManagers, KivGlobals::catchCallLaterExceptions);
 
 void KivGlobals::initlize(Stage* stage) {
     KIT_ASSERT_MAIN_THREAD();
@@ -51,50 +41,13 @@ void KivGlobals::initlize(Stage* stage) {
 
 void KivGlobals::reset() {
     KIT_ASSERT_MAIN_THREAD();
+    Ref<Stage> stage = _stage;
+    Ref<LayoutManager> lm = layoutManager;
+    Ref<Object> fm = focusManager;
     // Everything is taken out of the statics before any of it dies, so that destructors and
     // listeners that run meanwhile find the framework already uninitialised.
-    Ref<Stage> stage = std::move(_stage);
-    Ref<LayoutManager> lm = std::move(layoutManager);
-    Ref<Object> fm = std::move(focusManager);
-    Ref<VectorObject> managers = std::move(_ajc__systemManagers);
-    Ref<Object> popUps = std::move(PopUpManager::_impl), toolTips = std::move(ToolTipManager::_impl),
-                drags = std::move(DragManager::_impl);
-    Ref<DelayCall> delayCall = std::move(DelayCall::_instance);
-    Ref<Debugger> debugger = std::move(Debugger::_instance);
-    Ref<StringMap> classRules = std::move(Injector::_ajc_mapClassDic), valueRules = std::move(Injector::_ajc_mapValueDic);
-    Ref<Object> labelTranslator = std::move(Label::translator), fieldTranslator = std::move(UITextField::translator);
-    // The skin adapter and theme found in the injector are kept until the rules go.
-    Ref<Object> skinAdapter = std::move(UIAsset::skinAdapter);
-    Ref<DefaultSkinAdapter> defaultSkinAdapter = std::move(UIAsset::defaultSkinAdapter);
-    Ref<Theme> theme = std::move(SkinnableComponent::defaultTheme);
-    Ref<Array> grayFilters = std::move(SkinnableComponent::_ajc_grayFilters);
-    _stage = nullptr;
-    layoutManager = nullptr;
-    focusManager = nullptr;
-    _ajc__systemManagers = nullptr;
-    PopUpManager::_impl = ToolTipManager::_impl = DragManager::_impl = nullptr;
-    DelayCall::_instance = nullptr;
-    Debugger::_instance = nullptr;
-    Injector::_ajc_mapClassDic = Injector::_ajc_mapValueDic = nullptr;
-    Label::translator = UITextField::translator = nullptr;
-    UIAsset::skinAdapter = nullptr;
-    UIAsset::defaultSkinAdapter = nullptr;
-    SkinnableComponent::defaultTheme = nullptr;
-    SkinnableComponent::_ajc_grayFilters = nullptr;
-    initlized = false;
-    useUpdateAfterEvent = true;
-    catchCallLaterExceptions = false;
-    Label::_ajc_defaultColor = 0x7FFFFFFF;
-    Label::showEmbedFontsOnly = false;
-    Label::isFirstLabel = true;
-    UITextField::isFirstTextFiled = true;
-    for (int* slot : {&NavigationUnit::_ajc_HOME, &NavigationUnit::_ajc_END, &NavigationUnit::_ajc_UP,
-                      &NavigationUnit::_ajc_DOWN, &NavigationUnit::_ajc_LEFT, &NavigationUnit::_ajc_RIGHT,
-                      &NavigationUnit::_ajc_PAGE_UP, &NavigationUnit::_ajc_PAGE_DOWN})
-        *slot = NavigationUnit::NotCopied;
-    // Radio groups by name live for a run; a new run names its groups from 0 again.
-    Ref<SharedMap> radioGroups = std::move(RadioButton::automaticRadioButtonGroups);
-    RadioButtonGroup::_ajc_groupCount = 0;
+    StaticReset::Held held;
+    StaticReset::runAll(held);
 
     // A stage that lives on keeps none of the old managers' listeners.
     if (stage && lm && lm->listenersAttached) {
@@ -104,11 +57,6 @@ void KivGlobals::reset() {
     }
     if (auto* f = dynamic_cast<IFocusManager*>(fm.get())) f->set_stage_(nullptr);
     else if (fm) fm->setField("stage_", Dynamic());
-    // Animations still running belong to the old run; their clock goes with the kit's timers,
-    // so the next run's first animation starts a fresh one.
-    while (Animation::activeCount() > 0)
-        Animation::removeAnimation(Animation::get_activeAnimations()->items[0].as<Animation>());
-    Animation::timer = nullptr;
     KitState::reset();
 }
 
@@ -129,6 +77,36 @@ Object* KivGlobals::get_systemManager() {
         if (d && d->get_stage()) return d;
     }
     return nullptr;
+}
+
+namespace {
+struct Reflected {
+    ClassInfo* owner;
+    const StaticInfo* field;
+    Dynamic start;
+};
+
+// NaN is back at NaN; everything else by the runtime's strict equality.
+bool sameValue(const Dynamic& a, const Dynamic& b) {
+    if (a.isNumber() && b.isNumber() && std::isnan(a.toNumber()) && std::isnan(b.toNumber())) return true;
+    return Dynamic::strictEquals(a, b);
+}
+}  // namespace
+
+std::vector<String> KivGlobals::staticsNotAtReset() {
+    // Settable static fields only: a static property's getter may create what it reads. Never
+    // destroyed: the values may hold objects that must not outlive the registries at exit.
+    static const std::vector<Reflected>* start = [] {
+        auto* out = new std::vector<Reflected>();
+        for (ClassInfo* c : ClassRegistry::all())
+            for (const StaticInfo& s : c->statics())
+                if (s.kind == StaticInfo::Kind::Field && s.setter) out->push_back({c, &s, s.getter()});
+        return out;
+    }();
+    std::vector<String> changed;
+    for (const Reflected& r : *start)
+        if (!sameValue(r.field->getter(), r.start)) changed.push_back(r.owner->path() + "." + r.field->name);
+    return changed;
 }
 
 String KivGlobals::errorStackText(const Dynamic& thrown) {

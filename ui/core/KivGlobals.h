@@ -18,11 +18,14 @@ public:
     // Once per process; later calls change nothing. A null stage is refused with the
     // null-object fault and leaves the framework uninitialised.
     static void initlize(Stage* stage);
-    // Back to "not initialised", with the kit's shared state: the old stage loses the
-    // managers' listeners, the managers, injection rules, deferred calls and the text
-    // classes' one-time settings go; the next component on a stage initialises again.
+    // Back to "not initialised", with the kit's shared state: every static registered with
+    // UI_STATIC_RESET (ui/core/StaticReset.h) goes back to its value at start-up, the old
+    // stage loses the managers' listeners; the next component on a stage initialises again.
     // For tests between cases and for a program that builds a second stage.
     static void reset();
+    // The reflected settable statics of every class that are not at their reset value, as
+    // "dotted.Class.name". The values at the first call are the reset values.
+    static std::vector<String> staticsNotAtReset();
     static Ref<LayoutManager> layoutManager;
     // An IFocusManager object.
     static Ref<Object> focusManager;

@@ -1,6 +1,7 @@
 #include "ui/core/NavigationUnit.h"
 #include "kit/display/Keyboard.h"
 #include "runtime/ClassBuilder.h"
+#include "ui/core/StaticReset.h"
 
 namespace {
 constexpr int NotCopied = NavigationUnit::NotCopied;
@@ -20,6 +21,10 @@ int NavigationUnit::_ajc_HOME = NotCopied, NavigationUnit::_ajc_END = NotCopied,
     NavigationUnit::_ajc_RIGHT = NotCopied, NavigationUnit::_ajc_PAGE_UP = NotCopied,
     NavigationUnit::_ajc_PAGE_DOWN = NotCopied;
 int NavigationUnit::platformReads = 0;
+UI_STATIC_RESET(NavigationUnit::PAGE_LEFT, NavigationUnit::PAGE_RIGHT, NavigationUnit::_ajc_HOME,
+                NavigationUnit::_ajc_END, NavigationUnit::_ajc_UP, NavigationUnit::_ajc_DOWN, NavigationUnit::_ajc_LEFT,
+                NavigationUnit::_ajc_RIGHT, NavigationUnit::_ajc_PAGE_UP, NavigationUnit::_ajc_PAGE_DOWN,
+                NavigationUnit::platformReads);
 
 int NavigationUnit::get_HOME() { return copied(_ajc_HOME, Keyboard::HOME); }
 int NavigationUnit::get_END() { return copied(_ajc_END, Keyboard::END); }

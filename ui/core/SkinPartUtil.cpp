@@ -2,6 +2,7 @@
 #include <unordered_map>
 #include <vector>
 #include "runtime/ClassBuilder.h"
+#include "ui/core/StaticReset.h"
 
 namespace {
 // Filled while classes register, before threads run; read-only afterwards.
@@ -13,6 +14,7 @@ std::unordered_map<const ClassInfo*, std::vector<String>>& declaredParts() {
 
 Ref<StringMap> SkinPartUtil::_ajc_skinPartCache;
 Ref<VectorObject> SkinPartUtil::_ajc_basicTypes;
+UI_STATIC_RESET(SkinPartUtil::_ajc_skinPartCache, SkinPartUtil::_ajc_basicTypes);
 
 Ref<StringMap> SkinPartUtil::get_skinPartCache() {
     if (!_ajc_skinPartCache) _ajc_skinPartCache = make<StringMap>();

@@ -3,8 +3,10 @@
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
+#include "ui/core/StaticReset.h"
 
 Ref<Matrix> Scale9GridBitmap::_ajc_matrix;
+UI_STATIC_RESET(Scale9GridBitmap::_ajc_matrix);
 
 namespace {
 // Rounds half up; NaN stays NaN.

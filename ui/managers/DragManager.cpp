@@ -5,9 +5,11 @@
 #include "runtime/Exception.h"
 #include "ui/core/DragSource.h"
 #include "ui/core/Injector.h"
+#include "ui/core/StaticReset.h"
 #include "ui/managers/impl/DragManagerImpl.h"
 
 Ref<Object> DragManager::_impl;
+UI_STATIC_RESET(DragManager::_impl);
 
 IDragManager* DragManager::get_impl() {
     KIT_ASSERT_MAIN_THREAD();

@@ -4,12 +4,14 @@
 #include "runtime/Exception.h"
 #include "ui/core/InterfaceTable.h"
 #include "ui/core/Injector.h"
+#include "ui/core/StaticReset.h"
 #include "ui/core/UIComponent.h"
 #include "ui/events/PopUpEvent.h"
 #include "ui/managers/ISystemManager.h"
 #include "ui/managers/impl/PopUpManagerImpl.h"
 
 Ref<Object> PopUpManager::_impl;
+UI_STATIC_RESET(PopUpManager::_impl);
 
 namespace {
 

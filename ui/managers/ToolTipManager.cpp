@@ -5,9 +5,11 @@
 #include "runtime/Exception.h"
 #include "ui/core/IToolTip.h"
 #include "ui/core/Injector.h"
+#include "ui/core/StaticReset.h"
 #include "ui/managers/impl/ToolTipManagerImpl.h"
 
 Ref<Object> ToolTipManager::_impl;
+UI_STATIC_RESET(ToolTipManager::_impl);
 
 IToolTipManager* ToolTipManager::get_impl() {
     KIT_ASSERT_MAIN_THREAD();

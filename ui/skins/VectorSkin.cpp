@@ -6,6 +6,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 #include "ui/core/GraphicsUtil.h"
+#include "ui/core/StaticReset.h"
 
 Ref<Matrix> VectorSkin::_ajc_tempMatrix;
 Ref<Array> VectorSkin::_ajc_textOverFilter;
@@ -14,6 +15,9 @@ Ref<Array> VectorSkin::_ajc_bottomLineColors;
 double VectorSkin::_ajc_cornerRadius = NAN;
 Ref<Array> VectorSkin::_ajc_fillColors;
 Ref<Array> VectorSkin::_ajc_themeColors;
+UI_STATIC_RESET(VectorSkin::_ajc_tempMatrix, VectorSkin::_ajc_textOverFilter, VectorSkin::_ajc_borderColors,
+                VectorSkin::_ajc_bottomLineColors, VectorSkin::_ajc_cornerRadius, VectorSkin::_ajc_fillColors,
+                VectorSkin::_ajc_themeColors);
 
 namespace {
 constexpr double kHalfPi = 1.5707963267948966;

@@ -7,11 +7,13 @@
 #include "compat/avatar/Utf8StringOperation.h"
 #include "ui/core/ITranslator.h"
 #include "ui/core/Injector.h"
+#include "ui/core/StaticReset.h"
 
 int Label::_ajc_defaultColor = 0x7FFFFFFF;
 bool Label::showEmbedFontsOnly = false;
 bool Label::isFirstLabel = true;
 Ref<Object> Label::translator;
+UI_STATIC_RESET(Label::_ajc_defaultColor, Label::showEmbedFontsOnly, Label::isFirstLabel, Label::translator);
 
 namespace {
 const char* const kIndicator = "...";

@@ -8,9 +8,11 @@
 #include "compat/avatar/Utf8StringOperation.h"
 #include "ui/core/ITranslator.h"
 #include "ui/core/Injector.h"
+#include "ui/core/StaticReset.h"
 
 bool UITextField::isFirstTextFiled = true;
 Ref<Object> UITextField::translator;
+UI_STATIC_RESET(UITextField::isFirstTextFiled, UITextField::translator);
 
 namespace {
 // Exact comparison of two floats; NaN on either side differs.

@@ -96,7 +96,6 @@ class DropDownTest : public ::testing::Test {
 protected:
     void SetUp() override {
         clearUiTestStage();
-        PopUpManager::_impl = nullptr;
         KitClock::useManual(100000);
         Injector::mapClass(Dynamic(Theme::staticClass()), Dynamic(VectorTheme::staticClass()));
         sm = make<SystemManager>();
@@ -108,7 +107,6 @@ protected:
             Animation::removeAnimation(Animation::get_activeAnimations()->items[0].as<Animation>());
         KitClock::useSystem();
         clearUiTestStage();
-        PopUpManager::_impl = nullptr;
     }
     // A control of class T at (x, y), w × h, in the system manager and validated.
     template <class T>

@@ -19,7 +19,6 @@ class PopUpAnchorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         clearUiTestStage();
-        PopUpManager::_impl = nullptr;
         KitClock::useManual(100000);
         sm = make<SystemManager>();
         stage()->addChild(sm.get());
@@ -49,7 +48,6 @@ protected:
             Animation::removeAnimation(Animation::get_activeAnimations()->items[0].as<Animation>());
         KitClock::useSystem();
         clearUiTestStage();
-        PopUpManager::_impl = nullptr;
     }
     static Stage* stage() { return uiTestStage(); }
     static void frameAfter(double ms) {

@@ -20,14 +20,8 @@ namespace {
 
 class ToolTipTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        clearUiTestStage();
-        ToolTip::_ajc_g_maxWidth = NAN;
-    }
-    void TearDown() override {
-        clearUiTestStage();
-        ToolTip::_ajc_g_maxWidth = NAN;
-    }
+    void SetUp() override { clearUiTestStage(); }
+    void TearDown() override { clearUiTestStage(); }
     static Stage* stage() { return uiTestStage(); }
     // A tip on the stage, validated.
     Ref<ToolTip> shownTip(const Dynamic& data) {
@@ -221,7 +215,6 @@ TEST_F(ToolTipTest, PictureOfA120By30Box) {
 
 TEST_F(ToolTipTest, AHoveredComponentShowsOneThroughTheManager) {
     KitClock::useManual(10000);
-    ToolTipManager::_impl = nullptr;
     auto sm = make<FakeSystemManager>(400, 300);
     sm->install(stage());
     auto target = make<UIComponent>();
@@ -252,7 +245,6 @@ TEST_F(ToolTipTest, AHoveredComponentShowsOneThroughTheManager) {
     stage()->queueMouseMove(399, 299);
     stage()->processInput();
     sm->uninstall();
-    ToolTipManager::_impl = nullptr;
     KitClock::useSystem();
 }
 

@@ -14,7 +14,6 @@ class WindowTest : public ButtonTest {
 protected:
     void SetUp() override {
         ButtonTest::SetUp();
-        PopUpManager::_impl = nullptr;
         sm = make<SystemManager>();
         stage()->addChild(sm.get());
         settleLayout();
@@ -23,7 +22,6 @@ protected:
         while (PopUpManager::get_popUpList()->length() > 0)
             PopUpManager::removePopUp(PopUpManager::get_popUpList()->items[0].as<IVisualElement>());
         ButtonTest::TearDown();
-        PopUpManager::_impl = nullptr;
     }
     // The stage point of a display object's local point.
     static std::pair<double, double> onStage(DisplayObject* d, double x, double y) {

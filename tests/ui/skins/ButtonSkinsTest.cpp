@@ -29,11 +29,7 @@ Extremes extremes(int x0, int y0, int x1, int y1) {
 class ButtonSkinsTest : public ::testing::Test {
 protected:
     void SetUp() override { clearUiTestStage(); }
-    void TearDown() override {
-        clearUiTestStage();
-        VectorSkin::set_cornerRadius(NAN);
-        VectorSkin::set_themeColors(nullptr);
-    }
+    void TearDown() override { clearUiTestStage(); }
     // The skin on the stage at (0, 0), created and laid out, with a label text.
     template <class S>
     Ref<S> show(double w, double h, const String& text = "OK") {

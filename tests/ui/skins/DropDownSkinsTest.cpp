@@ -142,7 +142,6 @@ TEST_F(DropDownSkinsTest, TheFrameOfADropDownWithoutSizeOrCornerIsSafe) {
     auto skin = make<ComboBoxSkin>();
     skin->createPopUp();  // before any layout: no size yet
     ASSERT_TRUE(skin->dropDown);
-    double kept = VectorSkin::get_cornerRadius();
     VectorSkin::set_cornerRadius(0);
     skin->dropDown->set_width(60);
     skin->dropDown->set_height(30);
@@ -157,7 +156,6 @@ TEST_F(DropDownSkinsTest, TheFrameOfADropDownWithoutSizeOrCornerIsSafe) {
     // Square corners: the ring reaches the very corner pixel.
     EXPECT_TRUE(near(pixelAt(stage(), 10, 200), rgb(kRing)));
     EXPECT_TRUE(near(pixelAt(stage(), 11, 201), rgb(0xFFFFFF)));
-    VectorSkin::set_cornerRadius(kept);
 }
 
 }  // namespace

@@ -67,10 +67,7 @@ public:
 class SkinBasesTest : public ::testing::Test {
 protected:
     void SetUp() override { clearUiTestStage(); }
-    void TearDown() override {
-        clearUiTestStage();
-        VectorSkin::set_cornerRadius(NAN);
-    }
+    void TearDown() override { clearUiTestStage(); }
     static Stage* stage() { return uiTestStage(); }
 };
 }  // namespace

@@ -22,10 +22,7 @@ protected:
         // The text area's scroller wears the theme's skin.
         Injector::mapClass(Dynamic(Theme::staticClass()), Dynamic(VectorTheme::staticClass()));
     }
-    void TearDown() override {
-        clearUiTestStage();
-        VectorSkin::set_cornerRadius(NAN);
-    }
+    void TearDown() override { clearUiTestStage(); }
     template <class S>
     Ref<S> show(double w, double h) {
         return showSkin<S>(w, h);

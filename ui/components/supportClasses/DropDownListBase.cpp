@@ -5,9 +5,11 @@
 #include "compat/avatar/SignOperation.h"
 #include "ui/components/IItemRenderer.h"
 #include "ui/core/SkinPartUtil.h"
+#include "ui/core/StaticReset.h"
 #include "ui/events/UIEvent.h"
 
 int DropDownListBase::PAGE_SIZE = 5;
+UI_STATIC_RESET(DropDownListBase::PAGE_SIZE);
 
 DropDownListBase::DropDownListBase() {
     captureItemRenderer = false;

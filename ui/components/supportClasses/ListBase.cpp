@@ -10,12 +10,14 @@
 #include "compat/avatar/Utils.h"
 #include "ui/components/IItemRenderer.h"
 #include "ui/core/IVisualElement.h"
+#include "ui/core/StaticReset.h"
 #include "ui/events/IndexChangeEvent.h"
 #include "ui/events/ListEvent.h"
 #include "ui/events/UIEvent.h"
 #include "ui/layouts/supportClasses/LayoutBase.h"
 
 Ref<DynamicObject> ListBase::_ajc_TYPE_MAP;
+UI_STATIC_RESET(ListBase::_ajc_TYPE_MAP);
 
 ListBase::ListBase() { set_focusEnabled(true); }
 

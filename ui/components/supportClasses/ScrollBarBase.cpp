@@ -14,6 +14,7 @@
 #include "ui/core/KivGlobals.h"
 #include "ui/core/NavigationUnit.h"
 #include "ui/core/SkinPartUtil.h"
+#include "ui/core/StaticReset.h"
 #include "ui/effects/animation/Animation.h"
 #include "ui/effects/animation/MotionPath.h"
 #include "ui/effects/easing/Linear.h"
@@ -24,6 +25,8 @@
 Ref<Object> ScrollBarBase::_ajc_linearEaser;
 Ref<Object> ScrollBarBase::_ajc_easyInLinearEaser;
 Ref<Object> ScrollBarBase::_ajc_deceleratingSineEaser;
+UI_STATIC_RESET(ScrollBarBase::_ajc_linearEaser, ScrollBarBase::_ajc_easyInLinearEaser,
+                ScrollBarBase::_ajc_deceleratingSineEaser);
 
 Ref<Object> ScrollBarBase::get_linearEaser() {
     if (!_ajc_linearEaser) _ajc_linearEaser = make<Linear>(0, 0);

@@ -1,5 +1,4 @@
 #include "ui/controls/debugger/Debugger.h"
-#include <algorithm>
 #include <cmath>
 #include "compat/FastXML.h"
 #include "compat/FastXMLList.h"
@@ -9,9 +8,6 @@
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
-#include "compat/avatar/ObjectOperation.h"
-#include "compat/avatar/Utils.h"
-#include "compat/avatar/XMLOperation.h"
 #include "kit/app/System.h"
 #include "kit/display/Graphics.h"
 #include "kit/display/Point.h"
@@ -24,6 +20,8 @@
 #include "ui/components/TitleWindow.h"
 #include "ui/components/ToggleButton.h"
 #include "ui/components/Tree.h"
+#include "ui/controls/debugger/DebuggerRows.h"
+#include "ui/core/StaticReset.h"
 #include "ui/events/CloseEvent.h"
 #include "ui/events/TreeEvent.h"
 #include "ui/events/UIEvent.h"
@@ -34,6 +32,7 @@
 #include "ui/text/Label.h"
 
 Ref<Debugger> Debugger::_instance;
+UI_STATIC_RESET(Debugger::_instance);
 
 namespace {
 
@@ -46,7 +45,6 @@ const char* const kLayoutProps[] = {
     "parent", "skinName", "skin", "enabled", "initialized", "isPopUp", "mouseEnabled", "mouseChildren",
     "focusEnabled"};
 
-const char* const kOthersKey = "其他属性";
 const char* const kMouseEvents = "鼠标事件";
 
 const String kFullScreen = "fullScreen";
@@ -59,45 +57,6 @@ String escaped(const String& s) {
 }
 
 String numberText(double v) { return Dynamic(v).toString(); }
-
-Ref<FastXML> element(const char* name) { return FastXML::parse(String("<") + name + "/>"); }
-
-Ref<FastXML> itemRow(const String& key) {
-    Ref<FastXML> row = element("item");
-    row->setAttribute("key", Dynamic(key));
-    return row;
-}
-
-String keyOf(FastXML* row) {
-    Dynamic k = row->getAttribute("key");
-    return k.isNull() ? String() : k.toString();
-}
-
-void sortByKey(std::vector<Ref<FastXML>>& rows) {
-    std::stable_sort(rows.begin(), rows.end(), [](const Ref<FastXML>& a, const Ref<FastXML>& b) {
-        return keyOf(a.get()) < keyOf(b.get());
-    });
-}
-
-void appendAll(FastXML* parent, const std::vector<Ref<FastXML>>& rows) {
-    for (const Ref<FastXML>& r : rows) parent->appendChild(Dynamic(r));
-}
-
-String qualifiedName(const Dynamic& value) { return Utils::getQualifiedClassName(value).toString(); }
-
-// Only "children[<digits>]" is a display-child step; other keys starting with "children"
-// are member names.
-bool childStep(const std::u32string& k, int& index) {
-    static const std::u32string prefix = U"children[";
-    if (k.size() < prefix.size() + 2 || k.compare(0, prefix.size(), prefix) != 0 || k.back() != U']') return false;
-    int64_t n = 0;
-    for (size_t i = prefix.size(); i + 1 < k.size(); ++i) {
-        if (k[i] < U'0' || k[i] > U'9') return false;
-        n = std::min<int64_t>(n * 10 + (k[i] - U'0'), INT32_MAX);
-    }
-    index = int(n);
-    return true;
-}
 
 }  // namespace
 
@@ -455,7 +414,7 @@ void Debugger::updateDisplayList(double w, double h) {
     Dynamic self(static_cast<Object*>(target.get()));
     // Names go into HTML: escaped so that "<" or "&" show as themselves.
     String text = "对象:" + escaped(getClassName(self)) + "#" + escaped(target->get_name()) + " : [" +
-                  escaped(qualifiedName(self)) + "]";
+                  escaped(DebuggerRows::qualifiedName(self)) + "]";
     auto line = [&](const char* title, const String& value) {
         if (!value.empty()) text += String("\n") + title + " : <font color='#3ad4ff'><b>" + escaped(value) + "</b></font>";
     };
@@ -519,162 +478,17 @@ void Debugger::changeCurrentTarget() {
 
 // ---- Descriptions ----
 
-bool Debugger::isLayoutProp(const String& name) const {
-    if (!layoutProps) return false;
-    for (const Dynamic& p : layoutProps->items)
-        if (p.isString() && p.asString() == name) return true;
-    return false;
-}
-
-void Debugger::setValue(FastXML* row, const Dynamic& value) {
-    String c = qualifiedName(value);
-    bool basic = false;
-    if (basicTypes)
-        for (const Dynamic& t : basicTypes->items)
-            if (t.isString() && t.asString() == c) basic = true;
-    if (!value.isNull() && !basic) {
-        row->setAttribute("value", Dynamic("[" + c + "]"));
-        row->appendChild(Dynamic(element("child")));
-    } else {
-        row->setAttribute("value", Dynamic(value.toString()));
-    }
-}
-
 Ref<FastXML> Debugger::describe(const Dynamic& target) {
-    Ref<FastXML> result = element("root");
-    String c;
-    bool known = true;
-    try {
-        c = qualifiedName(target);
-    } catch (const std::exception&) {
-        known = false;
-    }
-    // Each row is guarded: a failing read leaves the row with what it had and the walk goes on.
-    auto guarded = [](const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const std::exception&) {
-        }
-    };
-    if (known && c == "Array") {
-        Array* a = target.as<Array>();
-        for (size_t i = 0; a && i < a->items.size(); ++i) {
-            Ref<FastXML> row = itemRow("[" + std::to_string(i) + "]");
-            guarded([&] { setValue(row.get(), a->items[i]); });
-            result->appendChild(Dynamic(row));
-        }
-        return result;
-    }
-    if (known && target.as<DynamicObject>()) {
-        std::vector<Ref<FastXML>> rows;
-        Ref<Array> keys = ObjectOperation::keysOfObject(target);
-        for (const Dynamic& k : keys->items) {
-            Ref<FastXML> row = itemRow(k.toString());
-            guarded([&] { setValue(row.get(), target.asObject()->getField(k.toString())); });
-            rows.push_back(row);
-        }
-        sortByKey(rows);
-        appendAll(result.get(), rows);
-        return result;
-    }
-
-    std::vector<Ref<FastXML>> children, layout, others;
-    Ref<FastXML> parentRow;
-    Ref<FastXML> type = XMLOperation::describeType(target);
-    std::vector<Ref<FastXML>> members;
-    for (const char* kind : {"variable", "accessor"}) {
-        Ref<FastXMLList> list = type->getChildren(kind);
-        for (int i = 0; i < list->length(); ++i) members.push_back(list->get(i));
-    }
-    Object* o = target.asObject();
-    for (const Ref<FastXML>& m : members) {
-        Dynamic access = m->getAttribute("access");
-        if (!access.isNull() && access.toString() == "writeonly") continue;
-        String name = m->getAttribute("name").toString();
-        if (name == "stage") continue;
-        Ref<FastXML> row = itemRow(name);
-        if (name == "parent")
-            parentRow = row;
-        else
-            (isLayoutProp(name) ? layout : others).push_back(row);
-        guarded([&] { setValue(row.get(), o ? o->getField(name) : Dynamic()); });
-    }
-    if (auto* container = dynamic_cast<DisplayObjectContainer*>(o)) {
-        for (int i = 0; i < container->get_numChildren(); ++i) {
-            Ref<FastXML> row = itemRow("children[" + std::to_string(i) + "]");
-            row->appendChild(Dynamic(element("child")));
-            guarded([&] {
-                Dynamic child(static_cast<Object*>(container->getChildAt(i)));
-                row->setAttribute("value", Dynamic("[" + qualifiedName(child) + "]"));
-            });
-            children.push_back(row);
-        }
-    }
-    appendAll(result.get(), children);
-    if (parentRow) result->appendChild(Dynamic(parentRow));
-    sortByKey(layout);
-    sortByKey(others);
-    if (layout.empty()) {
-        layout.swap(others);
-    } else if (!dynamic_cast<DisplayObject*>(o)) {
-        layout.insert(layout.end(), others.begin(), others.end());
-        others.clear();
-    }
-    if (!others.empty()) {
-        Ref<FastXML> group = FastXML::parse(String("<others key=\"") + kOthersKey + "\"/>");
-        appendAll(group.get(), others);
-        result->appendChild(Dynamic(group));
-    }
-    appendAll(result.get(), layout);
-    return result;
+    return DebuggerRows::describe(target, layoutProps.get(), basicTypes.get());
 }
 
-Dynamic Debugger::getTargetByItem(const Dynamic& rowValue) {
-    FastXML* row = rowValue.as<FastXML>();
-    if (!row) return Dynamic();
-    std::vector<String> keys{keyOf(row)};
-    for (Ref<FastXML> p = row->parent(); p && p->parent(); p = p->parent())
-        if (p->localName() != "others") keys.push_back(keyOf(p.get()));
-    try {
-        Dynamic obj(static_cast<Object*>(_currentTarget.get()));
-        while (!keys.empty()) {
-            std::u32string k = CodePoints::decode(keys.back());
-            keys.pop_back();
-            int index = 0;
-            if (childStep(k, index)) {
-                auto* c = dynamic_cast<DisplayObjectContainer*>(obj.asObject());
-                if (!c) throwFault(Fault::NullObjectReference);
-                obj = Dynamic(static_cast<Object*>(c->getChildAt(index)));
-            } else if (k.size() >= 2 && k.front() == U'[' && k.back() == U']') {
-                int i = Utils::parseInt(Dynamic(CodePoints::encode(k.substr(1, k.size() - 2))));
-                Array* a = obj.as<Array>();
-                if (!a || i < 0 || size_t(i) >= a->items.size()) return Dynamic();
-                obj = a->items[size_t(i)];
-            } else {
-                Object* o = obj.asObject();
-                if (!o) throwFault(Fault::NullObjectReference);
-                obj = o->getField(CodePoints::encode(k));
-            }
-        }
-        return obj;
-    } catch (const std::exception&) {
-        return Dynamic();
-    }
+Dynamic Debugger::getTargetByItem(const Dynamic& row) {
+    return DebuggerRows::targetOf(row, _currentTarget.get());
 }
 
-String Debugger::getClassName(const Dynamic& value) {
-    String q = qualifiedName(value);
-    size_t at = q.find("::");
-    return at == String::npos ? q : q.substr(at + 2);
-}
+String Debugger::getClassName(const Dynamic& value) { return DebuggerRows::className(value); }
 
-String Debugger::labelFunc(const Dynamic& rowValue) {
-    FastXML* row = rowValue.as<FastXML>();
-    if (!row) return String();
-    String key = keyOf(row);
-    Dynamic value = row->getAttribute("value");
-    return value.isNull() ? key : key + " : " + value.toString();
-}
+String Debugger::labelFunc(const Dynamic& row) { return DebuggerRows::label(row); }
 
 RT_REGISTER_CLASS(Debugger, "org.zavevuzo.kivUtils.Debugger", Group) {
     b.property("currentTarget", &Debugger::get_currentTarget, &Debugger::set_currentTarget);

@@ -93,7 +93,7 @@ public:
     // Re-targets on the nearest selected row (or enclosing row) that stands for a display object.
     void changeCurrentTarget();
 
-    // ---- Descriptions ----
+    // ---- Descriptions (DebuggerRows) ----
     // One level of target as a "root" element: every row guarded, nested objects left as
     // placeholders to describe when opened.
     Ref<FastXML> describe(const Dynamic& target);
@@ -114,8 +114,4 @@ private:
     // The tree's selected row, or null.
     Ref<FastXML> selectedRow();
     void setStageListeners(bool add);
-    // Fills row's value by the value rule: basic values as text, other objects as
-    // "[class]" with a placeholder to open.
-    void setValue(FastXML* row, const Dynamic& value);
-    bool isLayoutProp(const String& name) const;
 };

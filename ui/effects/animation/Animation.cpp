@@ -8,6 +8,7 @@
 #include "runtime/Exception.h"
 #include "runtime/Trace.h"
 #include "ui/core/KivGlobals.h"
+#include "ui/core/StaticReset.h"
 #include "ui/effects/animation/MotionPath.h"
 #include "ui/effects/easing/IEaser.h"
 #include "ui/effects/easing/Sine.h"
@@ -18,6 +19,17 @@ double Animation::_ajc_TIMER_RESOLUTION = NAN;
 Ref<Timer> Animation::timer;
 Ref<VectorObject> Animation::_ajc_activeAnimations;
 int Animation::_ajc_currentIntervalIndex = INT_MIN;
+UI_STATIC_RESET(Animation::_ajc_defaultEaser, Animation::_ajc_currentTime, Animation::_ajc_TIMER_RESOLUTION,
+                Animation::_ajc_currentIntervalIndex);
+// Animations still running belong to the old run; their clock goes with the kit's timers, so
+// the next run's first animation starts a fresh one.
+UI_STATIC_RESET_BY([](StaticReset::Held& held) {
+    while (Animation::activeCount() > 0)
+        Animation::removeAnimation(Animation::get_activeAnimations()->items[0].as<Animation>());
+    held.keep(Animation::_ajc_activeAnimations);
+    Animation::set_activeAnimations(nullptr);
+    held.keep(std::exchange(Animation::timer, nullptr));
+});
 
 namespace {
 // The active list keeps its order with holes where animations left it, so that adding
