@@ -327,63 +327,6 @@ void Main::setBackUpProgress(double p) {
     });
 }
 
-void Main::setDecodeProgress(double p) {
-    WeakRef<Main> self(this);
-    int percent = truncateToInt(p);
-    int value = 50 + truncateToInt(double(percent * 50) / 100);
-    MainThreadQueue::post([self, value] {
-        if (Ref<Main> m = self.lock()) m->_loadingView->showPercent(PathConst::PATH_DECODE_INDEX, value);
-    });
-}
-
-// ---- Restore path ----
-
-void Main::startDecode() { decodeAndRun(_decodeFilePath); }
-
-void Main::decodeAndRun(const String&) {
-    String runPath = PathConst::RUN_ORVANA_PARENT_FOLD_NAME + "/" + PathConst::RUN_ORVANA_PATH;
-    WeakRef<Main> self(this);
-    String archive = _decodeFilePath;
-    Ref<Future> job = Future::withWork([self, archive]() -> Dynamic {
-        Ref<Main> m = self.lock();
-        if (!m) return Dynamic(false);
-        m->setDecodeProgress(0);
-        return Dynamic(FileHelper::foldDecode(archive, [self](double p) {
-            if (Ref<Main> mm = self.lock()) mm->setDecodeProgress(p);
-        }));
-    });
-    job->onComplete([self](const Dynamic& result) {
-        if (Ref<Main> m = self.lock()) m->onDecodeResult(result.toBool());
-    });
-    job->onError([self](const Dynamic&) {
-        if (Ref<Main> m = self.lock()) m->onDecodeResult(false);
-    });
-}
-
-void Main::onDecodeResult(bool ok) {
-    if (ok) {
-        trace(kMainSource, __LINE__,
-              "decodeAndRun runExe: " + PathConst::RUN_ORVANA_PARENT_FOLD_NAME + "/" + PathConst::RUN_ORVANA_PATH);
-        _launchTimer = make<Timer>(1000, 1);
-        _launchTimer->addEventListener(TimerEvent::TIMER, bindMethod(this, &Main::onLaunchTimer));
-        _launchTimer->start();
-    } else {
-        showErrorView(_decodeErrorView.get());
-    }
-    trace(kMainSource, __LINE__, "end decodeAndRun");
-}
-
-void Main::onLaunchTimer(Event*) {
-    moverORIDI();
-    FileHelper::runExe(PathConst::RUN_ORVANA_PARENT_FOLD_NAME + "/" + PathConst::RUN_ORVANA_PATH);
-    endProcess(0);
-}
-
-void Main::restartDecode() {
-    hideErrorView(_decodeErrorView.get());
-    decodeAndRun(_decodeFilePath);
-}
-
 // ---- Update path ----
 
 void Main::startCheckVersion() {
@@ -532,8 +475,6 @@ bool Main::restart() {
     moverORIDI();
     return FileHelper::runExe(PathConst::RUN_ORVANA_PARENT_PATH + PathConst::RUN_ORVANA_PATH);
 }
-
-void Main::decodeError() { showErrorView(_decodeErrorView.get()); }
 
 String Main::deleteCmdContent() {
     return "@echo off\r\n set delFilePath=%~dp0\r\n set delFileName=" + OLD_UPDATE_EXE_NAME +
