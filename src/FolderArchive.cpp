@@ -169,17 +169,9 @@ public:
     RestoredFile& operator=(const RestoredFile&) = delete;
 
     void write(const uint8_t* data, size_t size) {
-        while (_fd >= 0 && _ok && size > 0) {
-            ssize_t w = ::write(_fd, data, std::min(size, StagedFile::kPiece));
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) {
-                _ok = false;
-                break;
-            }
-            data += w;
-            size -= size_t(w);
-            _written += uint64_t(w);
-        }
+        if (_fd < 0 || !_ok) return;
+        _ok = StagedFile::writeFully(_fd, data, size);
+        if (_ok) _written += size;
     }
 
     bool commit() {

@@ -35,17 +35,19 @@ StagedFile::~StagedFile() {
     if (_created && !_committed) ::unlinkat(_dir, _temp.c_str(), 0);
 }
 
-void StagedFile::write(const uint8_t* data, size_t size) {
-    while (_fd >= 0 && _ok && size > 0) {
-        ssize_t w = ::write(_fd, data, std::min(size, kPiece));
+bool StagedFile::writeFully(int fd, const uint8_t* data, size_t size) {
+    while (size > 0) {
+        ssize_t w = ::write(fd, data, std::min(size, kPiece));
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            _ok = false;
-            break;
-        }
+        if (w <= 0) return false;
         data += w;
         size -= size_t(w);
     }
+    return true;
+}
+
+void StagedFile::write(const uint8_t* data, size_t size) {
+    if (_fd >= 0 && _ok) _ok = writeFully(_fd, data, size);
 }
 
 bool StagedFile::commit(bool durable) {

@@ -25,6 +25,9 @@ public:
     StagedFile& operator=(const StagedFile&) = delete;
 
     void write(const uint8_t* data, size_t size);
+    // Writes all of data to fd in pieces of kPiece, again after an interrupt; false on an
+    // error or a full disk.
+    static bool writeFully(int fd, const uint8_t* data, size_t size);
     // durable: the content reaches the disk before the rename, and the rename after it.
     bool commit(bool durable);
 
