@@ -18,13 +18,18 @@
 #include "kit/display/TimerQueue.h"
 #include "runtime/Function.h"
 
-// Counts allocations for the idle-frame test; the array and nothrow forms route through
-// these by default.
+// Counts allocations for the idle-frame test; the array forms route through these by
+// default. The nothrow form is replaced too: under AddressSanitizer it would otherwise come
+// from the sanitizer and be freed here (std::stable_sort's buffer, for one).
 static std::atomic<long> g_allocations{0};
 [[gnu::noinline]] void* operator new(std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
+}
+[[gnu::noinline]] void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
 }
 [[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
