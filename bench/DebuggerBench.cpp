@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 #include "compat/FastXML.h"
 #include "compat/FastXMLList.h"
-#include "kit/display/KeyboardEvent.h"
+#include "kit/events/KeyboardEvent.h"
 #include "kit/display/Stage.h"
 #include "runtime/ClassInfo.h"
 #include "ui/components/Button.h"

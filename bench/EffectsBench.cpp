@@ -3,7 +3,7 @@
 // one frame followed by the tick in which they all end.
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include "kit/display/KitClock.h"
+#include "kit/utils/KitClock.h"
 #include "kit/display/Sprite.h"
 #include "kit/display/Stage.h"
 #include "runtime/ClassInfo.h"

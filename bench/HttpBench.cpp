@@ -20,9 +20,9 @@
 
 #include "kit/app/HTTPRequest.h"
 #include "kit/app/TransferEngine.h"
-#include "kit/display/ByteArray.h"
-#include "kit/display/URLLoader.h"
-#include "kit/display/URLRequest.h"
+#include "kit/utils/ByteArray.h"
+#include "kit/net/URLLoader.h"
+#include "kit/net/URLRequest.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include "kit/app/Application.h"
 #include "kit/app/Window.h"
-#include "kit/display/TimerQueue.h"
+#include "kit/utils/TimerQueue.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
 

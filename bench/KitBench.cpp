@@ -5,10 +5,10 @@
 #include <cstring>
 #include <random>
 #include "kit/app/Application.h"
-#include "kit/display/KitClock.h"
+#include "kit/utils/KitClock.h"
 #include "kit/display/Sprite.h"
 #include "kit/display/Stage.h"
-#include "kit/display/TimerQueue.h"
+#include "kit/utils/TimerQueue.h"
 #include "runtime/ClassInfo.h"
 
 namespace {

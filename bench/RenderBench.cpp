@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 #include "kit/display/Shape.h"
 #include "kit/display/Stage.h"
-#include "kit/display/TextField.h"
+#include "kit/text/TextField.h"
 #include "runtime/ClassInfo.h"
 
 namespace {

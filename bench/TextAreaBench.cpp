@@ -18,9 +18,9 @@
 #include <functional>
 #include <vector>
 #include "kit/display/DisplayRenderer.h"
-#include "kit/display/Font.h"
+#include "kit/text/Font.h"
 #include "kit/display/Stage.h"
-#include "kit/display/TextField.h"
+#include "kit/text/TextField.h"
 #include "runtime/ClassInfo.h"
 #include "platform/SystemFonts.h"
 #include "compat/avatar/Utf8StringOperation.h"

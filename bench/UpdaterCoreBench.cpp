@@ -39,8 +39,8 @@
 
 #include "bench/support/BenchData.h"
 #include "kit/app/TransferEngine.h"
-#include "kit/display/KitClock.h"
-#include "kit/display/MainThreadQueue.h"
+#include "kit/utils/KitClock.h"
+#include "kit/utils/MainThreadQueue.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
 #include "src/FileHelper.h"

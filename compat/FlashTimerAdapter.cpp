@@ -1,7 +1,7 @@
 #include "compat/FlashTimerAdapter.h"
 #include <algorithm>
-#include "kit/display/Timer.h"
-#include "kit/display/TimerEvent.h"
+#include "kit/utils/Timer.h"
+#include "kit/events/TimerEvent.h"
 #include "runtime/ClassBuilder.h"
 
 Ref<Array> FlashTimerAdapter::timers = make<Array>();

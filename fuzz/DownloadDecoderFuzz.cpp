@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "FuzzSupport.h"
-#include "kit/display/ByteArray.h"
+#include "kit/utils/ByteArray.h"
 #include "runtime/Exception.h"
 #include "src/DownloadDecoder.h"
 #include "src/FileHelper.h"

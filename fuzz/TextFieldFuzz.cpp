@@ -3,8 +3,8 @@
 // again: equal). Run with G_DEBUG=fatal-warnings to make the text engine's warnings
 // findings too.
 #include "FuzzSupport.h"
-#include "kit/display/CodePoints.h"
-#include "kit/display/TextField.h"
+#include "kit/text/CodePoints.h"
+#include "kit/text/TextField.h"
 
 // Fontconfig, under the text engine, keeps what it read until the process ends and never
 // hands it back: not the field's leak.

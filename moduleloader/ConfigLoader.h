@@ -5,7 +5,7 @@
 // stays null then).
 #include "compat/FastXML.h"
 #include "compat/FastXMLList.h"
-#include "kit/display/EventDispatcher.h"
+#include "kit/events/EventDispatcher.h"
 #include "moduleloader/ConfigData.h"
 
 class ConfigLoader : public EventDispatcher {

@@ -1,7 +1,7 @@
 #pragma once
 // Type names for the outcome of loading the plugin configuration. Nothing in the loader
 // dispatches them; they are kept for hosts that name them. Never bubbles.
-#include "kit/display/Event.h"
+#include "kit/events/Event.h"
 
 class ConfigLoaderEvent : public Event {
     RT_CLASS(ConfigLoaderEvent)

@@ -4,7 +4,7 @@
 // and behaviour, except that createFile writes no traces, clearFold always keeps the folder
 // and runExe answers true for a missing file. The C++ name differs from the updater's
 // FileHelper, which shares the program.
-#include "kit/display/ByteArray.h"
+#include "kit/utils/ByteArray.h"
 #include "runtime/Containers.h"
 
 class LoaderFileHelper : public Object {

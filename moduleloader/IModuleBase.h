@@ -8,7 +8,7 @@
 #include "kit/display/DisplayObject.h"
 #include "runtime/ClassInfo.h"
 #include "ui/core/InterfaceTable.h"
-#include "kit/display/EventDispatcher.h"
+#include "kit/events/EventDispatcher.h"
 
 // Declared once: the pure virtuals and the by-name table, in this order.
 #define MODULE_BASE_MEMBERS(X)                         \

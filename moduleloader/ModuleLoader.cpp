@@ -3,14 +3,14 @@
 #include <functional>
 #include <set>
 
-#include "kit/display/ByteArray.h"
+#include "kit/utils/ByteArray.h"
 #include "kit/display/Error.h"
-#include "kit/display/IOErrorEvent.h"
-#include "kit/display/SecurityErrorEvent.h"
-#include "kit/display/TimerQueue.h"
-#include "kit/display/URLLoader.h"
-#include "kit/display/URLLoaderDataFormat.h"
-#include "kit/display/URLRequest.h"
+#include "kit/events/IOErrorEvent.h"
+#include "kit/events/SecurityErrorEvent.h"
+#include "kit/utils/TimerQueue.h"
+#include "kit/net/URLLoader.h"
+#include "kit/net/URLLoaderDataFormat.h"
+#include "kit/net/URLRequest.h"
 #include "moduleloader/DebugUtil.h"
 #include "moduleloader/IModuleBase.h"
 #include "moduleloader/ModuleLoaderManager.h"

@@ -8,8 +8,8 @@
 #include <vector>
 #include "compat/FastXML.h"
 #include "compat/FastXMLList.h"
-#include "kit/display/ErrorEvent.h"
-#include "kit/display/EventDispatcher.h"
+#include "kit/events/ErrorEvent.h"
+#include "kit/events/EventDispatcher.h"
 
 class URLLoader;
 

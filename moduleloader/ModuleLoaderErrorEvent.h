@@ -2,7 +2,7 @@
 // The failure of one plugin: the kit's error event (text, errorID) with the plugin's name.
 // Never bubbles.
 #include <optional>
-#include "kit/display/ErrorEvent.h"
+#include "kit/events/ErrorEvent.h"
 
 class ModuleLoaderErrorEvent : public ErrorEvent {
     RT_CLASS(ModuleLoaderErrorEvent)

@@ -5,7 +5,7 @@
 #include <optional>
 #include "compat/FastXML.h"
 #include "compat/FastXMLList.h"
-#include "kit/display/Event.h"
+#include "kit/events/Event.h"
 
 class ModuleLoaderEvent : public Event {
     RT_CLASS(ModuleLoaderEvent)

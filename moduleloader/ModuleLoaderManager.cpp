@@ -1,9 +1,9 @@
 #include "moduleloader/ModuleLoaderManager.h"
 
 #include "kit/display/Error.h"
-#include "kit/display/ErrorEvent.h"
-#include "kit/display/IOErrorEvent.h"
-#include "kit/display/TimerQueue.h"
+#include "kit/events/ErrorEvent.h"
+#include "kit/events/IOErrorEvent.h"
+#include "kit/utils/TimerQueue.h"
 #include "moduleloader/ConfigLoader.h"
 #include "moduleloader/DebugUtil.h"
 #include "moduleloader/Flashvars.h"

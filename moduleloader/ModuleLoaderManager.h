@@ -7,7 +7,7 @@
 // "moduleBatchLoaderComplete".
 #include <optional>
 #include "kit/display/DisplayObject.h"
-#include "kit/display/EventDispatcher.h"
+#include "kit/events/EventDispatcher.h"
 #include "kit/display/Stage.h"
 #include "moduleloader/ConfigData.h"
 #include "moduleloader/ModuleLoader.h"

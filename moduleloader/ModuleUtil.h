@@ -4,7 +4,7 @@
 // domain. Statics only.
 #include "compat/FastXML.h"
 #include "compat/FastXMLList.h"
-#include "kit/display/ByteArray.h"
+#include "kit/utils/ByteArray.h"
 
 class ModuleUtil : public Object {
     RT_CLASS(ModuleUtil)

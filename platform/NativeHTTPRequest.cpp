@@ -14,8 +14,8 @@
 
 #include "kit/app/HTTPPromise.h"
 #include "kit/app/TransferEngine.h"
-#include "kit/display/ByteArray.h"
-#include "kit/display/CodePoints.h"
+#include "kit/utils/ByteArray.h"
+#include "kit/text/CodePoints.h"
 #include "runtime/Exception.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Trace.h"

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "kit/app/System.h"
-#include "kit/display/URLRequest.h"
+#include "kit/net/URLRequest.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 #include "runtime/FileSystem.h"

@@ -7,8 +7,8 @@
 // of their own); a face whose Windows file is not there resolves through fontconfig to
 // an installed font of the same kind (a CJK face for the Chinese names), so that
 // "微软雅黑" and "宋体" draw Chinese with a real CJK face. Main thread only.
-#include "kit/display/Font.h"
-#include "kit/display/TextFormat.h"
+#include "kit/text/Font.h"
+#include "kit/text/TextFormat.h"
 
 class SystemFonts {
 public:

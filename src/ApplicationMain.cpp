@@ -2,7 +2,7 @@
 #include "kit/app/Application.h"
 #include "kit/app/Assets.h"
 #include "kit/app/Preloader.h"
-#include "kit/display/FullScreenEvent.h"
+#include "kit/events/FullScreenEvent.h"
 #include "kit/display/MovieClip.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "kit/app/Future.h"
-#include "kit/display/IOErrorEvent.h"
-#include "kit/display/URLRequest.h"
+#include "kit/events/IOErrorEvent.h"
+#include "kit/net/URLRequest.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"

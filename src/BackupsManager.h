@@ -4,8 +4,8 @@
 // "ver". Reports through three callbacks: exactly one of success and failure per start
 // (on the main thread), and progress values ⌊(i+1)×48/n⌋, 49, 50 on the worker thread.
 #include <atomic>
-#include "kit/display/EventDispatcher.h"
-#include "kit/display/URLLoader.h"
+#include "kit/events/EventDispatcher.h"
+#include "kit/net/URLLoader.h"
 
 class BackupsManager : public EventDispatcher {
     RT_CLASS(BackupsManager)

@@ -4,8 +4,8 @@
 // anywhere reaches the simple button and bubbles here as "click".
 #include "kit/display/SimpleButton.h"
 #include "kit/display/Sprite.h"
-#include "kit/display/TextField.h"
-#include "kit/display/TextFormat.h"
+#include "kit/text/TextField.h"
+#include "kit/text/TextFormat.h"
 
 class ButtonWithLable : public Sprite {
     RT_CLASS(ButtonWithLable)

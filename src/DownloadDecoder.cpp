@@ -9,7 +9,7 @@
 #include <cstring>
 #include <new>
 
-#include "kit/display/ByteArray.h"
+#include "kit/utils/ByteArray.h"
 #include "kit/display/Error.h"
 #include "runtime/Deflate.h"
 #include "runtime/Exception.h"

@@ -4,7 +4,7 @@
 // answer false; they are called from the main thread and from worker jobs at once, and
 // keep no state between calls.
 #include <functional>
-#include "kit/display/ByteArray.h"
+#include "kit/utils/ByteArray.h"
 #include "runtime/Containers.h"
 #include "runtime/Function.h"
 

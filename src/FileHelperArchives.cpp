@@ -1,6 +1,6 @@
 // FileHelper's archives: files and folders compressed and decoded, and the folder backup
 // behind foldCompress and foldDecode.
-#include "kit/display/ByteArray.h"
+#include "kit/utils/ByteArray.h"
 #include "runtime/Exception.h"
 #include "runtime/FileSystem.h"
 #include "runtime/Trace.h"

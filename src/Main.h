@@ -7,10 +7,10 @@
 // the process goes through endProcess(0), a run refused because another one holds the
 // client folder through endProcess(EXIT_REFUSED).
 #include <functional>
-#include "kit/display/Event.h"
+#include "kit/events/Event.h"
 #include "kit/display/Sprite.h"
-#include "kit/display/Timer.h"
-#include "kit/display/URLLoader.h"
+#include "kit/utils/Timer.h"
+#include "kit/net/URLLoader.h"
 #include "runtime/Containers.h"
 #include "src/BackupsManager.h"
 #include "src/ErrorView.h"

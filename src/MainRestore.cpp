@@ -1,8 +1,8 @@
 // The restore path of the flow controller: the client folder restored from its backup
 // archive on a worker, then the client started; its progress and its error view.
 #include "kit/app/Future.h"
-#include "kit/display/MainThreadQueue.h"
-#include "kit/display/TimerEvent.h"
+#include "kit/utils/MainThreadQueue.h"
+#include "kit/events/TimerEvent.h"
 #include "runtime/Bind.h"
 #include "runtime/Trace.h"
 #include "src/FileHelper.h"

@@ -7,9 +7,9 @@
 #include <map>
 #include <set>
 
-#include "kit/display/IOErrorEvent.h"
-#include "kit/display/MainThreadQueue.h"
-#include "kit/display/ProgressEvent.h"
+#include "kit/events/IOErrorEvent.h"
+#include "kit/utils/MainThreadQueue.h"
+#include "kit/events/ProgressEvent.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"

@@ -3,7 +3,7 @@
 // progress summed, and exactly one outcome per run once every entry has settled:
 // "complete" when all completed, "ioError" when any failed. On request it then swaps every
 // file, and the staged file list, into place as one transaction (SwapJournal).
-#include "kit/display/EventDispatcher.h"
+#include "kit/events/EventDispatcher.h"
 #include "runtime/Containers.h"
 #include "src/Updater.h"
 

@@ -4,7 +4,7 @@
 #include "kit/app/Application.h"
 #include "kit/display/Bitmap.h"
 #include "kit/display/Loader.h"
-#include "kit/display/Rectangle.h"
+#include "kit/geom/Rectangle.h"
 #include "kit/display/Shape.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"

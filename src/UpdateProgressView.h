@@ -5,7 +5,7 @@
 // "确 定" runs the caller's listener.
 #include "kit/display/SimpleButton.h"
 #include "kit/display/Sprite.h"
-#include "kit/display/TextField.h"
+#include "kit/text/TextField.h"
 #include "ui/display/Scale9GridBitmap.h"
 
 class UpdateProgressView : public Sprite {

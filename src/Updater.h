@@ -6,9 +6,9 @@
 //
 // The statics offer the same staging, swapping and rollback steps for any path.
 #include <memory>
-#include "kit/display/ByteArray.h"
-#include "kit/display/EventDispatcher.h"
-#include "kit/display/URLLoader.h"
+#include "kit/utils/ByteArray.h"
+#include "kit/events/EventDispatcher.h"
+#include "kit/net/URLLoader.h"
 #include "compat/FastXML.h"
 #include "compat/FastXMLList.h"
 

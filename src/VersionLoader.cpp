@@ -1,7 +1,7 @@
 #include "src/VersionLoader.h"
 
-#include "kit/display/IOErrorEvent.h"
-#include "kit/display/URLRequest.h"
+#include "kit/events/IOErrorEvent.h"
+#include "kit/net/URLRequest.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Clock.h"

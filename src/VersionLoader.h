@@ -5,8 +5,8 @@
 // the installed entry it replaces (or null). One "complete" or one "ioError" per run.
 #include <algorithm>
 #include <cstdint>
-#include "kit/display/EventDispatcher.h"
-#include "kit/display/URLLoader.h"
+#include "kit/events/EventDispatcher.h"
+#include "kit/net/URLLoader.h"
 #include "runtime/Containers.h"
 #include "compat/FastXML.h"
 #include "compat/FastXMLList.h"

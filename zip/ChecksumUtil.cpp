@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "kit/display/ByteArray.h"
+#include "kit/utils/ByteArray.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Crc32Table.h"
 #include "runtime/Deflate.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "kit/display/Error.h"
-#include "kit/display/IDataInput.h"
-#include "kit/display/IDataOutput.h"
-#include "kit/display/URLRequest.h"
-#include "kit/display/URLStream.h"
+#include "kit/utils/IDataInput.h"
+#include "kit/utils/IDataOutput.h"
+#include "kit/net/URLRequest.h"
+#include "kit/net/URLStream.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"

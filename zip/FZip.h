@@ -4,8 +4,8 @@
 // central directory and the end record.
 #include <cstdint>
 #include <vector>
-#include "kit/display/ByteArray.h"
-#include "kit/display/EventDispatcher.h"
+#include "kit/utils/ByteArray.h"
+#include "kit/events/EventDispatcher.h"
 #include "runtime/Containers.h"
 #include "zip/FZipFile.h"
 

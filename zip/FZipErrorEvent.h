@@ -1,6 +1,6 @@
 #pragma once
 // Reading an archive failed; carries what went wrong ("EOF" for input that ended early).
-#include "kit/display/Event.h"
+#include "kit/events/Event.h"
 
 class FZipErrorEvent : public Event {
     RT_CLASS(FZipErrorEvent)

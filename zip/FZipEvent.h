@@ -1,6 +1,6 @@
 #pragma once
 // An archive has read one entry completely; carries that entry.
-#include "kit/display/Event.h"
+#include "kit/events/Event.h"
 #include "zip/FZipFile.h"
 
 class FZipEvent : public Event {

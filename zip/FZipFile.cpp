@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "kit/display/Error.h"
-#include "kit/display/IDataInput.h"
-#include "kit/display/IDataOutput.h"
+#include "kit/utils/IDataInput.h"
+#include "kit/utils/IDataOutput.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 #include "zip/ChecksumUtil.h"

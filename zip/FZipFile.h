@@ -3,7 +3,7 @@
 // content. Content stays raw-deflated until asked for; it is checked against the recorded
 // CRC-32 and size when it is first handed out.
 #include <cstdint>
-#include "kit/display/ByteArray.h"
+#include "kit/utils/ByteArray.h"
 #include "runtime/Containers.h"
 #include "runtime/Date.h"
 

@@ -6,7 +6,7 @@
 // entry. Main thread only.
 #include "kit/display/BitmapData.h"
 #include "kit/display/DisplayObject.h"
-#include "kit/display/EventDispatcher.h"
+#include "kit/events/EventDispatcher.h"
 #include "kit/display/Loader.h"
 #include "runtime/Containers.h"
 #include "runtime/RegExp.h"

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "kit/display/Error.h"
-#include "kit/display/IDataOutput.h"
+#include "kit/utils/IDataOutput.h"
 #include "runtime/Deflate.h"
 #include "zip/FZip.h"
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 #include "kit/display/BitmapData.h"
-#include "kit/display/ByteArray.h"
-#include "kit/display/Rectangle.h"
+#include "kit/utils/ByteArray.h"
+#include "kit/geom/Rectangle.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 #include "runtime/OpenFields.h"

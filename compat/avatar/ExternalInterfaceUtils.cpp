@@ -1,7 +1,7 @@
 #include "compat/avatar/ExternalInterfaceUtils.h"
 
-#include "kit/display/URLLoader.h"
-#include "kit/display/URLRequest.h"
+#include "kit/net/URLLoader.h"
+#include "kit/net/URLRequest.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Containers.h"

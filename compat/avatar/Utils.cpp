@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 #include "kit/display/Error.h"
-#include "kit/display/TextFieldAutoSize.h"
-#include "kit/display/TextFormatAlign.h"
+#include "kit/text/TextFieldAutoSize.h"
+#include "kit/text/TextFormatAlign.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 #include "runtime/RegExp.h"

@@ -1,9 +1,9 @@
 #include "kit/app/Application.h"
 #include <algorithm>
 #include "kit/app/TransferEngine.h"
-#include "kit/display/KitClock.h"
-#include "kit/display/MainThreadQueue.h"
-#include "kit/display/TimerQueue.h"
+#include "kit/utils/KitClock.h"
+#include "kit/utils/MainThreadQueue.h"
+#include "kit/utils/TimerQueue.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Trace.h"
 

@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "kit/display/ByteArray.h"
-#include "kit/display/CodePoints.h"
+#include "kit/utils/ByteArray.h"
+#include "kit/text/CodePoints.h"
 #include "kit/display/Error.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"

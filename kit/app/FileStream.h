@@ -3,8 +3,8 @@
 // so that large data (an archive) moves through a small buffer instead of memory.
 #include <cstdint>
 #include <vector>
-#include "kit/display/IDataInput.h"
-#include "kit/display/IDataOutput.h"
+#include "kit/utils/IDataInput.h"
+#include "kit/utils/IDataOutput.h"
 
 class FileStream : public Object, public IDataInput, public IDataOutput {
     RT_CLASS(FileStream)

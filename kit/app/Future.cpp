@@ -1,7 +1,7 @@
 #include "kit/app/Future.h"
 #include "kit/app/WorkerPool.h"
 #include "kit/display/Error.h"
-#include "kit/display/MainThreadQueue.h"
+#include "kit/utils/MainThreadQueue.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 

@@ -1,7 +1,7 @@
 #include "kit/app/Preloader.h"
 #include "kit/app/Assets.h"
 #include "kit/display/Error.h"
-#include "kit/display/MainThreadQueue.h"
+#include "kit/utils/MainThreadQueue.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 #include "runtime/Trace.h"

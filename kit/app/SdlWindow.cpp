@@ -9,11 +9,11 @@
 #include "kit/app/Window.h"
 #include "kit/app/X11Server.h"
 #include "kit/app/X11WindowTitle.h"
-#include "kit/display/KitClock.h"
-#include "kit/display/Keyboard.h"
-#include "kit/display/MainThreadQueue.h"
+#include "kit/utils/KitClock.h"
+#include "kit/ui/Keyboard.h"
+#include "kit/utils/MainThreadQueue.h"
 #include "kit/display/Stage.h"
-#include "kit/display/TextField.h"
+#include "kit/text/TextField.h"
 #include "runtime/Trace.h"
 
 namespace {

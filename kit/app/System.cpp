@@ -7,7 +7,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Process.h"
 #include "runtime/Trace.h"
-#include "kit/display/TextField.h"
+#include "kit/text/TextField.h"
 
 void System::exit(int code) {
     std::cout.flush();

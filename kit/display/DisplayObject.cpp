@@ -1,6 +1,6 @@
 #include "kit/display/DisplayObject.h"
 #include <cmath>
-#include "kit/display/BroadcastList.h"
+#include "kit/events/BroadcastList.h"
 #include "kit/display/DisplayObjectContainer.h"
 #include "kit/display/Stage.h"
 #include "runtime/ClassBuilder.h"

@@ -1,9 +1,9 @@
 #pragma once
 // Base of everything on the display list: placement, scaling, alpha, visibility,
 // clipping, bounds, coordinate conversion and the capture/target/bubble event flow.
-#include "kit/display/EventDispatcher.h"
-#include "kit/display/Rectangle.h"
-#include "kit/display/Transform2D.h"
+#include "kit/events/EventDispatcher.h"
+#include "kit/geom/Rectangle.h"
+#include "kit/geom/Transform2D.h"
 
 class DisplayObjectContainer;
 class InteractiveObject;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include "kit/display/Bitmap.h"
 #include "kit/display/BitmapData.h"
-#include "kit/display/BitmapFilter.h"
+#include "kit/filters/BitmapFilter.h"
 #include "kit/display/DisplayObjectContainer.h"
 #include "kit/display/GraphicsPicture.h"
 #include "kit/display/GraphicsRenderer.h"
@@ -14,7 +14,7 @@
 #include "kit/display/SimpleButton.h"
 #include "kit/display/Sprite.h"
 #include "kit/display/Stage.h"
-#include "kit/display/TextField.h"
+#include "kit/text/TextField.h"
 #include "runtime/Containers.h"
 
 namespace {

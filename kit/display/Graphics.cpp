@@ -4,7 +4,7 @@
 #include "kit/display/DisplayObject.h"
 #include "kit/display/GraphicsPicture.h"
 #include "kit/display/GraphicsRenderer.h"
-#include "kit/display/Matrix.h"
+#include "kit/geom/Matrix.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Containers.h"
 

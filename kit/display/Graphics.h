@@ -7,7 +7,7 @@
 #include <cmath>
 #include <memory>
 #include "kit/display/GraphicsCommand.h"
-#include "kit/display/Transform2D.h"
+#include "kit/geom/Transform2D.h"
 #include "runtime/Dynamic.h"
 
 class Array;

@@ -231,9 +231,9 @@ cairo_pattern_t* makePattern(const GraphicsFill& f, double alpha) {
     return p;
 }
 
-class Painter : public Walker {
+class CommandPainter : public Walker {
 public:
-    Painter(const GraphicsCommandList& l, cairo_t* cr, double alpha) : Walker(l), _cr(cr), _alpha(alpha) {}
+    CommandPainter(const GraphicsCommandList& l, cairo_t* cr, double alpha) : Walker(l), _cr(cr), _alpha(alpha) {}
 
 protected:
     void fillPath(const Path& p, const GraphicsFill& f) override {
@@ -356,7 +356,7 @@ private:
 void GraphicsRenderer::render(cairo_t* cr, const GraphicsCommandList& list, double alpha) {
     if (list.empty() || !(alpha > 0)) return;
     cairo_save(cr);
-    Painter(list, cr, std::min(alpha, 1.0)).run();
+    CommandPainter(list, cr, std::min(alpha, 1.0)).run();
     cairo_restore(cr);
 }
 

@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <thread>
 #include "kit/app/TransferEngine.h"
-#include "kit/display/BroadcastList.h"
-#include "kit/display/KitClock.h"
-#include "kit/display/MainThreadQueue.h"
+#include "kit/events/BroadcastList.h"
+#include "kit/utils/KitClock.h"
+#include "kit/utils/MainThreadQueue.h"
 #include "kit/display/MovieClip.h"
 #include "kit/display/Stage.h"
-#include "kit/display/TextField.h"
-#include "kit/display/TimerQueue.h"
+#include "kit/text/TextField.h"
+#include "kit/utils/TimerQueue.h"
 
 namespace {
 // Static initialisers run on the thread that starts the process.

@@ -1,6 +1,6 @@
 #pragma once
 // What a Loader reports about its load: "complete" with the content, or "ioError".
-#include "kit/display/EventDispatcher.h"
+#include "kit/events/EventDispatcher.h"
 
 class DisplayObject;
 class Loader;

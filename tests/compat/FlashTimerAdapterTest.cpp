@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "kit/display/KitClock.h"
-#include "kit/display/TimerQueue.h"
+#include "kit/utils/KitClock.h"
+#include "kit/utils/TimerQueue.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Containers.h"
 #include "compat/FlashTimerAdapter.h"

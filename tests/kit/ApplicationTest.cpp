@@ -10,10 +10,10 @@
 #include "kit/app/Preloader.h"
 #include "kit/app/System.h"
 #include "kit/app/Window.h"
-#include "kit/display/KitClock.h"
-#include "kit/display/MainThreadQueue.h"
+#include "kit/utils/KitClock.h"
+#include "kit/utils/MainThreadQueue.h"
 #include "kit/display/Sprite.h"
-#include "kit/display/TimerQueue.h"
+#include "kit/utils/TimerQueue.h"
 #include "runtime/Containers.h"
 #include "runtime/Trace.h"
 

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "Utf8Cases.h"
-#include "kit/display/ByteArray.h"
+#include "kit/utils/ByteArray.h"
 #include "kit/display/Error.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Deflate.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "Utf8Cases.h"
-#include "kit/display/CodePoints.h"
+#include "kit/text/CodePoints.h"
 
 TEST(CodePoints, EachMaximalIllFormedSubpartBecomesOneReplacement) {
     for (const auto& c : utf8cases::all()) {

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "kit/display/MouseEvent.h"
+#include "kit/events/MouseEvent.h"
 #include "kit/display/Sprite.h"
 #include "kit/display/Stage.h"
 #include "runtime/Bind.h"

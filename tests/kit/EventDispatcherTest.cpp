@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "kit/display/EventDispatcher.h"
+#include "kit/events/EventDispatcher.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 

@@ -8,7 +8,7 @@
 
 #include "Utf8Cases.h"
 #include "kit/app/FileStream.h"
-#include "kit/display/ByteArray.h"
+#include "kit/utils/ByteArray.h"
 #include "kit/display/Error.h"
 #include "runtime/Exception.h"
 

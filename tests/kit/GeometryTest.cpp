@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
-#include "kit/display/ColorTransform.h"
-#include "kit/display/Matrix.h"
-#include "kit/display/Rectangle.h"
+#include "kit/geom/ColorTransform.h"
+#include "kit/geom/Matrix.h"
+#include "kit/geom/Rectangle.h"
 #include "runtime/ClassInfo.h"
 
 TEST(Geometry, RectangleIntersectsNeedsPositiveOverlap) {

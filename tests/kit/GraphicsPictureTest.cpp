@@ -9,7 +9,7 @@
 #include "kit/display/BitmapData.h"
 #include "kit/display/DisplayRenderer.h"
 #include "kit/display/GraphicsPicture.h"
-#include "kit/display/Matrix.h"
+#include "kit/geom/Matrix.h"
 #include "kit/display/Shape.h"
 #include "kit/display/Sprite.h"
 #include "kit/display/Stage.h"

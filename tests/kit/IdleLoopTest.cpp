@@ -8,14 +8,14 @@
 #include <vector>
 #include "kit/app/Application.h"
 #include "kit/app/Window.h"
-#include "kit/display/Event.h"
-#include "kit/display/KitClock.h"
-#include "kit/display/MainThreadQueue.h"
+#include "kit/events/Event.h"
+#include "kit/utils/KitClock.h"
+#include "kit/utils/MainThreadQueue.h"
 #include "kit/display/MovieClip.h"
 #include "kit/display/Sprite.h"
-#include "kit/display/Timer.h"
-#include "kit/display/TimerEvent.h"
-#include "kit/display/TimerQueue.h"
+#include "kit/utils/Timer.h"
+#include "kit/events/TimerEvent.h"
+#include "kit/utils/TimerQueue.h"
 #include "runtime/Function.h"
 
 // Counts allocations for the idle-frame test; the array forms route through these by

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 #include "LiveObjectCheck.h"
-#include "kit/display/Event.h"
+#include "kit/events/Event.h"
 #include "kit/display/Sprite.h"
 #include "runtime/Function.h"
 

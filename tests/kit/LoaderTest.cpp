@@ -2,11 +2,11 @@
 #include <chrono>
 #include <thread>
 #include "kit/display/Bitmap.h"
-#include "kit/display/ByteArray.h"
-#include "kit/display/IOErrorEvent.h"
+#include "kit/utils/ByteArray.h"
+#include "kit/events/IOErrorEvent.h"
 #include "kit/display/ImageDecoder.h"
 #include "kit/display/Loader.h"
-#include "kit/display/MainThreadQueue.h"
+#include "kit/utils/MainThreadQueue.h"
 #include "runtime/Function.h"
 
 namespace {

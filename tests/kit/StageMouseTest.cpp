@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-#include "kit/display/FocusEvent.h"
-#include "kit/display/KeyboardEvent.h"
-#include "kit/display/KitClock.h"
-#include "kit/display/MouseEvent.h"
+#include "kit/events/FocusEvent.h"
+#include "kit/events/KeyboardEvent.h"
+#include "kit/utils/KitClock.h"
+#include "kit/events/MouseEvent.h"
 #include "kit/display/Shape.h"
 #include "kit/display/SimpleButton.h"
 #include "kit/display/Sprite.h"

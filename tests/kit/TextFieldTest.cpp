@@ -3,11 +3,11 @@
 #include <cstring>
 #include "Utf8Cases.h"
 #include "kit/app/System.h"
-#include "kit/display/CodePoints.h"
+#include "kit/text/CodePoints.h"
 #include "kit/display/DisplayRenderer.h"
 #include "kit/display/Error.h"
 #include "kit/display/Stage.h"
-#include "kit/display/TextField.h"
+#include "kit/text/TextField.h"
 #include "runtime/Bind.h"
 #include "runtime/Exception.h"
 

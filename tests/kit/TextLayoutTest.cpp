@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
-#include "kit/display/CodePoints.h"
+#include "kit/text/CodePoints.h"
 #include "DrawTestUtil.h"
 #include "kit/display/Painter.h"
-#include "kit/display/TextLayout.h"
+#include "kit/text/TextLayout.h"
 #include "platform/SystemFonts.h"
 
 using drawtest::Canvas;

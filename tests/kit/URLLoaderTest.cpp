@@ -5,16 +5,16 @@
 #include <fstream>
 
 #include "kit/app/HTTPRequest.h"
-#include "kit/display/ByteArray.h"
-#include "kit/display/HTTPStatusEvent.h"
-#include "kit/display/IOErrorEvent.h"
-#include "kit/display/ProgressEvent.h"
-#include "kit/display/SecurityErrorEvent.h"
-#include "kit/display/URLLoader.h"
-#include "kit/display/URLLoaderDataFormat.h"
-#include "kit/display/URLRequest.h"
-#include "kit/display/URLRequestHeader.h"
-#include "kit/display/URLVariables.h"
+#include "kit/utils/ByteArray.h"
+#include "kit/events/HTTPStatusEvent.h"
+#include "kit/events/IOErrorEvent.h"
+#include "kit/events/ProgressEvent.h"
+#include "kit/events/SecurityErrorEvent.h"
+#include "kit/net/URLLoader.h"
+#include "kit/net/URLLoaderDataFormat.h"
+#include "kit/net/URLRequest.h"
+#include "kit/net/URLRequestHeader.h"
+#include "kit/net/URLVariables.h"
 #include "platform/LoopbackServer.h"
 
 namespace fs = std::filesystem;

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "kit/app/HTTPRequest.h"
-#include "kit/display/IOErrorEvent.h"
-#include "kit/display/ProgressEvent.h"
-#include "kit/display/URLRequest.h"
-#include "kit/display/URLStream.h"
+#include "kit/events/IOErrorEvent.h"
+#include "kit/events/ProgressEvent.h"
+#include "kit/net/URLRequest.h"
+#include "kit/net/URLStream.h"
 #include "platform/LoopbackServer.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "kit/app/Future.h"
 #include "kit/app/WorkerPool.h"
 #include "kit/display/Error.h"
-#include "kit/display/KitClock.h"
-#include "kit/display/MainThreadQueue.h"
+#include "kit/utils/KitClock.h"
+#include "kit/utils/MainThreadQueue.h"
 #include "runtime/Exception.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "LoaderTestSupport.h"
-#include "kit/display/ByteArray.h"
+#include "kit/utils/ByteArray.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Containers.h"
 #include "runtime/FileOperations.h"

@@ -7,11 +7,11 @@
 #include <thread>
 
 #include "kit/app/TransferEngine.h"
-#include "kit/display/ByteArray.h"
-#include "kit/display/KitClock.h"
+#include "kit/utils/ByteArray.h"
+#include "kit/utils/KitClock.h"
 #include "kit/display/KitState.h"
-#include "kit/display/MainThreadQueue.h"
-#include "kit/display/TimerQueue.h"
+#include "kit/utils/MainThreadQueue.h"
+#include "kit/utils/TimerQueue.h"
 #include "moduleloader/DebugUtil.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Trace.h"

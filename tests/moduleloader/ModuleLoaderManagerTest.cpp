@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "ManagerTestSupport.h"
-#include "kit/display/KitClock.h"
+#include "kit/utils/KitClock.h"
 #include "moduleloader/DebugUtil.h"
 #include "moduleloader/Flashvars.h"
 #include "runtime/ClassInfo.h"

@@ -5,7 +5,7 @@
 
 #include "ManagerTestSupport.h"
 #include "kit/app/TransferEngine.h"
-#include "kit/display/KitClock.h"
+#include "kit/utils/KitClock.h"
 #include "moduleloader/DebugUtil.h"
 #include "moduleloader/ModuleLoaderEvent.h"
 #include "runtime/ClassInfo.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "LoaderTestSupport.h"
-#include "kit/display/ByteArray.h"
+#include "kit/utils/ByteArray.h"
 #include "moduleloader/DebugUtil.h"
 #include "moduleloader/Flashvars.h"
 #include "moduleloader/ModuleUtil.h"

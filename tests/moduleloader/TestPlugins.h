@@ -2,7 +2,7 @@
 // Plugin main classes compiled into the test program, registered under "test.plugins.*":
 // each records what the loader does to it in one shared log.
 #include <vector>
-#include "kit/display/EventDispatcher.h"
+#include "kit/events/EventDispatcher.h"
 #include "moduleloader/IModuleBase.h"
 
 namespace testplugins {

@@ -10,7 +10,7 @@
 #include "kit/Utf8Cases.h"
 #include "kit/app/HTTPRequest.h"
 #include "kit/app/TransferEngine.h"
-#include "kit/display/ByteArray.h"
+#include "kit/utils/ByteArray.h"
 #include "platform/LoopbackServer.h"
 #include "platform/NativeHTTPRequest.h"
 #include "runtime/Exception.h"

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <regex>
 
-#include "kit/display/URLRequest.h"
+#include "kit/net/URLRequest.h"
 #include "platform/NavigateToURL.h"
 #include "runtime/Clock.h"
 #include "runtime/Exception.h"

@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "UpdaterTestSupport.h"
-#include "kit/display/MainThreadQueue.h"
+#include "kit/utils/MainThreadQueue.h"
 #include "runtime/Function.h"
 #include "src/BackupsManager.h"
 #include "src/FileHelper.h"

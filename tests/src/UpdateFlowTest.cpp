@@ -6,8 +6,8 @@
 
 #include "support/FixtureServer.h"
 #include "UpdaterTestSupport.h"
-#include "kit/display/IOErrorEvent.h"
-#include "kit/display/ProgressEvent.h"
+#include "kit/events/IOErrorEvent.h"
+#include "kit/events/ProgressEvent.h"
 #include "runtime/Function.h"
 #include "src/UpdateManager.h"
 #include "src/VersionLoader.h"

@@ -12,9 +12,9 @@
 #include <stdexcept>
 
 #include "kit/app/TransferEngine.h"
-#include "kit/display/ByteArray.h"
-#include "kit/display/KitClock.h"
-#include "kit/display/MainThreadQueue.h"
+#include "kit/utils/ByteArray.h"
+#include "kit/utils/KitClock.h"
+#include "kit/utils/MainThreadQueue.h"
 #include "runtime/Deflate.h"
 #include "src/UpdateLock.h"
 #include "zip/FZip.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "UiTestStage.h"
-#include "kit/display/MouseEvent.h"
+#include "kit/events/MouseEvent.h"
 #include "runtime/Bind.h"
 #include "runtime/Exception.h"
 #include "ui/controls/debugger/Debugger.h"

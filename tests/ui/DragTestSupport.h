@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include "UiTestStage.h"
 #include "kit/display/Graphics.h"
-#include "kit/display/KitClock.h"
-#include "kit/display/UncaughtErrorEvent.h"
+#include "kit/utils/KitClock.h"
+#include "kit/events/UncaughtErrorEvent.h"
 #include "ui/core/DragSource.h"
 #include "ui/effects/animation/Animation.h"
 #include "ui/events/DragEvent.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include "UiTestStage.h"
-#include "kit/display/FocusEvent.h"
-#include "kit/display/MouseEvent.h"
-#include "kit/display/TextField.h"
+#include "kit/events/FocusEvent.h"
+#include "kit/events/MouseEvent.h"
+#include "kit/text/TextField.h"
 #include "ui/managers/FocusManager.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // button subclasses that report a fixed skin state.
 #include <gtest/gtest.h>
 #include "compat/FastXML.h"
-#include "kit/display/KitClock.h"
+#include "kit/utils/KitClock.h"
 #include "runtime/ClassBuilder.h"
 #include "compat/FastXMLList.h"
 #include "tests/ui/PictureSupport.h"

@@ -4,7 +4,7 @@
 #include <thread>
 #include "kit/display/Error.h"
 #include "kit/display/ImageDecoder.h"
-#include "kit/display/MainThreadQueue.h"
+#include "kit/utils/MainThreadQueue.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Deflate.h"
 #include "runtime/Exception.h"

@@ -2,9 +2,9 @@
 #include <array>
 #include "UiTestStage.h"
 #include "kit/display/Error.h"
-#include "kit/display/Keyboard.h"
-#include "kit/display/KeyboardEvent.h"
-#include "kit/display/MouseEvent.h"
+#include "kit/ui/Keyboard.h"
+#include "kit/events/KeyboardEvent.h"
+#include "kit/events/MouseEvent.h"
 #include "runtime/Bind.h"
 #include "runtime/Exception.h"
 #include "ui/layouts/BasicLayout.h"

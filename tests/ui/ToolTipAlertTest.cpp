@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "UiTestStage.h"
-#include "kit/display/KitClock.h"
+#include "kit/utils/KitClock.h"
 #include "runtime/ClassBuilder.h"
 #include "ui/display/MovieClipPlayEvent.h"
 #include "ui/display/ToolTipAlert.h"

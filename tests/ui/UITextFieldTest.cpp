@@ -2,7 +2,7 @@
 #include <cmath>
 #include <functional>
 #include "UiTestStage.h"
-#include "kit/display/KitClock.h"
+#include "kit/utils/KitClock.h"
 #include "runtime/ClassBuilder.h"
 #include "ui/core/ITranslator.h"
 #include "ui/core/Injector.h"

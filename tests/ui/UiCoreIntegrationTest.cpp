@@ -4,11 +4,11 @@
 #include <array>
 #include <functional>
 #include "UiTestStage.h"
-#include "kit/display/Keyboard.h"
-#include "kit/display/KeyboardEvent.h"
-#include "kit/display/KitClock.h"
-#include "kit/display/MouseEvent.h"
-#include "kit/display/Point.h"
+#include "kit/ui/Keyboard.h"
+#include "kit/events/KeyboardEvent.h"
+#include "kit/utils/KitClock.h"
+#include "kit/events/MouseEvent.h"
+#include "kit/geom/Point.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "ui/components/Group.h"

@@ -1,5 +1,5 @@
 #include <gtest/gtest.h>
-#include "kit/display/ByteArray.h"
+#include "kit/utils/ByteArray.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Deflate.h"

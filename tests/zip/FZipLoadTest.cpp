@@ -4,7 +4,7 @@
 
 #include "ZipTestSupport.h"
 #include "kit/app/TransferEngine.h"
-#include "kit/display/URLRequest.h"
+#include "kit/net/URLRequest.h"
 #include "runtime/Function.h"
 #include "zip/FZip.h"
 #include "zip/FZipErrorEvent.h"

@@ -11,7 +11,7 @@
 #include <random>
 #include <sstream>
 
-#include "kit/display/ByteArray.h"
+#include "kit/utils/ByteArray.h"
 #include "kit/display/Error.h"
 #include "runtime/Exception.h"
 

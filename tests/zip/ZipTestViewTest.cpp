@@ -7,9 +7,9 @@
 
 #include "ZipTestSupport.h"
 #include "kit/display/DisplayRenderer.h"
-#include "kit/display/FileReference.h"
+#include "kit/net/FileReference.h"
 #include "kit/display/ImageDecoder.h"
-#include "kit/display/MainThreadQueue.h"
+#include "kit/utils/MainThreadQueue.h"
 #include "kit/display/Stage.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Trace.h"

@@ -2,7 +2,7 @@
 // The flat list collection: wraps one array of items (the caller's own array, never a
 // copy) and announces every change made through it as a "collectionChange" event.
 // Changes made to the array directly are announced only by refresh().
-#include "kit/display/EventDispatcher.h"
+#include "kit/events/EventDispatcher.h"
 #include "runtime/Containers.h"
 #include "ui/collections/ICollection.h"
 

@@ -4,7 +4,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/DynConv.h"
 #include "ui/core/InterfaceTable.h"
-#include "kit/display/EventDispatcher.h"
+#include "kit/events/EventDispatcher.h"
 
 // Declared once: the pure virtuals and the by-name table, in this order.
 #define UI_COLLECTION_MEMBERS(X)                  \

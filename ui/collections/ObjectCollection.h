@@ -11,7 +11,7 @@
 // listed nor walked again.
 #include <functional>
 #include <unordered_set>
-#include "kit/display/EventDispatcher.h"
+#include "kit/events/EventDispatcher.h"
 #include "ui/collections/ITreeCollection.h"
 #include "ui/collections/TreeOpenNodes.h"
 #include "ui/collections/TreeRowList.h"

@@ -7,7 +7,7 @@
 // getItemIndex alone uses loose equality. A shown root counts as open: showing it or giving
 // a new source while it is shown records it, and closing it takes its children's rows away.
 #include "compat/FastXML.h"
-#include "kit/display/EventDispatcher.h"
+#include "kit/events/EventDispatcher.h"
 #include "ui/collections/ITreeCollection.h"
 #include "ui/collections/TreeOpenNodes.h"
 #include "ui/collections/TreeRowList.h"

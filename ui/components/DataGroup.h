@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-#include "kit/display/Rectangle.h"
-#include "kit/display/Timer.h"
+#include "kit/geom/Rectangle.h"
+#include "kit/utils/Timer.h"
 #include "runtime/Containers.h"
 #include "runtime/Function.h"
 #include "runtime/IRef.h"

@@ -1,8 +1,8 @@
 #include "ui/components/EditableText.h"
 #include <algorithm>
 #include <cmath>
-#include "kit/display/TextEvent.h"
-#include "kit/display/TextFieldType.h"
+#include "kit/events/TextEvent.h"
+#include "kit/text/TextFieldType.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/NumberConv.h"

@@ -1,5 +1,5 @@
 #include "ui/components/HScrollBar.h"
-#include "kit/display/MouseEvent.h"
+#include "kit/events/MouseEvent.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "ui/core/IViewport.h"

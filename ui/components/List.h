@@ -6,7 +6,7 @@
 // layout is on by default.
 #include <cstdint>
 #include <vector>
-#include "kit/display/MouseEvent.h"
+#include "kit/events/MouseEvent.h"
 #include "runtime/Containers.h"
 #include "ui/components/Scroller.h"
 #include "ui/components/supportClasses/ListBase.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include "kit/display/InteractiveObject.h"
-#include "kit/display/KeyboardEvent.h"
+#include "kit/events/KeyboardEvent.h"
 #include "kit/display/Stage.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string>
 #include "kit/display/Error.h"
-#include "kit/display/MouseEvent.h"
+#include "kit/events/MouseEvent.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"

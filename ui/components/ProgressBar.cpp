@@ -1,6 +1,6 @@
 #include "ui/components/ProgressBar.h"
 #include <cmath>
-#include "kit/display/Point.h"
+#include "kit/geom/Point.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"

@@ -3,7 +3,7 @@
 // list (shallower first, then by position under one parent), the selected member and its
 // value, a group-wide enabled flag and an optional veto on selections.
 #include <vector>
-#include "kit/display/EventDispatcher.h"
+#include "kit/events/EventDispatcher.h"
 #include "runtime/Containers.h"
 
 class DisplayObject;

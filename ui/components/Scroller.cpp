@@ -1,6 +1,6 @@
 #include "ui/components/Scroller.h"
 #include <cstdlib>
-#include "kit/display/MouseEvent.h"
+#include "kit/events/MouseEvent.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "kit/display/Error.h"

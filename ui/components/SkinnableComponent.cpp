@@ -1,6 +1,6 @@
 #include "ui/components/SkinnableComponent.h"
 #include <cmath>
-#include "kit/display/ColorMatrixFilter.h"
+#include "kit/filters/ColorMatrixFilter.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 #include "compat/avatar/ObjectOperation.h"

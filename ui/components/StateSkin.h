@@ -3,7 +3,7 @@
 // a view-state machine, and puts its elements straight into its host's display list while
 // a host is attached (in list order; they leave last first).
 #include <cmath>
-#include "kit/display/EventDispatcher.h"
+#include "kit/events/EventDispatcher.h"
 #include "ui/core/IContainer.h"
 #include "ui/core/ISkin.h"
 #include "ui/core/IStateClient.h"

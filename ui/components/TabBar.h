@@ -3,7 +3,7 @@
 // data provider it shows one tab per page and keeps the two in step both ways: a tab picked
 // by the user selects the page without the stack announcing it back, and a page picked in
 // code moves the tab without "changing" or "change".
-#include "kit/display/MouseEvent.h"
+#include "kit/events/MouseEvent.h"
 #include "ui/components/supportClasses/ListBase.h"
 #include "ui/events/IndexChangeEvent.h"
 

@@ -1,5 +1,5 @@
 #include "ui/components/TitleWindow.h"
-#include "kit/display/GlowFilter.h"
+#include "kit/filters/GlowFilter.h"
 #include "kit/display/Stage.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"

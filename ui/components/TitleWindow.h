@@ -3,8 +3,8 @@
 // handle stays reachable on the stage, raised above the other pop-ups by any press on it
 // (except on its close button), and announcing "close" (detail -1) from its close button;
 // whoever listens removes it. It carries a soft black glow.
-#include "kit/display/MouseEvent.h"
-#include "kit/display/Point.h"
+#include "kit/events/MouseEvent.h"
+#include "kit/geom/Point.h"
 #include "ui/components/Button.h"
 #include "ui/components/Panel.h"
 

@@ -1,9 +1,9 @@
 #include "ui/components/ToolTip.h"
 #include <cmath>
-#include "kit/display/DropShadowFilter.h"
+#include "kit/filters/DropShadowFilter.h"
 #include "kit/display/Graphics.h"
-#include "kit/display/TextFieldAutoSize.h"
-#include "kit/display/TextFormat.h"
+#include "kit/text/TextFieldAutoSize.h"
+#include "kit/text/TextFormat.h"
 #include "runtime/Containers.h"
 #include "runtime/ClassBuilder.h"
 #include "ui/core/StaticReset.h"

@@ -1,6 +1,6 @@
 #include "ui/components/UIAsset.h"
 #include "kit/display/Error.h"
-#include "kit/display/Rectangle.h"
+#include "kit/geom/Rectangle.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"

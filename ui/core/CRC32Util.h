@@ -2,7 +2,7 @@
 // The standard CRC-32 (reflected polynomial 0xEDB88320) of a byte array, over a table
 // built on first use.
 #include <cstdint>
-#include "kit/display/ByteArray.h"
+#include "kit/utils/ByteArray.h"
 #include "runtime/Containers.h"
 
 class CRC32Util : public Object {

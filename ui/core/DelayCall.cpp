@@ -1,5 +1,5 @@
 #include "ui/core/DelayCall.h"
-#include "kit/display/UncaughtErrorEvent.h"
+#include "kit/events/UncaughtErrorEvent.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"

@@ -1,5 +1,5 @@
 #include "ui/core/NavigationUnit.h"
-#include "kit/display/Keyboard.h"
+#include "kit/ui/Keyboard.h"
 #include "runtime/ClassBuilder.h"
 #include "ui/core/StaticReset.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // An event dispatcher that costs nothing until somebody listens: the kit dispatcher that
 // does the work is made by the first addEventListener, with this object as its target.
-#include "kit/display/EventDispatcher.h"
+#include "kit/events/EventDispatcher.h"
 
 class OnDemandEventDispatcher : public Object {
     RT_CLASS(OnDemandEventDispatcher)

@@ -1,7 +1,7 @@
 #pragma once
 // One named view state: its changes (overrides) in the order they are made, and the
 // state it builds on. Listeners hear "enterState" and "exitState" on the state itself.
-#include "kit/display/EventDispatcher.h"
+#include "kit/events/EventDispatcher.h"
 #include "runtime/Containers.h"
 
 class State : public EventDispatcher {

@@ -5,7 +5,7 @@
 // createChildren, childrenCreated, commitProperties, measure, updateDisplayList and
 // childXYChanged.
 #include <cmath>
-#include "kit/display/Point.h"
+#include "kit/geom/Point.h"
 #include "kit/display/Sprite.h"
 #include "ui/core/IInvalidating.h"
 #include "ui/core/IUIComponent.h"

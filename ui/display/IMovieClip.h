@@ -4,7 +4,7 @@
 // Extends the kit's event-dispatcher interface.
 #include "runtime/ClassInfo.h"
 #include "runtime/Dynamic.h"
-#include "kit/display/Event.h"
+#include "kit/events/Event.h"
 #include "runtime/Function.h"
 #include "ui/core/InterfaceTable.h"
 

@@ -6,8 +6,8 @@
 // per decode: with the transparent bitmap, or with null for a wrong tag, a short or
 // corrupt alpha block, undecodable JPEG bytes or an image above PngDecoder::MAX_PIXELS.
 // A container too short for its own header throws EOFError 2030 at once.
-#include "kit/display/ByteArray.h"
-#include "kit/display/Dictionary.h"
+#include "kit/utils/ByteArray.h"
+#include "kit/utils/Dictionary.h"
 #include "ui/display/IBitmapDecoder.h"
 
 class BitmapData;

@@ -1,6 +1,6 @@
 #pragma once
 // A movie clip has played to its end.
-#include "kit/display/Event.h"
+#include "kit/events/Event.h"
 
 class MovieClipPlayEvent : public Event {
     RT_CLASS(MovieClipPlayEvent)

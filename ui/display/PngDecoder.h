@@ -3,8 +3,8 @@
 // the kit's loader. The callback runs later on the UI thread, exactly once per decode:
 // with the bitmap, or with null when the bytes cannot be decoded or the image is larger
 // than MAX_PIXELS. Several decodes may be in flight, kept apart by their loader.
-#include "kit/display/ByteArray.h"
-#include "kit/display/Dictionary.h"
+#include "kit/utils/ByteArray.h"
+#include "kit/utils/Dictionary.h"
 #include "kit/display/Loader.h"
 #include "ui/display/IBitmapDecoder.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // An unbounded pool of objects for reuse.
-#include "kit/display/Dictionary.h"
+#include "kit/utils/Dictionary.h"
 
 class Recycler : public Object {
     RT_CLASS(Recycler)

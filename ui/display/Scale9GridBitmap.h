@@ -6,8 +6,8 @@
 // a stage, at its render; validateNow paints at once.
 #include <cmath>
 #include "kit/display/BitmapData.h"
-#include "kit/display/Matrix.h"
-#include "kit/display/Rectangle.h"
+#include "kit/geom/Matrix.h"
+#include "kit/geom/Rectangle.h"
 #include "kit/display/Shape.h"
 #include "runtime/Containers.h"
 #include "runtime/Property.h"

@@ -3,7 +3,7 @@
 // shared identity dictionary (a group) whose entry holds the string key. A group takes
 // `groupSize` new keys before the next one is started, and a value that a group already
 // holds under another key goes into a new group.
-#include "kit/display/Dictionary.h"
+#include "kit/utils/Dictionary.h"
 #include "runtime/Containers.h"
 
 class SharedMap : public Object {

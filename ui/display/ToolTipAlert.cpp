@@ -1,7 +1,7 @@
 #include "ui/display/ToolTipAlert.h"
 #include <cmath>
 #include "kit/display/Stage.h"
-#include "kit/display/TimerQueue.h"
+#include "kit/utils/TimerQueue.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 #include "runtime/Trace.h"

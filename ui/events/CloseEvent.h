@@ -1,6 +1,6 @@
 #pragma once
 // A closable view closed; carries what closed it.
-#include "kit/display/Event.h"
+#include "kit/events/Event.h"
 
 class CloseEvent : public Event {
     RT_CLASS(CloseEvent)

@@ -1,7 +1,7 @@
 #pragma once
 // A collection changed; carries the kind, the items and their places.
 #include <optional>
-#include "kit/display/Event.h"
+#include "kit/events/Event.h"
 #include "runtime/Containers.h"
 
 class CollectionEvent : public Event {

@@ -1,7 +1,7 @@
 #pragma once
 // Drag-and-drop notices; carries the initiator and the drag source. The pointer position
 // is NaN until the dispatching code stores it.
-#include "kit/display/MouseEvent.h"
+#include "kit/events/MouseEvent.h"
 
 class DragEvent : public MouseEvent {
     RT_CLASS(DragEvent)

@@ -1,6 +1,6 @@
 #pragma once
 // Life-cycle notices of effects.
-#include "kit/display/Event.h"
+#include "kit/events/Event.h"
 
 class EffectEvent : public Event {
     RT_CLASS(EffectEvent)

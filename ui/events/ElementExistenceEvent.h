@@ -1,6 +1,6 @@
 #pragma once
 // A visual element was added to or removed from a container.
-#include "kit/display/Event.h"
+#include "kit/events/Event.h"
 
 class ElementExistenceEvent : public Event {
     RT_CLASS(ElementExistenceEvent)

@@ -1,6 +1,6 @@
 #pragma once
 // A selected index is changing or has changed.
-#include "kit/display/Event.h"
+#include "kit/events/Event.h"
 
 class IndexChangeEvent : public Event {
     RT_CLASS(IndexChangeEvent)

@@ -1,6 +1,6 @@
 #pragma once
 // Item notices of lists: roll over, roll out and click of an item, with its renderer.
-#include "kit/display/MouseEvent.h"
+#include "kit/events/MouseEvent.h"
 
 class ListEvent : public MouseEvent {
     RT_CLASS(ListEvent)

@@ -1,6 +1,6 @@
 #pragma once
 // A component moved; carries the position before the move.
-#include "kit/display/Event.h"
+#include "kit/events/Event.h"
 
 class MoveEvent : public Event {
     RT_CLASS(MoveEvent)

@@ -1,6 +1,6 @@
 #pragma once
 // A pop-up was added, removed or brought to the front.
-#include "kit/display/Event.h"
+#include "kit/events/Event.h"
 
 class PopUpEvent : public Event {
     RT_CLASS(PopUpEvent)

@@ -1,7 +1,7 @@
 #pragma once
 // A property of a source object changed.
 #include <optional>
-#include "kit/display/Event.h"
+#include "kit/events/Event.h"
 
 class PropertyChangeEvent : public Event {
     RT_CLASS(PropertyChangeEvent)

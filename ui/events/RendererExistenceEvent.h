@@ -1,6 +1,6 @@
 #pragma once
 // An item renderer was added to or removed from a data group.
-#include "kit/display/Event.h"
+#include "kit/events/Event.h"
 
 class RendererExistenceEvent : public Event {
     RT_CLASS(RendererExistenceEvent)

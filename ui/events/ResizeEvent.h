@@ -1,6 +1,6 @@
 #pragma once
 // A component's size changed; carries the size before the change.
-#include "kit/display/Event.h"
+#include "kit/events/Event.h"
 
 class ResizeEvent : public Event {
     RT_CLASS(ResizeEvent)

@@ -1,7 +1,7 @@
 #pragma once
 // A skin part was attached to or detached from its host.
 #include <optional>
-#include "kit/display/Event.h"
+#include "kit/events/Event.h"
 
 class SkinPartEvent : public Event {
     RT_CLASS(SkinPartEvent)

@@ -1,7 +1,7 @@
 #pragma once
 // A component's view state is changing or has changed.
 #include <optional>
-#include "kit/display/Event.h"
+#include "kit/events/Event.h"
 
 class StateChangeEvent : public Event {
     RT_CLASS(StateChangeEvent)

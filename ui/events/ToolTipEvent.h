@@ -1,6 +1,6 @@
 #pragma once
 // A tool tip was shown or hidden; carries the tip.
-#include "kit/display/Event.h"
+#include "kit/events/Event.h"
 
 class ToolTipEvent : public Event {
     RT_CLASS(ToolTipEvent)

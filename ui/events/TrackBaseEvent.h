@@ -1,6 +1,6 @@
 #pragma once
 // Thumb press, drag and release of tracks and scroll bars.
-#include "kit/display/Event.h"
+#include "kit/events/Event.h"
 
 class TrackBaseEvent : public Event {
     RT_CLASS(TrackBaseEvent)

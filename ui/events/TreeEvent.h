@@ -1,6 +1,6 @@
 #pragma once
 // Open, close and right-click notices of tree items.
-#include "kit/display/Event.h"
+#include "kit/events/Event.h"
 
 class TreeEvent : public Event {
     RT_CLASS(TreeEvent)

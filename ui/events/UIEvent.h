@@ -1,7 +1,7 @@
 #pragma once
 // The plain event of the component life cycle and of simple control notices. It adds
 // nothing to the kit's event: cloning one gives a plain kit event.
-#include "kit/display/Event.h"
+#include "kit/events/Event.h"
 
 class UIEvent : public Event {
     RT_CLASS(UIEvent)

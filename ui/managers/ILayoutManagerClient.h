@@ -3,7 +3,7 @@
 // validation phases. Extends the kit's event-dispatcher interface.
 #include "runtime/ClassInfo.h"
 #include "ui/core/InterfaceTable.h"
-#include "kit/display/EventDispatcher.h"
+#include "kit/events/EventDispatcher.h"
 
 // Declared once: the pure virtuals and the by-name table, in this order.
 #define UI_LAYOUT_MANAGER_CLIENT_MEMBERS(X)                  \

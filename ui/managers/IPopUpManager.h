@@ -1,7 +1,7 @@
 #pragma once
 // The pop-up manager's contract; also the injector key of an application's own one.
 // Extends the kit's event-dispatcher interface: the front dispatches its PopUpEvents here.
-#include "kit/display/EventDispatcher.h"
+#include "kit/events/EventDispatcher.h"
 #include "runtime/Containers.h"
 #include "ui/core/IVisualElement.h"
 #include "ui/core/InterfaceTable.h"

@@ -3,8 +3,8 @@
 // placement. Extends the kit's event-dispatcher interface.
 #include "runtime/ClassInfo.h"
 #include "ui/core/InterfaceTable.h"
-#include "kit/display/EventDispatcher.h"
-#include "kit/display/Point.h"
+#include "kit/events/EventDispatcher.h"
+#include "kit/geom/Point.h"
 
 // Declared once: the pure virtuals and the by-name table, in this order.
 #define UI_TOOL_TIP_MANAGER_CLIENT_MEMBERS(X)                    \

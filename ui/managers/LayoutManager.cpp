@@ -1,7 +1,7 @@
 #include "ui/managers/LayoutManager.h"
 #include "kit/display/DisplayObjectContainer.h"
 #include "kit/display/KitState.h"
-#include "kit/display/UncaughtErrorEvent.h"
+#include "kit/events/UncaughtErrorEvent.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"

@@ -5,7 +5,7 @@
 // A cycle that leaves nothing dirty tells its clients, deepest first, that their update
 // is complete.
 #include <climits>
-#include "kit/display/EventDispatcher.h"
+#include "kit/events/EventDispatcher.h"
 #include "ui/managers/ILayoutManagerClient.h"
 #include "ui/managers/layoutClass/DepthQueue.h"
 

@@ -1,8 +1,8 @@
 #include "ui/skins/VectorSkin.h"
 #include <cmath>
-#include "kit/display/DropShadowFilter.h"
+#include "kit/filters/DropShadowFilter.h"
 #include "kit/display/Graphics.h"
-#include "kit/display/Matrix.h"
+#include "kit/geom/Matrix.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 #include "ui/core/GraphicsUtil.h"

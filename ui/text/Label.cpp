@@ -1,6 +1,6 @@
 #include "ui/text/Label.h"
 #include <algorithm>
-#include "kit/display/Font.h"
+#include "kit/text/Font.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"

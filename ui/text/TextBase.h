@@ -7,8 +7,8 @@
 // While disabled it shows the disabled colour and cannot be selected; the user's values
 // come back on enabling.
 #include <cmath>
-#include "kit/display/TextFormat.h"
-#include "kit/display/TextLineMetrics.h"
+#include "kit/text/TextFormat.h"
+#include "kit/text/TextLineMetrics.h"
 #include "ui/core/UIComponent.h"
 #include "ui/text/IDisplayText.h"
 #include "ui/text/UITextField.h"

@@ -1,8 +1,8 @@
 #include "ui/text/UITextField.h"
 #include <cmath>
-#include "kit/display/MouseEvent.h"
+#include "kit/events/MouseEvent.h"
 #include "kit/display/Stage.h"
-#include "kit/display/TimerQueue.h"
+#include "kit/utils/TimerQueue.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "compat/avatar/Utf8StringOperation.h"

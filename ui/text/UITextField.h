@@ -7,7 +7,7 @@
 // everything on two presses within 500 ms. The DOLLAR_ operations reach the kit's own
 // behaviour directly: no event and no translation. Editing by the user goes through the
 // kit alone and announces nothing here.
-#include "kit/display/TextField.h"
+#include "kit/text/TextField.h"
 
 class UITextField : public TextField {
     RT_CLASS(UITextField)

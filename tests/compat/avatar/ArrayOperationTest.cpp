@@ -2,8 +2,8 @@
 #include <cmath>
 #include "SupportTestUtil.h"
 #include "kit/display/BitmapData.h"
-#include "kit/display/ByteArray.h"
-#include "kit/display/Rectangle.h"
+#include "kit/utils/ByteArray.h"
+#include "kit/geom/Rectangle.h"
 #include "runtime/Function.h"
 #include "compat/avatar/ArrayOperation.h"
 #include "compat/avatar/VectorOperation.h"

@@ -3,7 +3,7 @@
 // clock driving auto-repeat.
 #include "kit/display/Shape.h"
 #include "kit/display/Graphics.h"
-#include "kit/display/MouseEvent.h"
+#include "kit/events/MouseEvent.h"
 #include "tests/ui/components/ButtonSupport.h"
 #include "ui/components/Button.h"
 #include "ui/events/UIEvent.h"

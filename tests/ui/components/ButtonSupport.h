@@ -2,7 +2,7 @@
 // The buttons' tests: a headless stage with the vector theme installed, a manual clock,
 // the pointer driven at stage points, and a log of what a control dispatches.
 #include <gtest/gtest.h>
-#include "kit/display/KitClock.h"
+#include "kit/utils/KitClock.h"
 #include "runtime/Function.h"
 #include "tests/ui/UiTestStage.h"
 #include "ui/core/IStateClient.h"

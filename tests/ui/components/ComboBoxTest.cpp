@@ -2,7 +2,7 @@
 // drop-down, completes the first label that starts with the typed text and highlights it;
 // deleting clears the highlight; a committing close selects the highlighted row or the
 // typed text as a custom item; a cancel puts the committed row's label back.
-#include "kit/display/TextField.h"
+#include "kit/text/TextField.h"
 #include "tests/ui/components/DropDownTestSupport.h"
 #include "ui/components/ComboBox.h"
 #include "ui/components/EditableText.h"

@@ -3,7 +3,7 @@
 // shown on the test stage, and a recorder of the renderer events it sends.
 #include <gtest/gtest.h>
 #include <vector>
-#include "kit/display/KitClock.h"
+#include "kit/utils/KitClock.h"
 #include "runtime/Function.h"
 #include "tests/ui/UiTestStage.h"
 #include "tests/ui/components/TestRowRenderer.h"

@@ -11,7 +11,7 @@
 #include "kit/app/TransferEngine.h"
 #include "kit/display/Bitmap.h"
 #include "kit/display/BitmapData.h"
-#include "kit/display/ByteArray.h"
+#include "kit/utils/ByteArray.h"
 #include "kit/display/ImageDecoder.h"
 #include "kit/display/Shape.h"
 #include "runtime/ClassBuilder.h"

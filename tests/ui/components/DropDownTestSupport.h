@@ -4,8 +4,8 @@
 // dispatches ("updateComplete" included, to see what comes after a validation).
 #include <gtest/gtest.h>
 #include <vector>
-#include "kit/display/KitClock.h"
-#include "kit/display/Point.h"
+#include "kit/utils/KitClock.h"
+#include "kit/geom/Point.h"
 #include "runtime/Function.h"
 #include "tests/ui/UiTestStage.h"
 #include "ui/collections/ArrayCollection.h"

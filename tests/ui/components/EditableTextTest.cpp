@@ -3,7 +3,7 @@
 #include <cmath>
 #include <functional>
 #include "ui/UiTestStage.h"
-#include "kit/display/TextEvent.h"
+#include "kit/events/TextEvent.h"
 #include "runtime/Bind.h"
 #include "ui/components/EditableText.h"
 #include "ui/core/NavigationUnit.h"

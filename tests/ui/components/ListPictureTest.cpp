@@ -1,7 +1,7 @@
 // The list as the application's theme dresses it, drawn headless over white: the frame,
 // the selected and the hovered rows, the clipped last row, and the disabled look.
 #include <gtest/gtest.h>
-#include "kit/display/Point.h"
+#include "kit/geom/Point.h"
 #include "tests/ui/PictureSupport.h"
 #include "tests/ui/UiTestStage.h"
 #include "ui/collections/ArrayCollection.h"

@@ -2,7 +2,7 @@
 // scroller's vertical bar takes the turn first and steps the rows by the layout's own
 // deltas, the rows then in view are rendered, and the turn ends prevented.
 #include <gtest/gtest.h>
-#include "kit/display/MouseEvent.h"
+#include "kit/events/MouseEvent.h"
 #include "runtime/Function.h"
 #include "tests/ui/UiTestStage.h"
 #include "tests/ui/components/DataGroupTestSupport.h"

@@ -4,8 +4,8 @@
 // the manual clock, and the refused element operations.
 #include <cmath>
 #include <limits>
-#include "kit/display/MouseEvent.h"
-#include "kit/display/Point.h"
+#include "kit/events/MouseEvent.h"
+#include "kit/geom/Point.h"
 #include "runtime/Bind.h"
 #include "runtime/Function.h"
 #include "tests/ui/PictureSupport.h"

@@ -3,9 +3,9 @@
 // is replaced, asked for again while closing, or disabled before an animation.
 #include <gtest/gtest.h>
 #include "tests/ui/UiTestStage.h"
-#include "kit/display/Event.h"
-#include "kit/display/KitClock.h"
-#include "kit/display/Rectangle.h"
+#include "kit/events/Event.h"
+#include "kit/utils/KitClock.h"
+#include "kit/geom/Rectangle.h"
 #include "runtime/Function.h"
 #include "ui/components/Group.h"
 #include "ui/components/PopUpAnchor.h"

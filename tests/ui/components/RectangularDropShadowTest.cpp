@@ -3,7 +3,7 @@
 // bitmaps, and pictures of the shadow on the headless stage.
 #include <gtest/gtest.h>
 #include <cmath>
-#include "kit/display/DropShadowFilter.h"
+#include "kit/filters/DropShadowFilter.h"
 #include "kit/display/Graphics.h"
 #include "tests/ui/PictureSupport.h"
 #include "tests/ui/UiTestStage.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <functional>
 #include <vector>
-#include "kit/display/KitClock.h"
-#include "kit/display/MouseEvent.h"
+#include "kit/utils/KitClock.h"
+#include "kit/events/MouseEvent.h"
 #include "runtime/Function.h"
 #include "tests/ui/UiTestStage.h"
 #include "tests/ui/components/StepViewport.h"

@@ -6,7 +6,7 @@
 #include <climits>
 #include <functional>
 #include "kit/display/Error.h"
-#include "kit/display/MouseEvent.h"
+#include "kit/events/MouseEvent.h"
 #include "runtime/Bind.h"
 #include "runtime/Function.h"
 #include "tests/ui/UiTestStage.h"

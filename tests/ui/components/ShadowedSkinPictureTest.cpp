@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
-#include "kit/display/DropShadowFilter.h"
+#include "kit/filters/DropShadowFilter.h"
 #include "kit/display/Graphics.h"
 #include "kit/display/GraphicsCommand.h"
 #include "tests/ui/PictureSupport.h"

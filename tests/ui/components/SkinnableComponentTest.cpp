@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <vector>
-#include "kit/display/BlurFilter.h"
-#include "kit/display/ColorMatrixFilter.h"
+#include "kit/filters/BlurFilter.h"
+#include "kit/filters/ColorMatrixFilter.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Containers.h"
 #include "runtime/Function.h"

@@ -3,7 +3,7 @@
 // track press slides it there, a drag commits live or on release.
 #include <gtest/gtest.h>
 #include <cmath>
-#include "kit/display/MouseEvent.h"
+#include "kit/events/MouseEvent.h"
 #include "tests/ui/components/ButtonSupport.h"
 #include "ui/components/Button.h"
 #include "ui/components/HSlider.h"

@@ -2,7 +2,7 @@
 // made before the skin is kept and shown, clicks on tabs switch pages with one "change"
 // each (none for pages chosen in code), and a veto on the navigator keeps tab and page.
 #include <gtest/gtest.h>
-#include "kit/display/Point.h"
+#include "kit/geom/Point.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/OpenFields.h"
 #include "tests/ui/components/ButtonSupport.h"

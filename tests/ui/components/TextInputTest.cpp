@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
-#include "kit/display/TextEvent.h"
-#include "kit/display/Point.h"
-#include "kit/display/TextField.h"
+#include "kit/events/TextEvent.h"
+#include "kit/geom/Point.h"
+#include "kit/text/TextField.h"
 #include "runtime/Bind.h"
 #include "tests/ui/PictureSupport.h"
 #include "tests/ui/UiTestStage.h"

@@ -1,7 +1,7 @@
 // The title window under the vector theme, shown through the pop-up manager on a system
 // manager: its title and close button, the close flow, raising on a press, dragging by
 // the title bar with the pull-back margins, and a picture of the skin.
-#include "kit/display/GlowFilter.h"
+#include "kit/filters/GlowFilter.h"
 #include "tests/ui/components/WindowSupport.h"
 #include "ui/components/TitleWindow.h"
 #include "ui/events/CloseEvent.h"

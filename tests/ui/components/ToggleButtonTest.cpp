@@ -1,6 +1,6 @@
 // Toggle buttons and check boxes as a user meets them, and the skins the theme gives the
 // four controls and their subclasses.
-#include "kit/display/BlurFilter.h"
+#include "kit/filters/BlurFilter.h"
 #include "kit/display/Shape.h"
 #include "kit/display/Graphics.h"
 #include "runtime/ClassBuilder.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include "compat/FastXML.h"
 #include "compat/FastXMLList.h"
-#include "kit/display/Point.h"
+#include "kit/geom/Point.h"
 #include "tests/ui/PictureSupport.h"
 #include "tests/ui/components/ButtonSupport.h"
 #include "ui/collections/XMLCollection.h"

@@ -6,7 +6,7 @@
 #include <chrono>
 #include "compat/FastXML.h"
 #include "compat/FastXMLList.h"
-#include "kit/display/Point.h"
+#include "kit/geom/Point.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 #include "tests/ui/components/ButtonSupport.h"

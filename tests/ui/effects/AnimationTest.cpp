@@ -3,8 +3,8 @@
 #include <functional>
 #include <utility>
 #include "EffectsTestSupport.h"
-#include "kit/display/Timer.h"
-#include "kit/display/UncaughtErrorEvent.h"
+#include "kit/utils/Timer.h"
+#include "kit/events/UncaughtErrorEvent.h"
 #include "runtime/Exception.h"
 #include "ui/effects/animation/MotionPath.h"
 #include "ui/effects/animation/RepeatBehavior.h"

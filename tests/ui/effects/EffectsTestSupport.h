@@ -3,8 +3,8 @@
 // and an engine left with no active animation after each test.
 #include <gtest/gtest.h>
 #include "../UiTestStage.h"
-#include "kit/display/KitClock.h"
-#include "kit/display/TimerQueue.h"
+#include "kit/utils/KitClock.h"
+#include "kit/utils/TimerQueue.h"
 #include "runtime/Function.h"
 #include "ui/effects/animation/Animation.h"
 

@@ -2,7 +2,7 @@
 // one picture per state, probes at the box, its bottom line and the mark.
 #include <gtest/gtest.h>
 #include "kit/display/Graphics.h"
-#include "kit/display/MouseEvent.h"
+#include "kit/events/MouseEvent.h"
 #include "runtime/Bind.h"
 #include "tests/ui/skins/SkinPictureSupport.h"
 #include "ui/skins/vector/CheckBoxSkin.h"

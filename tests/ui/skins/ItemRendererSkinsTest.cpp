@@ -1,7 +1,7 @@
 // The row skins drawn headless on item renderers over white: the list row in its states
 // and the tree row's strip with the disclosure triangle.
 #include <gtest/gtest.h>
-#include "kit/display/KitClock.h"
+#include "kit/utils/KitClock.h"
 #include "tests/ui/PictureSupport.h"
 #include "tests/ui/UiTestStage.h"
 #include "ui/components/Group.h"

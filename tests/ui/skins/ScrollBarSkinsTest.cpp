@@ -3,7 +3,7 @@
 // colours; and a bar and a scroller under the theme as a user sees them.
 #include <gtest/gtest.h>
 #include <functional>
-#include "kit/display/MouseEvent.h"
+#include "kit/events/MouseEvent.h"
 #include "tests/ui/components/StepViewport.h"
 #include "tests/ui/skins/SkinPictureSupport.h"
 #include "ui/components/Scroller.h"

@@ -2,7 +2,7 @@
 // track and highlight bars with their edge lines, and the whole sliders under the vector
 // theme with the thumb hovered, pressed and the slider disabled.
 #include <gtest/gtest.h>
-#include "kit/display/KitClock.h"
+#include "kit/utils/KitClock.h"
 #include "tests/ui/skins/SkinPictureSupport.h"
 #include "ui/components/Button.h"
 #include "ui/components/HSlider.h"

@@ -2,7 +2,7 @@
 // and open towards the page, the others grey, the page area framed from row 24 down, and
 // the whole navigator faded when disabled.
 #include <gtest/gtest.h>
-#include "kit/display/Point.h"
+#include "kit/geom/Point.h"
 #include "tests/ui/skins/SkinPictureSupport.h"
 #include "ui/components/TabBarButton.h"
 #include "ui/components/TabNavigator.h"

@@ -2,7 +2,7 @@
 // reached by a new theme, by name and through the injector rule the application installs.
 #include <gtest/gtest.h>
 #include "tests/ui/UiTestStage.h"
-#include "kit/display/UncaughtErrorEvent.h"
+#include "kit/events/UncaughtErrorEvent.h"
 #include "runtime/Function.h"
 #include "ui/components/SkinnableComponent.h"
 #include "ui/core/Injector.h"

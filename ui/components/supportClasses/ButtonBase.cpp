@@ -1,5 +1,5 @@
 #include "ui/components/supportClasses/ButtonBase.h"
-#include "kit/display/TimerEvent.h"
+#include "kit/events/TimerEvent.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "ui/core/KivGlobals.h"

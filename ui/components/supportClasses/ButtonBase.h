@@ -3,8 +3,8 @@
 // press and hover states ("up", "over", "down", "disabled"), fires "buttonDown" on a press
 // and, with autoRepeat, again while the press is held, and shows its label through the
 // labelDisplay part, or through a label of its own when the skin has no parts.
-#include "kit/display/MouseEvent.h"
-#include "kit/display/Timer.h"
+#include "kit/events/MouseEvent.h"
+#include "kit/utils/Timer.h"
 #include "runtime/IRef.h"
 #include "ui/components/SkinnableComponent.h"
 #include "ui/text/IDisplayText.h"

@@ -2,10 +2,10 @@
 #include <algorithm>
 #include "kit/display/Bitmap.h"
 #include "kit/display/BitmapData.h"
-#include "kit/display/ByteArray.h"
-#include "kit/display/IOErrorEvent.h"
+#include "kit/utils/ByteArray.h"
+#include "kit/events/IOErrorEvent.h"
 #include "kit/display/Loader.h"
-#include "kit/display/URLRequest.h"
+#include "kit/net/URLRequest.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
 #include "compat/avatar/ArrayOperation.h"

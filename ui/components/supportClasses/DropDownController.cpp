@@ -3,9 +3,9 @@
 #include <cmath>
 #include "kit/display/DisplayObjectContainer.h"
 #include "kit/display/Error.h"
-#include "kit/display/MouseEvent.h"
+#include "kit/events/MouseEvent.h"
 #include "kit/display/Stage.h"
-#include "kit/display/TimerEvent.h"
+#include "kit/events/TimerEvent.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "compat/avatar/SignOperation.h"

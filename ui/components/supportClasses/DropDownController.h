@@ -6,8 +6,8 @@
 // closes; a number: resting on the button opens (after that many milliseconds) and moving
 // away closes. It neither draws nor owns the button and the drop-down.
 #include <vector>
-#include "kit/display/EventDispatcher.h"
-#include "kit/display/Timer.h"
+#include "kit/events/EventDispatcher.h"
+#include "kit/utils/Timer.h"
 #include "runtime/Containers.h"
 
 class ButtonBase;

@@ -5,7 +5,7 @@
 // drop-down closes with commit and put back when it closes as a cancel. The component's
 // own "open" and "close" come after the next "updateComplete". The closed face's label is
 // the subclasses' business (updateLabelDisplay), kept up to date here.
-#include "kit/display/MouseEvent.h"
+#include "kit/events/MouseEvent.h"
 #include "ui/components/List.h"
 #include "ui/components/supportClasses/ButtonBase.h"
 #include "ui/components/supportClasses/DropDownController.h"

@@ -5,7 +5,7 @@
 // with "changing" (cancelable) and "change" for user requests and "valueCommit" for every
 // commit. The selection follows additions and removals of single items; a new provider,
 // "reset" and "refresh" re-check or clear it.
-#include "kit/display/MouseEvent.h"
+#include "kit/events/MouseEvent.h"
 #include "ui/components/SkinnableDataContainer.h"
 #include "ui/events/CollectionEvent.h"
 #include "ui/events/RendererExistenceEvent.h"

@@ -1,11 +1,11 @@
 #include "ui/components/supportClasses/ScrollBarBase.h"
 #include <cmath>
 #include <cstdlib>
-#include "kit/display/EventDispatcher.h"
-#include "kit/display/MouseEvent.h"
+#include "kit/events/EventDispatcher.h"
+#include "kit/events/MouseEvent.h"
 #include "kit/display/Stage.h"
-#include "kit/display/Timer.h"
-#include "kit/display/TimerEvent.h"
+#include "kit/utils/Timer.h"
+#include "kit/events/TimerEvent.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "compat/avatar/Utils.h"

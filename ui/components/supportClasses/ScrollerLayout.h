@@ -4,7 +4,7 @@
 // viewport's content size which bars show, sizes and places the viewport and the bars, and
 // asks for a new size pass (at most twice in a row) when an automatic bar came or went.
 // The scroller is the parent of the target; the layout keeps no bar state of its own.
-#include "kit/display/Point.h"
+#include "kit/geom/Point.h"
 #include "ui/layouts/supportClasses/LayoutBase.h"
 
 class IViewport;

@@ -2,7 +2,7 @@
 #include <cmath>
 #include "kit/display/DisplayObjectContainer.h"
 #include "kit/display/InteractiveObject.h"
-#include "kit/display/MouseEvent.h"
+#include "kit/events/MouseEvent.h"
 #include "kit/display/Stage.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"

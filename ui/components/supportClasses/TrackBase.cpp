@@ -1,6 +1,6 @@
 #include "ui/components/supportClasses/TrackBase.h"
 #include <cmath>
-#include "kit/display/MouseEvent.h"
+#include "kit/events/MouseEvent.h"
 #include "kit/display/Stage.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"

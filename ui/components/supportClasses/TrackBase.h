@@ -5,7 +5,7 @@
 // changeEnd). Concrete controls map track positions to values (pointToValue) and place
 // the thumb (updateSkinDisplayList). A press inside the control that ends over another of
 // its children is re-sent as a "click" on the control.
-#include "kit/display/Point.h"
+#include "kit/geom/Point.h"
 #include "ui/components/Button.h"
 #include "ui/components/supportClasses/Range.h"
 

@@ -5,7 +5,7 @@
 // the row; a right click elsewhere becomes a cancelable "itemRightClick". The renderer never
 // opens or closes itself: its owner does and sets opened. Every part is optional, and each
 // takes the current values when it arrives.
-#include "kit/display/MouseEvent.h"
+#include "kit/events/MouseEvent.h"
 #include "runtime/IRef.h"
 #include "ui/components/ITreeItemRenderer.h"
 #include "ui/components/supportClasses/ItemRenderer.h"

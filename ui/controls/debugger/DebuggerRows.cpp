@@ -6,7 +6,7 @@
 #include "compat/avatar/ObjectOperation.h"
 #include "compat/avatar/Utils.h"
 #include "compat/avatar/XMLOperation.h"
-#include "kit/display/CodePoints.h"
+#include "kit/text/CodePoints.h"
 #include "kit/display/DisplayObjectContainer.h"
 #include "runtime/Exception.h"
 

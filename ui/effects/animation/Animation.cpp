@@ -1,9 +1,9 @@
 #include "ui/effects/animation/Animation.h"
 #include <deque>
 #include "kit/display/Stage.h"
-#include "kit/display/Timer.h"
-#include "kit/display/TimerEvent.h"
-#include "kit/display/TimerQueue.h"
+#include "kit/utils/Timer.h"
+#include "kit/events/TimerEvent.h"
+#include "kit/utils/TimerQueue.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 #include "runtime/Trace.h"

@@ -4,7 +4,7 @@
 // goes to animationUpdateHandler, which writes the values into the targets. The
 // animation's start, repeat, stop and end callbacks come out as EffectEvents on the
 // effect itself.
-#include "kit/display/EventDispatcher.h"
+#include "kit/events/EventDispatcher.h"
 #include "ui/core/IEffect.h"
 #include "ui/effects/animation/Animation.h"
 

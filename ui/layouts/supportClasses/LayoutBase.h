@@ -4,7 +4,7 @@
 // the scroll step of a navigation unit, the virtual-layout switch and the typical element
 // size. measure, updateDisplayList and the element and cache hooks are filled by the
 // concrete layouts.
-#include "kit/display/Rectangle.h"
+#include "kit/geom/Rectangle.h"
 #include "ui/core/IVisualElement.h"
 #include "ui/core/Invalidate.h"
 #include "ui/core/OnDemandEventDispatcher.h"

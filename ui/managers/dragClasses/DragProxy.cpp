@@ -1,5 +1,5 @@
 #include "ui/managers/dragClasses/DragProxy.h"
-#include "kit/display/Point.h"
+#include "kit/geom/Point.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"

@@ -3,7 +3,7 @@
 // under it, sends them the drag events, keeps the one drop target that accepted, and on
 // release delivers the drop to it and the completion to the initiator, after an optional
 // drop animation.
-#include "kit/display/MouseEvent.h"
+#include "kit/events/MouseEvent.h"
 #include "kit/display/Stage.h"
 #include "ui/core/UIComponent.h"
 

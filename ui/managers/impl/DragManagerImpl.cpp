@@ -1,6 +1,6 @@
 #include "ui/managers/impl/DragManagerImpl.h"
 #include "kit/display/Error.h"
-#include "kit/display/Point.h"
+#include "kit/geom/Point.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 #include "ui/core/DragSource.h"

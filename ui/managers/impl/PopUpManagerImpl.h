@@ -3,8 +3,8 @@
 // modal ones, one mask per system manager directly below the top-most modal pop-up. Mask
 // changes are batched to the stage's next "enterFrame" or "render".
 #include <vector>
-#include "kit/display/Dictionary.h"
-#include "kit/display/EventDispatcher.h"
+#include "kit/utils/Dictionary.h"
+#include "kit/events/EventDispatcher.h"
 #include "runtime/Property.h"
 #include "ui/managers/IPopUpManager.h"
 #include "ui/managers/impl/PopUpData.h"

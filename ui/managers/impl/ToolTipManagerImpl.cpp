@@ -2,10 +2,10 @@
 #include <algorithm>
 #include "kit/display/DisplayObjectContainer.h"
 #include "kit/display/InteractiveObject.h"
-#include "kit/display/MouseEvent.h"
-#include "kit/display/Point.h"
+#include "kit/events/MouseEvent.h"
+#include "kit/geom/Point.h"
 #include "kit/display/Stage.h"
-#include "kit/display/TimerEvent.h"
+#include "kit/events/TimerEvent.h"
 #include "runtime/Bind.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"

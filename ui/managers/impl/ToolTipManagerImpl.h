@@ -6,7 +6,7 @@
 // weakly: a component that dies simply stops being one.
 #include <cmath>
 #include "kit/display/DisplayObject.h"
-#include "kit/display/Timer.h"
+#include "kit/utils/Timer.h"
 #include "runtime/Property.h"
 #include "ui/display/SharedMap.h"
 #include "ui/managers/IToolTipManager.h"

@@ -1,7 +1,7 @@
 #include "ui/skins/vector/DropDownLook.h"
 #include <cmath>
 #include "kit/display/Graphics.h"
-#include "kit/display/Matrix.h"
+#include "kit/geom/Matrix.h"
 #include "runtime/Containers.h"
 #include "runtime/Function.h"
 #include "ui/components/DataGroup.h"

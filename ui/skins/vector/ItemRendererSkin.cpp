@@ -1,6 +1,6 @@
 #include "ui/skins/vector/ItemRendererSkin.h"
 #include "kit/display/Graphics.h"
-#include "kit/display/Matrix.h"
+#include "kit/geom/Matrix.h"
 #include "runtime/Containers.h"
 #include "ui/skins/vector/VectorLook.h"
 

@@ -1,6 +1,6 @@
 #include "ui/skins/vector/ListSkin.h"
 #include "kit/display/Graphics.h"
-#include "kit/display/Matrix.h"
+#include "kit/geom/Matrix.h"
 #include "runtime/Containers.h"
 #include "ui/components/DataGroup.h"
 #include "ui/components/Scroller.h"

@@ -1,7 +1,7 @@
 #include "ui/skins/vector/PageNavigatorSkin.h"
 #include <cmath>
 #include "kit/display/Graphics.h"
-#include "kit/display/Matrix.h"
+#include "kit/geom/Matrix.h"
 #include "runtime/ClassBuilder.h"
 #include "ui/components/Button.h"
 #include "ui/components/Group.h"

@@ -1,7 +1,7 @@
 #include "ui/skins/vector/PanelSkin.h"
 #include <cmath>
 #include "kit/display/Graphics.h"
-#include "kit/display/Matrix.h"
+#include "kit/geom/Matrix.h"
 #include "runtime/Containers.h"
 #include "ui/components/RectangularDropShadow.h"
 #include "ui/skins/vector/VectorLook.h"

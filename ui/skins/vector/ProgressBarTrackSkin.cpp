@@ -1,7 +1,7 @@
 #include "ui/skins/vector/ProgressBarTrackSkin.h"
 #include <cmath>
 #include "kit/display/Graphics.h"
-#include "kit/display/Matrix.h"
+#include "kit/geom/Matrix.h"
 #include "runtime/ClassBuilder.h"
 #include "ui/skins/vector/VectorLook.h"
 

@@ -1,6 +1,6 @@
 #include "ui/skins/vector/TabBarButtonSkin.h"
 #include "kit/display/Graphics.h"
-#include "kit/display/Matrix.h"
+#include "kit/geom/Matrix.h"
 #include "ui/skins/vector/VectorLook.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "ui/skins/vector/TextInputSkin.h"
 #include "kit/display/Graphics.h"
-#include "kit/display/Matrix.h"
+#include "kit/geom/Matrix.h"
 #include "runtime/ClassBuilder.h"
 #include "ui/components/EditableText.h"
 #include "ui/components/SkinnableComponent.h"

@@ -1,6 +1,6 @@
 #include "ui/skins/vector/VSliderTrackSkin.h"
 #include "kit/display/Graphics.h"
-#include "kit/display/Matrix.h"
+#include "kit/geom/Matrix.h"
 #include "runtime/ClassBuilder.h"
 #include "compat/avatar/Utils.h"
 #include "ui/skins/vector/VectorLook.h"

@@ -1,6 +1,6 @@
 #include "ui/skins/vector/VectorLook.h"
 #include "kit/display/Graphics.h"
-#include "kit/display/Matrix.h"
+#include "kit/geom/Matrix.h"
 #include "compat/avatar/Utils.h"
 #include "ui/components/Button.h"
 #include "ui/components/RectangularDropShadow.h"

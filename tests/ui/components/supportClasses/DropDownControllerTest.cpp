@@ -4,7 +4,7 @@
 // manual clock.
 #include "kit/display/Error.h"
 #include "kit/display/Graphics.h"
-#include "kit/display/MouseEvent.h"
+#include "kit/events/MouseEvent.h"
 #include "kit/display/Sprite.h"
 #include "runtime/Exception.h"
 #include "tests/ui/components/ButtonSupport.h"

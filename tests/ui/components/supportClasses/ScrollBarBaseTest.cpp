@@ -7,9 +7,9 @@
 #include <cmath>
 #include <vector>
 #include "kit/display/Graphics.h"
-#include "kit/display/KitClock.h"
-#include "kit/display/MouseEvent.h"
-#include "kit/display/Timer.h"
+#include "kit/utils/KitClock.h"
+#include "kit/events/MouseEvent.h"
+#include "kit/utils/Timer.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
 #include "tests/ui/UiTestStage.h"

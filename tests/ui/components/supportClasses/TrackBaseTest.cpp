@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 #include "kit/display/Graphics.h"
-#include "kit/display/MouseEvent.h"
+#include "kit/events/MouseEvent.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
 #include "tests/ui/UiTestStage.h"

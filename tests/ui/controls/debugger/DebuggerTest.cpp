@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include "compat/FastXML.h"
 #include "compat/FastXMLList.h"
-#include "kit/display/KeyboardEvent.h"
-#include "kit/display/KitClock.h"
-#include "kit/display/TextField.h"
+#include "kit/events/KeyboardEvent.h"
+#include "kit/utils/KitClock.h"
+#include "kit/text/TextField.h"
 #include "runtime/Bind.h"
 #include "compat/avatar/Utils.h"
 #include "ui/PictureSupport.h"

@@ -1,9 +1,0 @@
-#include "kit/display/LoaderContext.h"
-#include "runtime/ClassBuilder.h"
-
-RT_REGISTER_CLASS(LoaderContext, "kit.system.LoaderContext", Object) {
-    b.ctor<bool>({Dynamic(false)});
-    b.field("checkPolicyFile", &LoaderContext::checkPolicyFile);
-    b.field("imageDecodingPolicy", &LoaderContext::imageDecodingPolicy);
-    b.field("allowCodeImport", &LoaderContext::allowCodeImport);
-}

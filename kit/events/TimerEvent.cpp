@@ -1,0 +1,22 @@
+#include "kit/events/TimerEvent.h"
+#include "kit/display/Stage.h"
+#include "runtime/ClassBuilder.h"
+
+TimerEvent::TimerEvent(String t, bool b, bool c) : Event(std::move(t), b, c) {}
+
+void TimerEvent::updateAfterEvent() { Stage::requestUpdateAfterEvent(); }
+
+Ref<Event> TimerEvent::clone() { return make<TimerEvent>(type, bubbles, cancelable); }
+
+String TimerEvent::toString() { return formatToString("TimerEvent", {"type", "bubbles", "cancelable", "eventPhase"}); }
+
+const String TimerEvent::TIMER = "timer", TimerEvent::TIMER_COMPLETE = "timerComplete";
+
+RT_REGISTER_CLASS(TimerEvent, "kit.events.TimerEvent", Event) {
+    b.ctor<String, bool, bool>({Dynamic(false), Dynamic(false)});
+    b.method("updateAfterEvent", &TimerEvent::updateAfterEvent);
+    b.method("clone", &TimerEvent::clone);
+    b.method("toString", &TimerEvent::toString);
+    b.staticConst("TIMER", &TimerEvent::TIMER);
+    b.staticConst("TIMER_COMPLETE", &TimerEvent::TIMER_COMPLETE);
+}

@@ -1,0 +1,87 @@
+#include "kit/geom/Rectangle.h"
+#include <algorithm>
+#include "runtime/ClassBuilder.h"
+#include "runtime/Exception.h"
+
+static void rectangleNeed(const void* p) {
+    if (!p) throwFault(Fault::NullObjectReference);
+}
+
+bool Rectangle::containsPoint(Point* p) const {
+    rectangleNeed(p);
+    return contains(p->x, p->y);
+}
+
+bool Rectangle::containsRect(Rectangle* r) const {
+    rectangleNeed(r);
+    if (r->isEmpty()) return false;
+    return r->x >= x && r->y >= y && r->x + r->width <= x + width && r->y + r->height <= y + height;
+}
+
+bool Rectangle::intersects(Rectangle* r) const {
+    rectangleNeed(r);
+    double l = std::max(x, r->x), t = std::max(y, r->y);
+    double rr = std::min(x + width, r->x + r->width), bb = std::min(y + height, r->y + r->height);
+    return rr > l && bb > t;
+}
+
+bool Rectangle::equals(Rectangle* r) const {
+    return r && r->x == x && r->y == y && r->width == width && r->height == height;
+}
+
+Ref<Rectangle> Rectangle::intersection(Rectangle* r) const {
+    rectangleNeed(r);
+    double l = std::max(x, r->x), t = std::max(y, r->y);
+    double rr = std::min(x + width, r->x + r->width), bb = std::min(y + height, r->y + r->height);
+    if (rr <= l || bb <= t) return make<Rectangle>();
+    return make<Rectangle>(l, t, rr - l, bb - t);
+}
+
+Ref<Rectangle> Rectangle::union_(Rectangle* r) const {
+    rectangleNeed(r);
+    if (isEmpty()) return r->clone();
+    if (r->isEmpty()) return clone();
+    double l = std::min(x, r->x), t = std::min(y, r->y);
+    double rr = std::max(x + width, r->x + r->width), bb = std::max(y + height, r->y + r->height);
+    return make<Rectangle>(l, t, rr - l, bb - t);
+}
+
+void Rectangle::copyFrom(Rectangle* r) {
+    rectangleNeed(r);
+    setTo(r->x, r->y, r->width, r->height);
+}
+
+String Rectangle::toString() {
+    return "(x=" + floatToText(x) + ", y=" + floatToText(y) + ", w=" + floatToText(width) +
+           ", h=" + floatToText(height) + ")";
+}
+
+RT_REGISTER_CLASS(Rectangle, "kit.geom.Rectangle", Object) {
+    b.ctor<double, double, double, double>({Dynamic(0), Dynamic(0), Dynamic(0), Dynamic(0)});
+    b.field("x", &Rectangle::x);
+    b.field("y", &Rectangle::y);
+    b.field("width", &Rectangle::width);
+    b.field("height", &Rectangle::height);
+    b.property("left", &Rectangle::get_left, &Rectangle::set_left);
+    b.property("right", &Rectangle::get_right, &Rectangle::set_right);
+    b.property("top", &Rectangle::get_top, &Rectangle::set_top);
+    b.property("bottom", &Rectangle::get_bottom, &Rectangle::set_bottom);
+    b.readOnly("topLeft", &Rectangle::get_topLeft);
+    b.readOnly("bottomRight", &Rectangle::get_bottomRight);
+    b.readOnly("size", &Rectangle::get_size);
+    b.method("contains", &Rectangle::contains);
+    b.method("containsPoint", &Rectangle::containsPoint);
+    b.method("containsRect", &Rectangle::containsRect);
+    b.method("intersects", &Rectangle::intersects);
+    b.method("isEmpty", &Rectangle::isEmpty);
+    b.method("equals", &Rectangle::equals);
+    b.method("intersection", &Rectangle::intersection);
+    b.method("union", &Rectangle::union_);
+    b.method("clone", &Rectangle::clone);
+    b.method("setEmpty", &Rectangle::setEmpty);
+    b.method("offset", &Rectangle::offset);
+    b.method("inflate", &Rectangle::inflate);
+    b.method("setTo", &Rectangle::setTo);
+    b.method("copyFrom", &Rectangle::copyFrom);
+    b.method("toString", &Rectangle::toString);
+}

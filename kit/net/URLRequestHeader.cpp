@@ -1,0 +1,8 @@
+#include "kit/net/URLRequestHeader.h"
+#include "runtime/ClassBuilder.h"
+
+RT_REGISTER_CLASS(URLRequestHeader, "kit.net.URLRequestHeader", Object) {
+    b.ctor<String, String>({Dynamic(""), Dynamic("")});
+    b.field("name", &URLRequestHeader::name);
+    b.field("value", &URLRequestHeader::value);
+}

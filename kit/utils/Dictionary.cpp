@@ -1,0 +1,37 @@
+#include "kit/utils/Dictionary.h"
+#include <functional>
+#include "runtime/ClassBuilder.h"
+
+size_t DynamicKeyHash::operator()(const Dynamic& d) const {
+    if (d.isReference()) return std::hash<const void*>()(d.asObject());
+    if (d.isString()) return std::hash<String>()(d.asString());
+    if (d.isNumber()) return std::hash<double>()(d.toNumber());  // 1 and 1.0 are one key
+    if (d.isBool()) return d.asBool() ? 1 : 2;
+    return 0;
+}
+
+Dictionary::Dictionary(bool) {}
+
+Ref<Array> Dictionary::keys() const {
+    auto a = make<Array>();
+    _map.forEach([&](const Dynamic& k, const Dynamic&) { a->push(k); });
+    return a;
+}
+
+Ref<Array> Dictionary::values() const {
+    auto a = make<Array>();
+    _map.forEach([&](const Dynamic&, const Dynamic& v) { a->push(v); });
+    return a;
+}
+
+RT_REGISTER_CLASS(Dictionary, "kit.utils.Dictionary", Object) {
+    b.ctor<bool>({Dynamic(false)});
+    b.method("get", &Dictionary::get);
+    b.method("set", &Dictionary::set);
+    b.method("exists", &Dictionary::exists);
+    b.method("remove", &Dictionary::remove);
+    b.method("clear", &Dictionary::clear);
+    b.readOnly("length", &Dictionary::get_length);
+    b.method("keys", &Dictionary::keys);
+    b.method("values", &Dictionary::values);
+}
