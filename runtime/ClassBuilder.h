@@ -261,21 +261,21 @@ private:
     ClassInfo* _c;
 };
 
-// Defines Name::staticClass() and registers the class at start-up.
+// Defines Name::staticClass() and registers the class at start-up. The description is
+// the class's own Name::rtDescribe (declared by RT_CLASS), so it reaches private members.
 // The description must not call Name::staticClass() itself.
 #define RT_REGISTER_CLASS(Name, Path, Super)                                               \
-    static void rtDescribe_##Name(ClassBuilder<Name>& b);                                  \
     ClassInfo* Name::staticClass() {                                                       \
         static ClassInfo* c = [] {                                                         \
             ClassInfo* info = ClassRegistry::declare(Path, Super::staticClass());          \
             ClassBuilder<Name> b(info);                                                    \
-            rtDescribe_##Name(b);                                                          \
+            rtDescribe(b);                                                                 \
             return info;                                                                   \
         }();                                                                               \
         return c;                                                                          \
     }                                                                                      \
     static ClassRegistration rtRegistration_##Name([] { Name::staticClass(); });           \
-    static void rtDescribe_##Name([[maybe_unused]] ClassBuilder<Name>& b)
+    void Name::rtDescribe([[maybe_unused]] ClassBuilder<Name>& b)
 
 // Short forms inside RT_REGISTER_CLASS, named once: RT_PROP(color) registers the field
 // "_color", the property "color" and the methods get_color and set_color.

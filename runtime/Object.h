@@ -98,8 +98,14 @@ private:
     OpenFields* _open = nullptr;
 };
 
-// Declares the class-table hooks of a registered class.
+// Declares the class-table hooks of a registered class. The description that
+// RT_REGISTER_CLASS writes is a member, so it registers private members too.
+template <class C>
+class ClassBuilder;
 #define RT_CLASS(Name)                                  \
+private:                                                \
+    static void rtDescribe(ClassBuilder<Name>& b);      \
+                                                        \
 public:                                                 \
     static ClassInfo* staticClass();                    \
     ClassInfo* getClass() const override { return staticClass(); }

@@ -47,7 +47,29 @@ public:
     void turn(int times) override { turns += times; }
     bool get_pressed() override { return turns > 2; }
 };
+// Everything registered is private: the registration is the class's own member.
+class Safe : public Object {
+    RT_CLASS(Safe)
+public:
+    int opened() const { return _opens; }
+
+private:
+    RT_PROPERTY(int, code, 1234);
+    int _opens = 0;
+    bool open(int code) {
+        if (code != _code) return false;
+        ++_opens;
+        return true;
+    }
+};
+int Safe::set_code(int value) { return _code = value; }
 }  // namespace
+
+RT_REGISTER_CLASS(Safe, "test.props.Safe", Object) {
+    RT_PROP(code);
+    RT_FIELD(_opens);
+    RT_METHOD(open);
+}
 
 RT_REGISTER_CLASS(Gauge, "test.props.Gauge", Object) {
     b.ctor<double, Gauge*, bool>({Dynamic(NAN), Dynamic(), Dynamic(true)}, CtorNulls::TakeDefault);
@@ -82,6 +104,18 @@ TEST(PropertyRegistration, OneCallGivesFieldPropertyAndBothAccessors) {
     EXPECT_EQ(g->callMethod("get_readings", {}).toInt(), 5);
     EXPECT_ANY_THROW(g->setField("readings", Dynamic(6)));
     EXPECT_ANY_THROW(g->callMethod("set_readings", {Dynamic(6)}));
+}
+
+TEST(PropertyRegistration, PrivateMembersAreReachedByName) {
+    Ref<Object> o = ClassRegistry::find("test.props.Safe")->create({});
+    EXPECT_EQ(o->fieldNames(), (std::vector<String>{"_code", "code", "_opens"}));
+    EXPECT_EQ(o->getField("code").toInt(), 1234);
+    EXPECT_FALSE(o->callMethod("open", {Dynamic(1)}).toBool());
+    o->setField("code", Dynamic(7));
+    EXPECT_EQ(o->callMethod("get_code", {}).toInt(), 7);
+    EXPECT_TRUE(o->callMethod("open", {Dynamic(7)}).toBool());
+    o->setField("_opens", Dynamic(o->getField("_opens").toInt() + 1));
+    EXPECT_EQ(dynamic_cast<Safe*>(o.get())->opened(), 2);
 }
 
 TEST(PropertyRegistration, AssignReportsAChangeAndNaNAlwaysChanges) {
