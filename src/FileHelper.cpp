@@ -219,11 +219,8 @@ Ref<Array> FileHelper::getFoldAllFilesPath(const String& path) {
         Ref<Array> out = make<Array>();
         collectFiles(path, *out);
         return out;
-    } catch (const DynamicException& e) {
-        sayFileHelper(__LINE__, "catch Error: " + e.value().toString());
-        return nullptr;
-    } catch (const std::exception& e) {
-        sayFileHelper(__LINE__, "catch Error: " + errorText(e));
+    } catch (...) {
+        sayFileHelper(__LINE__, "catch Error: " + caughtText());
         return nullptr;
     }
 }

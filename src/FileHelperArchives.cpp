@@ -63,11 +63,8 @@ bool FileHelper::decodeFileByFoldPath(const String& source, const String& destin
         }
         if (clearSource) clearFold(source);
         return true;
-    } catch (const DynamicException& e) {
-        sayArchives(__LINE__, "catch Error: " + e.value().toString());
-        return false;
-    } catch (const std::exception& e) {
-        sayArchives(__LINE__, "catch Error: " + errorText(e));
+    } catch (...) {
+        sayArchives(__LINE__, "catch Error: " + caughtText());
         return false;
     }
 }
@@ -81,11 +78,8 @@ bool FileHelper::decodeFile(const String& source, const String& destination) {
         Ref<ByteArray> bytes = make<ByteArray>(FileSystem::readBytes(source));
         Ref<ByteArray> plain = decodeData(bytes);
         return createFile(destination, Dynamic(plain), true);
-    } catch (const DynamicException& e) {
-        sayArchives(__LINE__, "catch Error: " + e.value().toString());
-        return false;
-    } catch (const std::exception& e) {
-        sayArchives(__LINE__, "catch Error: " + errorText(e));
+    } catch (...) {
+        sayArchives(__LINE__, "catch Error: " + caughtText());
         return false;
     }
 }
@@ -105,11 +99,8 @@ bool FileHelper::compressFile(const String& source, const String& archivePath) {
         if (!faultAllows("write", archivePath)) return false;
         FileSystem::writeBytes(archivePath, out->data(), out->size());
         return true;
-    } catch (const DynamicException& e) {
-        sayArchives(__LINE__, "catch Error: " + e.value().toString());
-        return false;
-    } catch (const std::exception& e) {
-        sayArchives(__LINE__, "catch Error: " + errorText(e));
+    } catch (...) {
+        sayArchives(__LINE__, "catch Error: " + caughtText());
         return false;
     }
 }
