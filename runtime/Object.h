@@ -115,8 +115,9 @@ public:                                                 \
 //   #define UI_FOO_MEMBERS(X) X(int, get_count, ()) X(void, run, (int times = 1))
 //   class IFoo { RT_INTERFACE_MEMBERS(UI_FOO_MEMBERS) };           // the header
 //   RT_REGISTER_INTERFACE_MEMBERS(IFoo, "a.b.IFoo", UI_FOO_MEMBERS);  // the .cpp
-#define RT_PURE_VIRTUAL(R, name, params) virtual R name params = 0;
-#define RT_MEMBER_NAME(R, name, params) #name,
+// A list may give a fourth column, the call's arguments, for lists that forwarding blocks expand.
+#define RT_PURE_VIRTUAL(R, name, params, ...) virtual R name params = 0;
+#define RT_MEMBER_NAME(R, name, params, ...) #name,
 #define RT_INTERFACE_MEMBERS(Members)                        \
 public:                                                      \
     static ClassInfo* staticClass(); /* an interface's */    \

@@ -138,17 +138,6 @@ void ArrayCollection::dispatchCoEvent(const String& kind, int location, int oldL
                                                          location, oldLocation, items, oldItems));
 }
 
-void ArrayCollection::addEventListener(const String& type, const Ref<Function>& listener, bool useCapture,
-                                       int priority, bool useWeakReference) {
-    eventDispatcher->addEventListener(type, listener, useCapture, priority, useWeakReference);
-}
-void ArrayCollection::removeEventListener(const String& type, const Ref<Function>& listener, bool useCapture) {
-    eventDispatcher->removeEventListener(type, listener, useCapture);
-}
-bool ArrayCollection::dispatchEvent(const Ref<Event>& event) { return eventDispatcher->dispatchEvent(event); }
-bool ArrayCollection::hasEventListener(const String& type) { return eventDispatcher->hasEventListener(type); }
-bool ArrayCollection::willTrigger(const String& type) { return eventDispatcher->willTrigger(type); }
-
 RT_REGISTER_CLASS(ArrayCollection, "org.zavevuzo.kivUI.collections.ArrayCollection", Object) {
     b.ctor<Ref<Array>>({Dynamic()}, CtorNulls::TakeDefault);
     b.implements(ICollection::staticClass());

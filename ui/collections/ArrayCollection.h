@@ -51,12 +51,7 @@ public:
 
     // ---- The kit's event-dispatcher interface, through eventDispatcher ----
     Ref<EventDispatcher> eventDispatcher;
-    void addEventListener(const String& type, const Ref<Function>& listener, bool useCapture = false,
-                          int priority = 0, bool useWeakReference = false) override;
-    void removeEventListener(const String& type, const Ref<Function>& listener, bool useCapture = false) override;
-    bool dispatchEvent(const Ref<Event>& event) override;
-    bool hasEventListener(const String& type) override;
-    bool willTrigger(const String& type) override;
+    UI_EVENT_DISPATCHER_FORWARD_TO(eventDispatcher.get())
 
 private:
     [[noreturn]] static void rangeError(int index);

@@ -272,17 +272,6 @@ void ObjectCollection::dispatchCoEvent(const String& kind, int location, int old
                                         oldItems ? oldItems : make<Array>()));
 }
 
-void ObjectCollection::addEventListener(const String& type, const Ref<Function>& listener, bool useCapture,
-                                        int priority, bool useWeakReference) {
-    EventDispatcher::addEventListener(type, listener, useCapture, priority, useWeakReference);
-}
-bool ObjectCollection::dispatchEvent(const Ref<Event>& event) { return EventDispatcher::dispatchEvent(event); }
-bool ObjectCollection::hasEventListener(const String& type) { return EventDispatcher::hasEventListener(type); }
-void ObjectCollection::removeEventListener(const String& type, const Ref<Function>& listener, bool useCapture) {
-    EventDispatcher::removeEventListener(type, listener, useCapture);
-}
-bool ObjectCollection::willTrigger(const String& type) { return EventDispatcher::willTrigger(type); }
-
 RT_REGISTER_CLASS(ObjectCollection, "org.zavevuzo.kivUI.collections.ObjectCollection", EventDispatcher) {
     b.ctor<String, String>({Dynamic("children"), Dynamic("parent")}, CtorNulls::TakeDefault);
     b.implements(ITreeCollection::staticClass());

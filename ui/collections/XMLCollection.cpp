@@ -184,17 +184,6 @@ void XMLCollection::dispatchCoEvent(const String& kind, int location, int oldLoc
                                         oldItems ? oldItems : make<Array>()));
 }
 
-void XMLCollection::addEventListener(const String& type, const Ref<Function>& listener, bool useCapture,
-                                     int priority, bool useWeakReference) {
-    EventDispatcher::addEventListener(type, listener, useCapture, priority, useWeakReference);
-}
-bool XMLCollection::dispatchEvent(const Ref<Event>& event) { return EventDispatcher::dispatchEvent(event); }
-bool XMLCollection::hasEventListener(const String& type) { return EventDispatcher::hasEventListener(type); }
-void XMLCollection::removeEventListener(const String& type, const Ref<Function>& listener, bool useCapture) {
-    EventDispatcher::removeEventListener(type, listener, useCapture);
-}
-bool XMLCollection::willTrigger(const String& type) { return EventDispatcher::willTrigger(type); }
-
 RT_REGISTER_CLASS(XMLCollection, "org.zavevuzo.kivUI.collections.XMLCollection", EventDispatcher) {
     b.ctor<Ref<FastXML>, Ref<Array>>({Dynamic(), Dynamic()}, CtorNulls::TakeDefault);
     b.implements(ITreeCollection::staticClass());

@@ -67,12 +67,7 @@ public:
                          const Ref<Array>& items = nullptr, const Ref<Array>& oldItems = nullptr);
 
     // ---- The kit's event-dispatcher interface ----
-    void addEventListener(const String& type, const Ref<Function>& listener, bool useCapture = false,
-                          int priority = 0, bool useWeakReference = false) override;
-    bool dispatchEvent(const Ref<Event>& event) override;
-    bool hasEventListener(const String& type) override;
-    void removeEventListener(const String& type, const Ref<Function>& listener, bool useCapture = false) override;
-    bool willTrigger(const String& type) override;
+    UI_EVENT_DISPATCHER_FORWARD_TO_BASE(EventDispatcher)
 
 private:
     // The source when it can have rows: an element or a document, not an attribute item or text.

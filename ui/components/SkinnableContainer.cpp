@@ -45,37 +45,6 @@ Ref<Array> SkinnableContainer::set_elementsContent(const Ref<Array>& value) {
     return value;
 }
 
-// ---- Element operations ----
-
-int SkinnableContainer::get_numElements() { return get_currentContentGroup()->get_numElements(); }
-ElementRef SkinnableContainer::getElementAt(int index) { return get_currentContentGroup()->getElementAt(index); }
-ElementRef SkinnableContainer::addElement(const ElementRef& element) {
-    return get_currentContentGroup()->addElement(element);
-}
-ElementRef SkinnableContainer::addElementAt(const ElementRef& element, int index) {
-    return get_currentContentGroup()->addElementAt(element, index);
-}
-ElementRef SkinnableContainer::removeElement(IVisualElement* element) {
-    return get_currentContentGroup()->removeElement(element);
-}
-ElementRef SkinnableContainer::removeElementAt(int index) { return get_currentContentGroup()->removeElementAt(index); }
-void SkinnableContainer::removeAllElements() { get_currentContentGroup()->removeAllElements(); }
-int SkinnableContainer::getElementIndex(IVisualElement* element) {
-    return get_currentContentGroup()->getElementIndex(element);
-}
-void SkinnableContainer::setElementIndex(IVisualElement* element, int index) {
-    get_currentContentGroup()->setElementIndex(element, index);
-}
-void SkinnableContainer::swapElements(IVisualElement* element1, IVisualElement* element2) {
-    get_currentContentGroup()->swapElements(element1, element2);
-}
-void SkinnableContainer::swapElementsAt(int index1, int index2) {
-    get_currentContentGroup()->swapElementsAt(index1, index2);
-}
-bool SkinnableContainer::containsElement(IVisualElement* element) {
-    return get_currentContentGroup()->containsElement(element);
-}
-
 // ---- Layout ----
 
 LayoutBase* SkinnableContainer::get_layout() {

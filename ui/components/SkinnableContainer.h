@@ -29,19 +29,7 @@ public:
     Ref<Array> set_elementsContent(const Ref<Array>& value);
 
     // ---- Element operations: those of the current group ----
-    int get_numElements() override;
-    ElementRef getElementAt(int index) override;
-    ElementRef addElement(const ElementRef& element) override;
-    ElementRef addElementAt(const ElementRef& element, int index) override;
-    // Owning answers: the container may have been the element's only holder.
-    ElementRef removeElement(IVisualElement* element) override;
-    ElementRef removeElementAt(int index) override;
-    void removeAllElements() override;
-    int getElementIndex(IVisualElement* element) override;
-    void setElementIndex(IVisualElement* element, int index) override;
-    void swapElements(IVisualElement* element1, IVisualElement* element2) override;
-    void swapElementsAt(int index1, int index2) override;
-    bool containsElement(IVisualElement* element) override;
+    UI_VISUAL_ELEMENT_CONTAINER_FORWARD_TO(get_currentContentGroup())
 
     // The layout set while contentGroup is absent, under "layout"; nothing else.
     Ref<DynamicObject> contentGroupProperties;

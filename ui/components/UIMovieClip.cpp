@@ -165,17 +165,6 @@ void UIMovieClip::endCallBackFunction() {
     if (hasEventListener(UIEvent::PLAY_COMPLETE)) dispatchEvent(make<UIEvent>(UIEvent::PLAY_COMPLETE, false, false));
 }
 
-void UIMovieClip::addEventListener(const String& type, const Ref<Function>& listener, bool useCapture, int priority,
-                                   bool useWeakReference) {
-    UIAsset::addEventListener(type, listener, useCapture, priority, useWeakReference);
-}
-bool UIMovieClip::dispatchEvent(const Ref<Event>& event) { return UIAsset::dispatchEvent(event); }
-bool UIMovieClip::hasEventListener(const String& type) { return UIAsset::hasEventListener(type); }
-void UIMovieClip::removeEventListener(const String& type, const Ref<Function>& listener, bool useCapture) {
-    UIAsset::removeEventListener(type, listener, useCapture);
-}
-bool UIMovieClip::willTrigger(const String& type) { return UIAsset::willTrigger(type); }
-
 Ref<IntMap> UIMovieClip::get_frameMarkList() const {
     auto m = make<IntMap>();
     for (const auto& [frame, marked] : frameMarkList) m->map.set(frame, Dynamic(marked));

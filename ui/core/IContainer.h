@@ -6,18 +6,19 @@
 #include "ui/core/IVisualElement.h"
 
 // Declared once: the pure virtuals and the by-name table, in this order.
-#define UI_CONTAINER_MEMBERS(X)                                               \
-    X(int, get_numElements, ())                                               \
-    X(ElementRef, getElementAt, (int index))                                  \
-    /* The container owns what it is given; the element is answered back; a */ \
-    /* removal answers an owning reference, the container may have been the */ \
-    /* only owner. */                                                          \
-    X(ElementRef, addElement, (const ElementRef& element))                    \
-    X(ElementRef, addElementAt, (const ElementRef& element, int index))       \
-    X(ElementRef, removeElement, (IVisualElement* element))                   \
-    X(ElementRef, removeElementAt, (int index))                               \
-    X(int, getElementIndex, (IVisualElement* element))                        \
-    X(void, setElementIndex, (IVisualElement* element, int index))
+// As X(return type, name, (parameters), (arguments)).
+#define UI_CONTAINER_MEMBERS(X)                                                         \
+    X(int, get_numElements, (), ())                                                     \
+    X(ElementRef, getElementAt, (int index), (index))                                   \
+    /* The container owns what it is given; the element is answered back; a */          \
+    /* removal answers an owning reference, the container may have been the */          \
+    /* only owner. */                                                                   \
+    X(ElementRef, addElement, (const ElementRef& element), (element))                   \
+    X(ElementRef, addElementAt, (const ElementRef& element, int index), (element, index)) \
+    X(ElementRef, removeElement, (IVisualElement* element), (element))                  \
+    X(ElementRef, removeElementAt, (int index), (index))                                \
+    X(int, getElementIndex, (IVisualElement* element), (element))                       \
+    X(void, setElementIndex, (IVisualElement* element, int index), (element, index))
 
 class IContainer {
     RT_INTERFACE_MEMBERS(UI_CONTAINER_MEMBERS)

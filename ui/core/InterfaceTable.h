@@ -5,15 +5,32 @@
 #include "runtime/Dynamic.h"
 #include "runtime/Exception.h"
 
-// As X(return type, name, (parameters)); see RT_INTERFACE_MEMBERS.
-#define UI_EVENT_DISPATCHER_MEMBERS(X)                                                                 \
-    X(void, addEventListener,                                                                          \
-      (const String& type, const Ref<Function>& listener, bool useCapture = false, int priority = 0,   \
-       bool useWeakReference = false))                                                                 \
-    X(bool, dispatchEvent, (const Ref<Event>& event))                                                  \
-    X(bool, hasEventListener, (const String& type))                                                    \
-    X(void, removeEventListener, (const String& type, const Ref<Function>& listener, bool useCapture = false)) \
-    X(bool, willTrigger, (const String& type))
+// As X(return type, name, (parameters), (arguments)); see RT_INTERFACE_MEMBERS.
+#define UI_EVENT_DISPATCHER_MEMBERS(X)                                                               \
+    X(void, addEventListener,                                                                        \
+      (const String& type, const Ref<Function>& listener, bool useCapture = false, int priority = 0, \
+       bool useWeakReference = false),                                                               \
+      (type, listener, useCapture, priority, useWeakReference))                                      \
+    X(bool, dispatchEvent, (const Ref<Event>& event), (event))                                       \
+    X(bool, hasEventListener, (const String& type), (type))                                          \
+    X(void, removeEventListener, (const String& type, const Ref<Function>& listener, bool useCapture = false), \
+      (type, listener, useCapture))                                                                  \
+    X(bool, willTrigger, (const String& type), (type))
+
+// Forwarding blocks, written from a member list inside a class body. A class that inherits the
+// kit's dispatcher and implements an interface listing its members answers them by its base:
+// UI_EVENT_DISPATCHER_FORWARD_TO_BASE(Sprite); one that holds a dispatcher answers them by it:
+// UI_EVENT_DISPATCHER_FORWARD_TO(eventDispatcher.get()).
+#define UI_FORWARD_TO_BASE(R, name, params, args) \
+    R name params override { return ForwardBase::name args; }
+#define UI_FORWARD_TO_TARGET(R, name, params, args) \
+    R name params override { return forwardTarget()->name args; }
+#define UI_EVENT_DISPATCHER_FORWARD_TO_BASE(Base) \
+    using ForwardBase = Base;                     \
+    UI_EVENT_DISPATCHER_MEMBERS(UI_FORWARD_TO_BASE)
+#define UI_EVENT_DISPATCHER_FORWARD_TO(target)              \
+    EventDispatcher* forwardTarget() { return target; }     \
+    UI_EVENT_DISPATCHER_MEMBERS(UI_FORWARD_TO_TARGET)
 
 // Argument i of a call by name taken as an interface: null when absent or null; any other
 // object that does not implement it is an invalid cast.

@@ -32,17 +32,6 @@ UIComponent::UIComponent() {
 
 // ---- The kit's event-dispatcher interface ----
 
-void UIComponent::addEventListener(const String& type, const Ref<Function>& listener, bool useCapture, int priority,
-                                   bool useWeakReference) {
-    Sprite::addEventListener(type, listener, useCapture, priority, useWeakReference);
-}
-bool UIComponent::dispatchEvent(const Ref<Event>& event) { return Sprite::dispatchEvent(event); }
-bool UIComponent::hasEventListener(const String& type) { return Sprite::hasEventListener(type); }
-void UIComponent::removeEventListener(const String& type, const Ref<Function>& listener, bool useCapture) {
-    Sprite::removeEventListener(type, listener, useCapture);
-}
-bool UIComponent::willTrigger(const String& type) { return Sprite::willTrigger(type); }
-
 // ---- Tool tip, pop-up, enabled ----
 
 Dynamic UIComponent::set_toolTip(const Dynamic& value) {

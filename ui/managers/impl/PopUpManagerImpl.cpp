@@ -26,17 +26,6 @@ PopUpManagerImpl::PopUpManagerImpl() : _popUpList(make<Array>()), modalMaskDic(m
 
 // ---- The kit's event-dispatcher interface ----
 
-void PopUpManagerImpl::addEventListener(const String& type, const Ref<Function>& listener, bool useCapture,
-                                        int priority, bool useWeakReference) {
-    EventDispatcher::addEventListener(type, listener, useCapture, priority, useWeakReference);
-}
-bool PopUpManagerImpl::dispatchEvent(const Ref<Event>& event) { return EventDispatcher::dispatchEvent(event); }
-bool PopUpManagerImpl::hasEventListener(const String& type) { return EventDispatcher::hasEventListener(type); }
-void PopUpManagerImpl::removeEventListener(const String& type, const Ref<Function>& listener, bool useCapture) {
-    EventDispatcher::removeEventListener(type, listener, useCapture);
-}
-bool PopUpManagerImpl::willTrigger(const String& type) { return EventDispatcher::willTrigger(type); }
-
 // ---- Properties ----
 
 Ref<Array> PopUpManagerImpl::get_popUpList() { return make<Array>(_popUpList->items); }
