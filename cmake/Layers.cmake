@@ -163,6 +163,33 @@ function(orvana_unity target)
   endforeach()
 endfunction()
 
+# __FILE__ (assertions, test failures) names a source relative to the root: a unity batch
+# includes its sources by absolute path, and objects that do not depend on where the tree is
+# checked out let a compiler cache shared between clones serve them.
+function(orvana_relative_file_names target)
+  target_compile_options(${target} PRIVATE -fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
+endfunction()
+
+# The layers whose folders the given files include from ("folder/..." include lines).
+function(orvana_included_layers out)
+  get_property(layers GLOBAL PROPERTY ORVANA_MAP_LAYERS)
+  set(found)
+  foreach(file ${ARGN})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[^\"]*\"([^\"/]+)/.*" "\\1" folder "${line}")
+      foreach(layer ${layers})
+        get_property(folders GLOBAL PROPERTY ORVANA_FOLDERS_${layer})
+        if(folder IN_LIST folders)
+          list(APPEND found ${layer})
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES found)
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # GLOBS are recursive below the repository root; DEPS are the layers and libraries its
 # public headers need, PRIVATE the ones only its sources use.
 function(orvana_layer name)
@@ -177,6 +204,7 @@ function(orvana_layer name)
   endforeach()
   add_library(${name} STATIC ${srcs})
   orvana_unity(${name})
+  orvana_relative_file_names(${name})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE})
   set_property(GLOBAL APPEND PROPERTY ORVANA_LAYER_LIST ${name})
@@ -233,7 +261,9 @@ function(orvana_tests layer)
   orvana_unity(${exe})
   target_include_directories(${exe} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   orvana_link_layers(${exe} ${layer})
-  target_compile_definitions(${exe} PRIVATE ORVANA_SOURCE_DIR="${CMAKE_SOURCE_DIR}" ORVANA_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # ORVANA_SOURCE_DIR and ORVANA_BINARY_DIR, defined in an object of their own.
+  target_compile_options(${exe} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/BuildPaths.h)
+  orvana_relative_file_names(${exe})
   gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300 ENVIRONMENT "TZ=UTC")
 endfunction()
