@@ -264,6 +264,7 @@ function(orvana_tests layer)
   # ORVANA_SOURCE_DIR and ORVANA_BINARY_DIR, defined in an object of their own.
   target_compile_options(${exe} PRIVATE -include ${CMAKE_SOURCE_DIR}/tests/BuildPaths.h)
   orvana_relative_file_names(${exe})
+  target_compile_options(${exe} PRIVATE ${ORVANA_TEST_OPTIONS})
   gtest_discover_tests(${exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300 ENVIRONMENT "TZ=UTC")
 endfunction()
