@@ -65,10 +65,11 @@ void Stage::set_frameRate(double v) {
 // ---- Focus ----
 
 void Stage::set_focus(InteractiveObject* o) {
-    if (o == _focus.get()) return;
-    Ref<InteractiveObject> old = _focus, next(o);
+    if (o == get_focus()) return;
+    Ref<InteractiveObject> old(get_focus()), next(o);
     if (old) old->dispatchEvent(make<FocusEvent>(FocusEvent::FOCUS_OUT, true, false, next));
-    _focus = next;
+    _focusSelf = o == this;
+    _focus = _focusSelf ? nullptr : next;
     if (next) next->dispatchEvent(make<FocusEvent>(FocusEvent::FOCUS_IN, true, false, old));
     markDisplayChanged();
 }
@@ -190,7 +191,7 @@ void Stage::updateOver(InteractiveObject* target) {
         return std::any_of(v.begin(), v.end(), [o](const Ref<InteractiveObject>& r) { return r.get() == o; });
     };
     if (old) {
-        old->pointerStateChanged(false, _pressed == old && _buttonDown);
+        old->pointerStateChanged(false, _pressed.lock() == old && _buttonDown);
         dispatchGuarded(old.get(), mouseEvent(MouseEvent::MOUSE_OUT, old.get(), true, false, next));
         for (auto& o : oldChain)
             if (!has(newChain, o.get()))
@@ -201,7 +202,7 @@ void Stage::updateOver(InteractiveObject* target) {
             if (!has(oldChain, it->get()))
                 dispatchGuarded(it->get(), mouseEvent(MouseEvent::ROLL_OVER, it->get(), false, false, old.get()));
         dispatchGuarded(next, mouseEvent(MouseEvent::MOUSE_OVER, next, true, false, old.get()));
-        next->pointerStateChanged(true, _pressed.get() == next && _buttonDown);
+        next->pointerStateChanged(true, _pressed.lock().get() == next && _buttonDown);
     }
 }
 
@@ -219,7 +220,7 @@ void Stage::mouseDown(double x, double y, Button b) {
     Ref<InteractiveObject> t(hitTarget(x, y));
     updateOver(t.get());
     if (b != Button::Left) {
-        if (b == Button::Right) _rightPressed = t;
+        if (b == Button::Right) _rightPressed = WeakRef<InteractiveObject>(t);
         dispatchGuarded(t.get(), mouseEvent(b == Button::Right ? MouseEvent::RIGHT_MOUSE_DOWN
                                                                : MouseEvent::MIDDLE_MOUSE_DOWN, t.get()));
         return;
@@ -229,7 +230,7 @@ void Stage::mouseDown(double x, double y, Button b) {
     InteractiveObject* from = _focus ? _focus.get() : this;
     auto change = make<FocusEvent>(FocusEvent::MOUSE_FOCUS_CHANGE, true, true, t);
     if (dispatchGuarded(from, change)) set_focus(t.get() != this && t->canTakeFocus() ? t.get() : nullptr);
-    _pressed = t;
+    _pressed = WeakRef<InteractiveObject>(t);
     auto down = mouseEvent(MouseEvent::MOUSE_DOWN, t.get());
     dispatchGuarded(t.get(), down);
     try {
@@ -248,14 +249,14 @@ void Stage::mouseUp(double x, double y, Button b) {
     if (b != Button::Left) {
         bool right = b == Button::Right;
         dispatchGuarded(t.get(), mouseEvent(right ? MouseEvent::RIGHT_MOUSE_UP : MouseEvent::MIDDLE_MOUSE_UP, t.get()));
-        if (right && _rightPressed == t) dispatchGuarded(t.get(), mouseEvent(MouseEvent::RIGHT_CLICK, t.get()));
-        if (right) _rightPressed = nullptr;
+        if (right && _rightPressed.lock() == t) dispatchGuarded(t.get(), mouseEvent(MouseEvent::RIGHT_CLICK, t.get()));
+        if (right) _rightPressed = {};
         return;
     }
     _buttonDown = false;
     dispatchGuarded(t.get(), mouseEvent(MouseEvent::MOUSE_UP, t.get()));
-    Ref<InteractiveObject> pressed = _pressed;
-    _pressed = nullptr;
+    Ref<InteractiveObject> pressed = _pressed.lock();
+    _pressed = {};
     if (pressed && pressed == t) {
         double now = KitClock::now();
         if (t->get_doubleClickEnabled() && _lastClick.lock() == t && now - _lastClickTime <= kDoubleClickMs) {

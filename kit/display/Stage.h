@@ -34,7 +34,7 @@ public:
     void set_frameRate(double v);
 
     // ---- Focus ----
-    InteractiveObject* get_focus() const { return _focus.get(); }
+    InteractiveObject* get_focus() const { return _focusSelf ? const_cast<Stage*>(this) : _focus.get(); }
     // Sends "focusOut" to the old focus, then "focusIn" to the new one.
     void set_focus(InteractiveObject* o);
 
@@ -130,9 +130,12 @@ private:
     int64_t _frameCount = 0, _paintCount = 0;
     std::deque<Native> _input;
     Modifiers _mods;
-    Ref<InteractiveObject> _focus, _over, _pressed, _rightPressed;
-    // Weak: the stage itself is often the last thing clicked.
-    WeakRef<InteractiveObject> _lastClick;
+    // The stage never holds itself: focus on the stage is a flag, and the pointer over it is null.
+    Ref<InteractiveObject> _focus, _over;
+    bool _focusSelf = false;
+    // Weak: the stage itself is often the last thing pressed or clicked, and a program
+    // may drop it mid-press.
+    WeakRef<InteractiveObject> _pressed, _rightPressed, _lastClick;
     double _lastClickTime = -1e9;
     bool _buttonDown = false;
     std::vector<uint32_t> _pixels;

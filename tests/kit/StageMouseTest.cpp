@@ -412,3 +412,53 @@ TEST_F(StageMouse, ActivateReachesStageListeners) {
     stage->processInput();
     EXPECT_EQ(log, (Log{"deactivate", "activate"}));
 }
+
+TEST_F(StageMouse, AStageDroppedMidPressIsFreedAndAPressAfterAReleaseStillClicks) {
+    // A program may drop its stage while a button is down on the stage itself or on a child.
+    struct Case {
+        const char* what;
+        Stage::Button button;
+        double x, y;
+    };
+    const Case cases[] = {
+        {"left on the stage", Stage::Button::Left, 150, 150},
+        {"right on the stage", Stage::Button::Right, 150, 150},
+        {"left on a child", Stage::Button::Left, 10, 10},
+        {"right on a child", Stage::Button::Right, 10, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<Stage> s = make<Stage>(200, 200);
+        auto a = box("a", 0, 0, 50, 50);
+        s->addChild(a.get());
+        Log log;
+        watch(log, {s.get(), a.get()}, {"click", "rightClick"});
+        // A whole press and release still clicks what it pressed.
+        s->queueMouseDown(c.x, c.y, c.button);
+        s->queueMouseUp(c.x, c.y, c.button);
+        s->processInput();
+        String target = c.x > 100 ? "stage" : "a";
+        String type = c.button == Stage::Button::Left ? "click" : "rightClick";
+        EXPECT_EQ(log, Log({type + " " + target}));
+        s->queueMouseDown(c.x, c.y, c.button);
+        s->processInput();
+        WeakRef<Stage> gone(s);
+        s = nullptr;
+        EXPECT_TRUE(gone.expired());
+    }
+}
+
+TEST_F(StageMouse, AStageFocusedOnItselfIsFreedOnceDropped) {
+    Ref<Stage> s = make<Stage>(200, 200);
+    auto a = box("a", 0, 0, 50, 50);
+    s->addChild(a.get());
+    s->set_focus(s.get());
+    EXPECT_EQ(s->get_focus(), s.get());
+    s->set_focus(a.get());
+    EXPECT_EQ(s->get_focus(), a.get());
+    s->set_focus(s.get());
+    EXPECT_EQ(s->get_focus(), s.get());
+    WeakRef<Stage> gone(s);
+    s = nullptr;
+    EXPECT_TRUE(gone.expired());
+}
