@@ -1,5 +1,7 @@
 #include "UiTestStage.h"
 #include <gtest/gtest.h>
+#include "LiveObjectCheck.h"
+#include "platform/SystemFonts.h"
 #include "runtime/Exception.h"
 
 namespace {
@@ -8,10 +10,18 @@ Ref<Stage>& testStage() {
     return s;
 }
 
-// Resets the framework around every test, so that no test sees what another left behind.
+// Resets the framework around every test, so that no test sees what another left behind,
+// and fails a test when an object it made is still alive after that.
 class FreshFrameworkPerTest : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { reset(); }
-    void OnTestEnd(const ::testing::TestInfo&) override { reset(); }
+    void OnTestStart(const ::testing::TestInfo&) override {
+        reset();
+        SystemFonts::defaultTextFormat();  // made once per run: before the mark
+        _live.start();
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        reset();
+        if (std::string leaked = _live.leaks(); !leaked.empty()) ADD_FAILURE() << leaked;
+    }
     static void reset() {
         if (Ref<Stage> old = std::move(testStage())) {
             // Components leave as they do in a program, so that they let go of the managers.
@@ -24,6 +34,7 @@ class FreshFrameworkPerTest : public ::testing::EmptyTestEventListener {
         KivGlobals::reset();
         expectStaticsAtReset();
     }
+    LiveObjectCheck _live;
 };
 
 [[maybe_unused]] const bool registered = [] {

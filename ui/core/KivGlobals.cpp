@@ -1,5 +1,6 @@
 #include "ui/core/KivGlobals.h"
 #include <cmath>
+#include "compat/avatar/ObjectOperation.h"
 #include "kit/display/Error.h"
 #include "kit/display/KitState.h"
 #include "runtime/Bind.h"
@@ -19,6 +20,11 @@ Ref<VectorObject> KivGlobals::_ajc__systemManagers;
 bool KivGlobals::catchCallLaterExceptions = false;
 UI_STATIC_RESET(KivGlobals::_stage, KivGlobals::useUpdateAfterEvent, KivGlobals::initlized, KivGlobals::layoutManager,
                 KivGlobals::focusManager, KivGlobals::_ajc__systemManagers, KivGlobals::catchCallLaterExceptions);
+// The converted code's field lists are filled per class on its first use, as the skin-part
+// cache is: a reset framework starts with none.
+UI_STATIC_RESET_BY([](StaticReset::Held&) {
+    if (ObjectOperation::__objectsClassFieldsCache) ObjectOperation::__objectsClassFieldsCache->map.clear();
+});
 
 void KivGlobals::initlize(Stage* stage) {
     KIT_ASSERT_MAIN_THREAD();
