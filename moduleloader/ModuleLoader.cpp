@@ -313,7 +313,7 @@ void ModuleLoader::onModuleSwfLoadComplete(Event*) {
             }
         }
         if (async) {
-            _asyncTimeOutId = setTimeout(bindMethod(this, &ModuleLoader::asyncTimeOut), ASYNC_TIMEOUT_MS);
+            _asyncTimeOutId = setTimeout(bindMethodStrong(this, &ModuleLoader::asyncTimeOut), ASYNC_TIMEOUT_MS);
             return;
         }
     }

@@ -55,13 +55,6 @@ Ref<FastXML> parseRoot(const String& text) {
     return FastXML::wrap(root);
 }
 
-// A bound method that does not keep Main alive: views and managers that Main owns hold
-// their callbacks as plain fields, and a strong one would make a cycle.
-template <class M>
-Ref<Function> weakMethod(Main* self, M method) {
-    return bindMethod(self, method)->weakened();
-}
-
 String loaderText(Event* event) {
     auto* loader = event ? dynamic_cast<URLLoader*>(event->target.get()) : nullptr;
     return loader ? loader->data.toString() : String();
@@ -87,15 +80,15 @@ Main::Main() : _hostUrl(DEFAULT_HOST_URL), _domainUrl("") {
     _loadingView = make<UpdateProgressView>();
     addChildAt(_loadingView.get(), 0);
     _loadingView->setLoadInfoText("正在备份，请稍后！");
-    _backupErrorView = make<ErrorView>(PathConst::ERROR_VIEW_BACKUP, weakMethod(this, &Main::restartBackup),
-                                       weakMethod(this, &Main::close), weakMethod(this, &Main::close));
+    _backupErrorView = make<ErrorView>(PathConst::ERROR_VIEW_BACKUP, bindMethod(this, &Main::restartBackup),
+                                       bindMethod(this, &Main::close), bindMethod(this, &Main::close));
     addEventListener(Event::EXIT_FRAME, bindMethod(this, &Main::exitFrameHandler));
 }
 
 void Main::exitFrameHandler(Event*) {
     KeepAlive self(this);
     // Nothing is read or written before this run alone owns the client folder.
-    if (takeUpdateLock()) loadrORIDI(weakMethod(this, &Main::judgeGoWhere));
+    if (takeUpdateLock()) loadrORIDI(bindMethod(this, &Main::judgeGoWhere));
     removeEventListener(Event::EXIT_FRAME, bindMethod(this, &Main::exitFrameHandler));
 }
 
@@ -130,8 +123,8 @@ void Main::loadrORIDI(const Ref<Function>& callback) {
     loader->addEventListener(Event::COMPLETE, bindMethod(this, &Main::onLoadrORIDIComplete));
     if (!_readIIMFILErrorView)
         _readIIMFILErrorView =
-            make<ErrorView>(PathConst::ERROR_VIEW_READ_IIMFIL, weakMethod(this, &Main::openOrvanaLogin),
-                            weakMethod(this, &Main::close), weakMethod(this, &Main::close));
+            make<ErrorView>(PathConst::ERROR_VIEW_READ_IIMFIL, bindMethod(this, &Main::openOrvanaLogin),
+                            bindMethod(this, &Main::close), bindMethod(this, &Main::close));
     loader->addEventListener(IOErrorEvent::IO_ERROR, bindMethod(this, &Main::onLoadrORIDIIOErr));
     loader->load(make<URLRequest>(FileHelper::absolutePath(PathConst::RORIDI_FILE_NAME_STR)).get());
 }
@@ -189,18 +182,18 @@ void Main::judgeGoWhere() {
     _decodeFilePath = PathConst::backupArchiveName(_updateOrvanaVerStr);
     if (FileHelper::existsPath(_decodeFilePath)) {
         _curPathIndex = PathConst::PATH_DECODE_INDEX;
-        _decodeErrorView = make<ErrorView>(PathConst::ERROR_VIEW_DECODE, weakMethod(this, &Main::restartDecode),
-                                           weakMethod(this, &Main::close), weakMethod(this, &Main::close));
+        _decodeErrorView = make<ErrorView>(PathConst::ERROR_VIEW_DECODE, bindMethod(this, &Main::restartDecode),
+                                           bindMethod(this, &Main::close), bindMethod(this, &Main::close));
     } else {
         _curPathIndex = PathConst::PATH_UPDATE_INDEX;
     }
-    startBackup(backupSuccessStep(), weakMethod(this, &Main::backupError));
+    startBackup(backupSuccessStep(), bindMethod(this, &Main::backupError));
 }
 
 Ref<Function> Main::backupSuccessStep() {
-    if (_curPathIndex == PathConst::PATH_DECODE_INDEX) return weakMethod(this, &Main::startDecode);
-    if (!_domainUrl.isNull() && !_domainUrl.toString().empty()) return weakMethod(this, &Main::startCheckVersion);
-    return weakMethod(this, &Main::loadWebConfigNet);
+    if (_curPathIndex == PathConst::PATH_DECODE_INDEX) return bindMethod(this, &Main::startDecode);
+    if (!_domainUrl.isNull() && !_domainUrl.toString().empty()) return bindMethod(this, &Main::startCheckVersion);
+    return bindMethod(this, &Main::loadWebConfigNet);
 }
 
 void Main::moverORIDI() {
@@ -307,14 +300,14 @@ void Main::startBackup(const Ref<Function>& successStep, const Ref<Function>& fa
     // holds the lock, and a backup must not pack them.
     LeftoverSweep::sweep();
     if (!_backupsManager) _backupsManager = make<BackupsManager>();
-    _backupsManager->start(successStep, failureStep, weakMethod(this, &Main::setBackUpProgress));
+    _backupsManager->start(successStep, failureStep, bindMethod(this, &Main::setBackUpProgress));
 }
 
 void Main::backupError() { showErrorView(_backupErrorView.get()); }
 
 void Main::restartBackup() {
     hideErrorView(_backupErrorView.get());
-    startBackup(backupSuccessStep(), weakMethod(this, &Main::backupError));
+    startBackup(backupSuccessStep(), bindMethod(this, &Main::backupError));
 }
 
 // ---- Progress ----
@@ -332,8 +325,8 @@ void Main::setBackUpProgress(double p) {
 void Main::startCheckVersion() {
     if (!_versionLoader) _versionLoader = make<VersionLoader>(textOrNull(_domainUrl), _updateOrvanaVerStr);
     if (!_updateErrorView)
-        _updateErrorView = make<ErrorView>(PathConst::ERROR_VIEW_UPDATE, weakMethod(this, &Main::restartUpdate),
-                                           weakMethod(this, &Main::restartDown), weakMethod(this, &Main::close),
+        _updateErrorView = make<ErrorView>(PathConst::ERROR_VIEW_UPDATE, bindMethod(this, &Main::restartUpdate),
+                                           bindMethod(this, &Main::restartDown), bindMethod(this, &Main::close),
                                            Dynamic(_versionLoader->getDownloadUrl()));
     _versionLoader->addEventListener(Event::COMPLETE, bindMethod(this, &Main::versionComplete));
     _versionLoader->addEventListener(IOErrorEvent::IO_ERROR, bindMethod(this, &Main::versionError));
@@ -368,7 +361,7 @@ void Main::startUpdate(const Ref<ObjectMap>& list, const Dynamic& domain, const 
     // Each check that needs an update brings its own list: a manager built for an earlier
     // list would download and swap the wrong files.
     dropUpdateManager();
-    _updaterManager = make<UpdateManager>(list, weakMethod(this, &Main::updateLoadInfo), textOrNull(domain), version);
+    _updaterManager = make<UpdateManager>(list, bindMethod(this, &Main::updateLoadInfo), textOrNull(domain), version);
     _updaterManager->addEventListener(Event::COMPLETE, bindMethod(this, &Main::updateComplete));
     _updaterManager->addEventListener(IOErrorEvent::IO_ERROR, bindMethod(this, &Main::updateError));
     _updaterManager->start();
@@ -422,7 +415,7 @@ void Main::updateFinished() {
         }
     }
     if (_versionLoader) _versionLoader->replaceAndClear();
-    _loadingView->FinishMsgBox(bindMethod(this, &Main::onFinishConfirm));
+    _loadingView->FinishMsgBox(bindMethodStrong(this, &Main::onFinishConfirm));
     trace(kMainSource, __LINE__, "finish prompt shown");
 }
 

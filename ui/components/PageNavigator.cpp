@@ -48,8 +48,8 @@ Dynamic PageNavigator::get_hostComponentKey() { return Dynamic(PageNavigator::st
 Animation* PageNavigator::get_animator() {
     if (!_animator) {
         // Weakly bound: the navigator owns its animation, which holds it only while playing.
-        _animator = make<Animation>(bindMethod(this, &PageNavigator::animationUpdateHandler)->weakened());
-        _animator->endFunction = bindMethod(this, &PageNavigator::animationEndHandler)->weakened();
+        _animator = make<Animation>(bindMethod(this, &PageNavigator::animationUpdateHandler));
+        _animator->endFunction = bindMethod(this, &PageNavigator::animationEndHandler);
         _animator->set_easer(get_sineEaser());
     }
     return _animator.get();
@@ -132,7 +132,7 @@ void PageNavigator::gotoPage(int page) {
     proposedCurrentPage = page < 0 ? 0 : page;
     if (pageIndexChanged) return;
     pageIndexChanged = true;
-    CallLater::callLater(bindMethod(this, &PageNavigator::doChangePage));
+    CallLater::callLater(bindMethodStrong(this, &PageNavigator::doChangePage));
 }
 
 void PageNavigator::doChangePage() {

@@ -69,9 +69,9 @@ String PopUpAnchor::set_popUpPosition(const String& value) {
 Animation* PopUpAnchor::get_animator() {
     if (!_animator) {
         // Weakly bound: the anchor owns the animation, and a running one holds the anchor.
-        _animator = make<Animation>(bindMethod(this, &PopUpAnchor::animationUpdateHandler)->weakened());
-        _animator->startFunction = bindMethod(this, &PopUpAnchor::animationStartHandler)->weakened();
-        _animator->endFunction = bindMethod(this, &PopUpAnchor::animationEndHandler)->weakened();
+        _animator = make<Animation>(bindMethod(this, &PopUpAnchor::animationUpdateHandler));
+        _animator->startFunction = bindMethod(this, &PopUpAnchor::animationStartHandler);
+        _animator->endFunction = bindMethod(this, &PopUpAnchor::animationEndHandler);
     }
     return _animator.get();
 }
@@ -194,12 +194,12 @@ void PopUpAnchor::checkPopUpState() {
 
 void PopUpAnchor::addedToStageHandler(Event*) {
     addedToStage = true;
-    CallLater::callLater(bindMethod(this, &PopUpAnchor::checkPopUpState));
+    CallLater::callLater(bindMethodStrong(this, &PopUpAnchor::checkPopUpState));
 }
 
 void PopUpAnchor::removedFromStageHandler(Event*) {
     addedToStage = false;
-    CallLater::callLater(bindMethod(this, &PopUpAnchor::checkPopUpState));
+    CallLater::callLater(bindMethodStrong(this, &PopUpAnchor::checkPopUpState));
 }
 
 // ---- The clip animation ----
@@ -264,7 +264,7 @@ void PopUpAnchor::setPopUpClip(double x, double y) {
 void PopUpAnchor::animationStartHandler(Animation*) {
     inAnimation = true;
     if (!_popUp) return;
-    if (!scrollRectListener) scrollRectListener = bindMethod(this, &PopUpAnchor::onScrollRectChange)->weakened();
+    if (!scrollRectListener) scrollRectListener = bindMethod(this, &PopUpAnchor::onScrollRectChange);
     if (auto* d = asDisplay(_popUp)) d->addEventListener("scrollRectChange", scrollRectListener);
     if (auto* c = dynamic_cast<IUIComponent*>(_popUp.get())) {
         popUpWasEnabled = c->get_enabled();

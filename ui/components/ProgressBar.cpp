@@ -88,7 +88,7 @@ double ProgressBar::set_value(double value) {
     if (wasSliding ? target == slideToValue : target == get_value()) return value;
     slideToValue = target;
     if (!animator) {
-        animator = make<Animation>(bindMethod(this, &ProgressBar::animationUpdateHandler)->weakened());
+        animator = make<Animation>(bindMethod(this, &ProgressBar::animationUpdateHandler));
         animator->set_easer(nullptr);
     }
     if (wasSliding) {

@@ -12,8 +12,8 @@ const String kLayout = "layout";
 SkinnableContainer::SkinnableContainer() {
     contentGroupProperties = make<DynamicObject>();
     // Weakly bound: the groups they are registered on belong to this container.
-    addedListener = bindMethod(this, &SkinnableContainer::contentGroup_elementAddedHandler)->weakened();
-    removedListener = bindMethod(this, &SkinnableContainer::contentGroup_elementRemovedHandler)->weakened();
+    addedListener = bindMethod(this, &SkinnableContainer::contentGroup_elementAddedHandler);
+    removedListener = bindMethod(this, &SkinnableContainer::contentGroup_elementRemovedHandler);
 }
 
 Dynamic SkinnableContainer::get_hostComponentKey() { return Dynamic(SkinnableContainer::staticClass()); }

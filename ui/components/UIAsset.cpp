@@ -69,7 +69,7 @@ void UIAsset::parseSkinName() {
     DisplayObject* offered = skinReused ? nullptr : _skin.get();
     skinReused = true;
     // A pending load must not keep a discarded component alive.
-    Ref<Function> callback = bindMethod(this, &UIAsset::skinChnaged)->weakened();
+    Ref<Function> callback = bindMethod(this, &UIAsset::skinChnaged);
     adapter->getSkin(_skinName, callback, offered);
 }
 

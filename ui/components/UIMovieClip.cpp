@@ -50,8 +50,8 @@ void UIMovieClip::attachMovieClip(Object* clip) {
         c, Dynamic(String(isMovieClip ? "currentLabels" : "frameLabels")));
     _frameLabels = labels.as<Array>() ? labels.asRef<Array>() : make<Array>();
     // Weak: the clip this component owns keeps its frame scripts.
-    auto onFrame = bindMethod(this, &UIMovieClip::callBackFunction)->weakened();
-    auto onEnd = bindMethod(this, &UIMovieClip::endCallBackFunction)->weakened();
+    auto onFrame = bindMethod(this, &UIMovieClip::callBackFunction);
+    auto onEnd = bindMethod(this, &UIMovieClip::endCallBackFunction);
     for (int i : scriptedFrames())
         clipCall("addFrameScript", {Dynamic(i), Dynamic(i == _totalFrames - 1 ? onEnd : onFrame)});
     if (_totalFrames >= 2) addCallBackAtFrame(_totalFrames - 1);
@@ -133,9 +133,8 @@ void UIMovieClip::addCallBackAtFrame(int frame) {
     frameMarkList[frame] = true;
     _markLength = std::max(_markLength, frame + 1);
     if (!movieClip) return;
-    auto fn = (frame == _totalFrames - 1 ? bindMethod(this, &UIMovieClip::endCallBackFunction)
-                                         : bindMethod(this, &UIMovieClip::callBackFunction))
-                  ->weakened();
+    auto fn = frame == _totalFrames - 1 ? bindMethod(this, &UIMovieClip::endCallBackFunction)
+                                        : bindMethod(this, &UIMovieClip::callBackFunction);
     clipCall("addFrameScript", {Dynamic(frame), Dynamic(fn)});
 }
 

@@ -60,7 +60,7 @@ void UITextField::onMouseDoubleClick(Event*) {
     if (_doubleFlag == 0) {
         _doubleFlag = 1;
         // The timer must not keep a field alive that its owner has dropped.
-        setTimeout(bindMethod(this, &UITextField::resetCountingDoubleFlag)->weakened(), 500);
+        setTimeout(bindMethod(this, &UITextField::resetCountingDoubleFlag), 500);
     } else if (_doubleFlag == 1) {
         _doubleFlag = 2;
         // The kit's handler began a drag selection with this press; it would replace ours.

@@ -341,8 +341,8 @@ void ScrollBarBase::partRemoved(const String& partName, const Dynamic& instance)
 Animation* ScrollBarBase::get_animator() {
     if (!_animator) {
         // Weakly bound: the bar owns its animation, which must not keep the bar alive.
-        _animator = make<Animation>(bindMethod(this, &ScrollBarBase::animationUpdateHandler)->weakened());
-        _animator->endFunction = bindMethod(this, &ScrollBarBase::animationEndHandler)->weakened();
+        _animator = make<Animation>(bindMethod(this, &ScrollBarBase::animationUpdateHandler));
+        _animator->endFunction = bindMethod(this, &ScrollBarBase::animationEndHandler);
     }
     return _animator.get();
 }

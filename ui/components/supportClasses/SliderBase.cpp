@@ -81,8 +81,8 @@ void SliderBase::track_mouseDownHandler(MouseEvent* event) {
         return;
     }
     if (!animator) {
-        animator = make<Animation>(bindMethod(this, &SliderBase::animationUpdateHandler)->weakened());
-        animator->endFunction = bindMethod(this, &SliderBase::animationEndHandler)->weakened();
+        animator = make<Animation>(bindMethod(this, &SliderBase::animationUpdateHandler));
+        animator->endFunction = bindMethod(this, &SliderBase::animationEndHandler);
         animator->set_easer(make<Sine>(0));
     }
     slideToValue = newValue;

@@ -250,7 +250,7 @@ void Debugger::init() {
     infoTree->set_percentHeight(100);
     infoTree->set_minHeight(200);
     infoTree->set_dataProvider(infoDp.get());
-    infoTree->set_labelFunction(bindMethod(this, &Debugger::labelFunc)->weakened());
+    infoTree->set_labelFunction(bindMethod(this, &Debugger::labelFunc));
     infoTree->addEventListener(TreeEvent::ITEM_OPENING, bindMethod(this, &Debugger::onTreeOpening));
     infoTree->addEventListener(UIEvent::CREATION_COMPLETE, bindMethod(this, &Debugger::onTreeComp));
     infoTree->set_doubleClickEnabled(true);

@@ -13,11 +13,11 @@ Effect::Effect(const Dynamic& target) : EventDispatcher(nullptr) {
     _targets = make<Array>();
     // Weakly bound: the effect owns its animation, and an active animation holds the
     // effect itself (see Animation), so nothing here forms a lasting cycle.
-    animator = make<Animation>(bindMethod(this, &Effect::animationUpdateHandler)->weakened());
-    animator->startFunction = bindMethod(this, &Effect::animationStartHandler)->weakened();
-    animator->endFunction = bindMethod(this, &Effect::animationEndHandler)->weakened();
-    animator->repeatFunction = bindMethod(this, &Effect::animationRepeatHandler)->weakened();
-    animator->stopFunction = bindMethod(this, &Effect::animationStopHandler)->weakened();
+    animator = make<Animation>(bindMethod(this, &Effect::animationUpdateHandler));
+    animator->startFunction = bindMethod(this, &Effect::animationStartHandler);
+    animator->endFunction = bindMethod(this, &Effect::animationEndHandler);
+    animator->repeatFunction = bindMethod(this, &Effect::animationRepeatHandler);
+    animator->stopFunction = bindMethod(this, &Effect::animationStopHandler);
     if (!target.isNull()) set_target(target);
 }
 
