@@ -50,9 +50,9 @@ Ref<DynamicObject> DynamicObject::of(std::initializer_list<std::pair<const char*
 RT_REGISTER_CLASS(Array, "Array", Object) {
     b.dynamicClass();
     b.property("length", &Array::length, &Array::set_length);
-    b.method("push", &Array::push);
-    b.method("pop", &Array::pop);
-    b.method("join", &Array::join, {Dynamic(",")});
+    RT_METHOD(push);
+    RT_METHOD(pop);
+    RT_METHOD(join, {Dynamic(",")});
 }
 RT_REGISTER_CLASS(VectorObject, "Vector.<Object>", Object) { b.info()->setVectorClass(true); b.readOnly("length", &VectorObject::length); }
 RT_REGISTER_CLASS(VectorInt, "Vector.<Int>", Object) { b.info()->setVectorClass(true); b.readOnly("length", &VectorInt::length); }

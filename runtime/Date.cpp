@@ -148,22 +148,22 @@ Ref<Date> Date::fromString(const String& text) {
 
 RT_REGISTER_CLASS(Date, "Date", Object) {
     b.ctor<int, int, int, int, int, int>();
-    b.field("mSeconds", &Date::mSeconds);
-    b.method("set_time", &Date::set_time);
-    b.method("get_time", &Date::get_time);
+    RT_FIELD(mSeconds);
+    RT_METHOD(set_time);
+    RT_METHOD(get_time);
     b.property("time", &Date::get_time, &Date::set_time);
-    b.method("getTime", &Date::getTime);
-    b.method("getMilliseconds", &Date::getMilliseconds);
-    b.method("setDate", &Date::setDate);
-    b.method("getHours", &Date::getHours);
-    b.method("getMinutes", &Date::getMinutes);
-    b.method("getSeconds", &Date::getSeconds);
-    b.method("getFullYear", &Date::getFullYear);
-    b.method("getMonth", &Date::getMonth);
-    b.method("getDate", &Date::getDate);
-    b.method("getDay", &Date::getDay);
-    b.method("toString", &Date::toString);
-    b.method("toLocaleTimeString", &Date::toLocaleTimeString);
+    RT_METHOD(getTime);
+    RT_METHOD(getMilliseconds);
+    RT_METHOD(setDate);
+    RT_METHOD(getHours);
+    RT_METHOD(getMinutes);
+    RT_METHOD(getSeconds);
+    RT_METHOD(getFullYear);
+    RT_METHOD(getMonth);
+    RT_METHOD(getDate);
+    RT_METHOD(getDay);
+    RT_METHOD(toString);
+    RT_METHOD(toLocaleTimeString);
     b.staticMethod("now", &Date::now);
     b.staticMethod("new1", &Date::new1);
     b.staticMethod("fromTime", &Date::fromTime);

@@ -319,14 +319,14 @@ Ref<Array> RegExp::split(const String& text) {
 
 RT_REGISTER_CLASS(RegExp, "RegExp", Object) {
     b.ctor<String, String>({Dynamic(""), Dynamic("")});
-    b.field("global", &RegExp::global);
-    b.method("match", &RegExp::match);
-    b.method("matchSub", &RegExp::matchSub, {Dynamic(-1)});
-    b.method("matched", &RegExp::matched);
-    b.method("matchedLeft", &RegExp::matchedLeft);
-    b.method("matchedRight", &RegExp::matchedRight);
-    b.method("matchedPos", &RegExp::matchedPos);
-    b.method("replace", &RegExp::replace);
-    b.method("split", &RegExp::split);
-    b.method("map", &RegExp::map);
+    RT_FIELD(global);
+    RT_METHOD(match);
+    RT_METHOD(matchSub, {Dynamic(-1)});
+    RT_METHOD(matched);
+    RT_METHOD(matchedLeft);
+    RT_METHOD(matchedRight);
+    RT_METHOD(matchedPos);
+    RT_METHOD(replace);
+    RT_METHOD(split);
+    RT_METHOD(map);
 }
