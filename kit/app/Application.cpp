@@ -83,7 +83,7 @@ void Application::resizeWindow(int width, int height) {
 
 RT_REGISTER_CLASS(Application, "kit.app.Application", Object) {
     b.readOnly("stage", &Application::get_stage);
-    b.method("exec", &Application::exec);
-    b.method("quit", &Application::quit, {Dynamic(0)});
-    b.method("resizeWindow", &Application::resizeWindow);
+    RT_METHOD(exec);
+    RT_METHOD(quit, {Dynamic(0)});
+    RT_METHOD(resizeWindow);
 }

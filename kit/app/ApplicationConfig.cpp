@@ -54,14 +54,14 @@ void ApplicationConfig::applyCommandLine(const std::vector<String>& args) {
 }
 
 RT_REGISTER_CLASS(ApplicationConfig, "kit.app.ApplicationConfig", Object) {
-    b.field("build", &ApplicationConfig::build);
-    b.field("company", &ApplicationConfig::company);
-    b.field("file", &ApplicationConfig::file);
-    b.field("name", &ApplicationConfig::name);
-    b.field("orientation", &ApplicationConfig::orientation);
-    b.field("packageName", &ApplicationConfig::packageName);
-    b.field("version", &ApplicationConfig::version);
-    b.field("rootPath", &ApplicationConfig::rootPath);
-    b.field("fps", &ApplicationConfig::fps);
-    b.field("headless", &ApplicationConfig::headless);
+    RT_FIELD(build);
+    RT_FIELD(company);
+    RT_FIELD(file);
+    RT_FIELD(name);
+    RT_FIELD(orientation);
+    RT_FIELD(packageName);
+    RT_FIELD(version);
+    RT_FIELD(rootPath);
+    RT_FIELD(fps);
+    RT_FIELD(headless);
 }

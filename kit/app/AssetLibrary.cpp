@@ -54,11 +54,11 @@ Ref<AssetLibrary> AssetLibrary::fromManifestFile(const String& path) {
 }
 
 RT_REGISTER_CLASS(AssetLibrary, "kit.utils.AssetLibrary", Object) {
-    b.field("name", &AssetLibrary::name);
-    b.field("rootPath", &AssetLibrary::rootPath);
-    b.method("exists", &AssetLibrary::exists);
-    b.method("getPath", &AssetLibrary::getPath);
-    b.method("getType", &AssetLibrary::getType);
-    b.method("list", &AssetLibrary::list);
+    RT_FIELD(name);
+    RT_FIELD(rootPath);
+    RT_METHOD(exists);
+    RT_METHOD(getPath);
+    RT_METHOD(getType);
+    RT_METHOD(list);
     b.staticMethod("fromManifestFile", &AssetLibrary::fromManifestFile);
 }

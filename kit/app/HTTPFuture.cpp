@@ -2,6 +2,6 @@
 #include "runtime/ClassBuilder.h"
 
 RT_REGISTER_CLASS(HTTPFuture, "kit.app.HTTPFuture", Object) {
-    b.method("isComplete", &HTTPFuture::isComplete);
-    b.method("isFailed", &HTTPFuture::isFailed);
+    RT_METHOD(isComplete);
+    RT_METHOD(isFailed);
 }

@@ -56,6 +56,6 @@ void HTTPPromise::data(std::vector<uint8_t>& chunk) {
 }
 
 RT_REGISTER_CLASS(HTTPPromise, "kit.app.HTTPPromise", Object) {
-    b.method("isComplete", &HTTPPromise::isComplete);
-    b.method("isFailed", &HTTPPromise::isFailed);
+    RT_METHOD(isComplete);
+    RT_METHOD(isFailed);
 }

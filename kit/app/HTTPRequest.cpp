@@ -15,11 +15,11 @@ Ref<HTTPFuture> HTTPRequest::loadStream(const String& uri) { return _native->loa
 void HTTPRequest::cancel() { _native->cancel(); }
 
 RT_REGISTER_CLASS(HTTPRequest, "kit.app.HTTPRequest", Object) {
-    b.field("method", &HTTPRequest::method);
-    b.field("followRedirects", &HTTPRequest::followRedirects);
-    b.field("enableResponseHeaders", &HTTPRequest::enableResponseHeaders);
-    b.field("withCredentials", &HTTPRequest::withCredentials);
-    b.field("timeout", &HTTPRequest::timeout);
-    b.field("responseStatus", &HTTPRequest::responseStatus);
-    b.method("cancel", &HTTPRequest::cancel);
+    RT_FIELD(method);
+    RT_FIELD(followRedirects);
+    RT_FIELD(enableResponseHeaders);
+    RT_FIELD(withCredentials);
+    RT_FIELD(timeout);
+    RT_FIELD(responseStatus);
+    RT_METHOD(cancel);
 }

@@ -46,10 +46,10 @@ void Preloader::run() {
 }
 
 RT_REGISTER_CLASS(Preloader, "kit.app.Preloader", Object) {
-    b.method("addLibrary", &Preloader::addLibrary);
-    b.method("addLibraryName", &Preloader::addLibraryName);
+    RT_METHOD(addLibrary);
+    RT_METHOD(addLibraryName);
     b.method("onComplete", &Preloader::onCompleteFunction);
-    b.method("load", &Preloader::load);
+    RT_METHOD(load);
     b.readOnly("complete", &Preloader::get_complete);
     b.readOnly("failed", &Preloader::get_failed);
 }

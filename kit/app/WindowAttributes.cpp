@@ -14,26 +14,26 @@ Ref<WindowAttributes> WindowAttributes::fromDynamic(const Dynamic& d) {
 }
 
 RT_REGISTER_CLASS(WindowAttributes, "kit.app.WindowAttributes", Object) {
-    b.field("allowHighDPI", &WindowAttributes::allowHighDPI);
-    b.field("alwaysOnTop", &WindowAttributes::alwaysOnTop);
-    b.field("antialiasing", &WindowAttributes::antialiasing);
-    b.field("background", &WindowAttributes::background);
-    b.field("borderless", &WindowAttributes::borderless);
-    b.field("colorDepth", &WindowAttributes::colorDepth);
-    b.field("depthBuffer", &WindowAttributes::depthBuffer);
-    b.field("display", &WindowAttributes::display);
-    b.field("fullscreen", &WindowAttributes::fullscreen);
-    b.field("hardware", &WindowAttributes::hardware);
-    b.field("height", &WindowAttributes::height);
-    b.field("hidden", &WindowAttributes::hidden);
-    b.field("maximized", &WindowAttributes::maximized);
-    b.field("minimized", &WindowAttributes::minimized);
-    b.field("parameters", &WindowAttributes::parameters);
-    b.field("resizable", &WindowAttributes::resizable);
-    b.field("stencilBuffer", &WindowAttributes::stencilBuffer);
-    b.field("title", &WindowAttributes::title);
-    b.field("vsync", &WindowAttributes::vsync);
-    b.field("width", &WindowAttributes::width);
-    b.field("x", &WindowAttributes::x);
-    b.field("y", &WindowAttributes::y);
+    RT_FIELD(allowHighDPI);
+    RT_FIELD(alwaysOnTop);
+    RT_FIELD(antialiasing);
+    RT_FIELD(background);
+    RT_FIELD(borderless);
+    RT_FIELD(colorDepth);
+    RT_FIELD(depthBuffer);
+    RT_FIELD(display);
+    RT_FIELD(fullscreen);
+    RT_FIELD(hardware);
+    RT_FIELD(height);
+    RT_FIELD(hidden);
+    RT_FIELD(maximized);
+    RT_FIELD(minimized);
+    RT_FIELD(parameters);
+    RT_FIELD(resizable);
+    RT_FIELD(stencilBuffer);
+    RT_FIELD(title);
+    RT_FIELD(vsync);
+    RT_FIELD(width);
+    RT_FIELD(x);
+    RT_FIELD(y);
 }

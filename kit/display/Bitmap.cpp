@@ -25,6 +25,6 @@ bool Bitmap::contentHit(double x, double y) {
 RT_REGISTER_CLASS(Bitmap, "kit.display.Bitmap", DisplayObject) {
     b.ctor<BitmapData*, String, bool>({Dynamic(), Dynamic("auto"), Dynamic(false)});
     b.property("bitmapData", &Bitmap::get_bitmapData, &Bitmap::set_bitmapData);
-    b.field("pixelSnapping", &Bitmap::pixelSnapping);
-    b.field("smoothing", &Bitmap::smoothing);
+    RT_FIELD(pixelSnapping);
+    RT_FIELD(smoothing);
 }

@@ -288,10 +288,10 @@ RT_REGISTER_CLASS(BitmapData, "kit.display.BitmapData", Object) {
     b.readOnly("width", &BitmapData::get_width);
     b.readOnly("height", &BitmapData::get_height);
     b.readOnly("transparent", &BitmapData::get_transparent);
-    b.method("getPixel", &BitmapData::getPixel);
-    b.method("getPixel32", &BitmapData::getPixel32);
-    b.method("setPixel", &BitmapData::setPixel);
-    b.method("setPixel32", &BitmapData::setPixel32);
+    RT_METHOD(getPixel);
+    RT_METHOD(getPixel32);
+    RT_METHOD(setPixel);
+    RT_METHOD(setPixel32);
     b.readOnly("rect", &BitmapData::get_rect);
     b.method("fillRect", static_cast<void (BitmapData::*)(Rectangle*, uint32_t)>(&BitmapData::fillRect));
     b.method("setPixels", static_cast<void (BitmapData::*)(Rectangle*, ByteArray*)>(&BitmapData::setPixels));
@@ -300,11 +300,11 @@ RT_REGISTER_CLASS(BitmapData, "kit.display.BitmapData", Object) {
              static_cast<void (BitmapData::*)(BitmapData*, Rectangle*, Point*, BitmapData*, Point*, bool)>(
                  &BitmapData::copyPixels),
              {Dynamic(), Dynamic(), Dynamic(false)});
-    b.method("draw", &BitmapData::draw, {Dynamic(), Dynamic(false)});
-    b.method("applyFilter", &BitmapData::applyFilter);
-    b.method("generateFilterRect", &BitmapData::generateFilterRect);
-    b.method("clone", &BitmapData::clone);
-    b.method("dispose", &BitmapData::dispose);
-    b.method("lock", &BitmapData::lock);
-    b.method("unlock", &BitmapData::unlock);
+    RT_METHOD(draw, {Dynamic(), Dynamic(false)});
+    RT_METHOD(applyFilter);
+    RT_METHOD(generateFilterRect);
+    RT_METHOD(clone);
+    RT_METHOD(dispose);
+    RT_METHOD(lock);
+    RT_METHOD(unlock);
 }

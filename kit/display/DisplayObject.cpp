@@ -329,9 +329,9 @@ RT_REGISTER_CLASS(DisplayObject, "kit.display.DisplayObject", EventDispatcher) {
     b.readOnly("root", &DisplayObject::get_root);
     b.readOnly("mouseX", &DisplayObject::get_mouseX);
     b.readOnly("mouseY", &DisplayObject::get_mouseY);
-    b.method("getBounds", &DisplayObject::getBounds);
-    b.method("getRect", &DisplayObject::getRect);
-    b.method("hitTestPoint", &DisplayObject::hitTestPoint, {Dynamic(false)});
-    b.method("localToGlobal", &DisplayObject::localToGlobal);
-    b.method("globalToLocal", &DisplayObject::globalToLocal);
+    RT_METHOD(getBounds);
+    RT_METHOD(getRect);
+    RT_METHOD(hitTestPoint, {Dynamic(false)});
+    RT_METHOD(localToGlobal);
+    RT_METHOD(globalToLocal);
 }

@@ -221,16 +221,16 @@ RT_REGISTER_CLASS(DisplayObjectContainer, "kit.display.DisplayObjectContainer", 
     b.readOnly("numChildren", &DisplayObjectContainer::get_numChildren);
     b.property("mouseChildren", &DisplayObjectContainer::get_mouseChildren, &DisplayObjectContainer::set_mouseChildren);
     b.property("tabChildren", &DisplayObjectContainer::get_tabChildren, &DisplayObjectContainer::set_tabChildren);
-    b.method("getChildAt", &DisplayObjectContainer::getChildAt);
-    b.method("getObjectsUnderPoint", &DisplayObjectContainer::getObjectsUnderPoint);
-    b.method("getChildIndex", &DisplayObjectContainer::getChildIndex);
-    b.method("getChildByName", &DisplayObjectContainer::getChildByName);
-    b.method("contains", &DisplayObjectContainer::contains);
-    b.method("addChild", &DisplayObjectContainer::addChild);
-    b.method("addChildAt", &DisplayObjectContainer::addChildAt);
-    b.method("removeChild", &DisplayObjectContainer::removeChild);
-    b.method("removeChildAt", &DisplayObjectContainer::removeChildAt);
-    b.method("setChildIndex", &DisplayObjectContainer::setChildIndex);
-    b.method("swapChildren", &DisplayObjectContainer::swapChildren);
-    b.method("swapChildrenAt", &DisplayObjectContainer::swapChildrenAt);
+    RT_METHOD(getChildAt);
+    RT_METHOD(getObjectsUnderPoint);
+    RT_METHOD(getChildIndex);
+    RT_METHOD(getChildByName);
+    RT_METHOD(contains);
+    RT_METHOD(addChild);
+    RT_METHOD(addChildAt);
+    RT_METHOD(removeChild);
+    RT_METHOD(removeChildAt);
+    RT_METHOD(setChildIndex);
+    RT_METHOD(swapChildren);
+    RT_METHOD(swapChildrenAt);
 }

@@ -29,11 +29,11 @@ Error* asError(const Dynamic& thrown) { return thrown.as<Error>(); }
 
 RT_REGISTER_CLASS(Error, "Error", Object) {
     b.ctor<String, int>({Dynamic(""), Dynamic(0)});
-    b.field("message", &Error::message);
-    b.field("errorID", &Error::errorID);
-    b.field("name", &Error::name);
-    b.method("getStackTrace", &Error::getStackTrace);
-    b.method("toString", &Error::toString);
+    RT_FIELD(message);
+    RT_FIELD(errorID);
+    RT_FIELD(name);
+    RT_METHOD(getStackTrace);
+    RT_METHOD(toString);
 }
 RT_REGISTER_CLASS(RangeError, "RangeError", Error) { b.ctor<String, int>({Dynamic(""), Dynamic(0)}); }
 RT_REGISTER_CLASS(ArgumentError, "ArgumentError", Error) { b.ctor<String, int>({Dynamic(""), Dynamic(0)}); }

@@ -157,20 +157,18 @@ bool Graphics::hitTest(double x, double y) const {
 }
 
 RT_REGISTER_CLASS(Graphics, "kit.display.Graphics", Object) {
-    b.method("clear", &Graphics::clear);
-    b.method("beginFill", &Graphics::beginFill, {Dynamic(0), Dynamic(1.0)});
-    b.method("beginGradientFill", &Graphics::beginGradientFill,
-             {Dynamic(), Dynamic("pad"), Dynamic("rgb"), Dynamic(0.0)});
-    b.method("beginBitmapFill", &Graphics::beginBitmapFill, {Dynamic(), Dynamic(true), Dynamic(false)});
-    b.method("endFill", &Graphics::endFill);
-    b.method("lineStyle", &Graphics::lineStyle,
-             {Dynamic(NAN), Dynamic(0), Dynamic(1.0), Dynamic(false), Dynamic("normal"), Dynamic(""), Dynamic(""),
-              Dynamic(3.0)});
-    b.method("moveTo", &Graphics::moveTo);
-    b.method("lineTo", &Graphics::lineTo);
-    b.method("curveTo", &Graphics::curveTo);
-    b.method("drawRect", &Graphics::drawRect);
-    b.method("drawRoundRect", &Graphics::drawRoundRect, {Dynamic(NAN)});
-    b.method("drawEllipse", &Graphics::drawEllipse);
-    b.method("drawCircle", &Graphics::drawCircle);
+    RT_METHOD(clear);
+    RT_METHOD(beginFill, {Dynamic(0), Dynamic(1.0)});
+    RT_METHOD(beginGradientFill, {Dynamic(), Dynamic("pad"), Dynamic("rgb"), Dynamic(0.0)});
+    RT_METHOD(beginBitmapFill, {Dynamic(), Dynamic(true), Dynamic(false)});
+    RT_METHOD(endFill);
+    RT_METHOD(lineStyle, {Dynamic(NAN), Dynamic(0), Dynamic(1.0), Dynamic(false), Dynamic("normal"), Dynamic(""),
+                          Dynamic(""), Dynamic(3.0)});
+    RT_METHOD(moveTo);
+    RT_METHOD(lineTo);
+    RT_METHOD(curveTo);
+    RT_METHOD(drawRect);
+    RT_METHOD(drawRoundRect, {Dynamic(NAN)});
+    RT_METHOD(drawEllipse);
+    RT_METHOD(drawCircle);
 }

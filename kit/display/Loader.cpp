@@ -210,8 +210,8 @@ void Loader::loadBitmapData(const String& path, std::function<void(BitmapData*)>
 RT_REGISTER_CLASS(Loader, "kit.display.Loader", DisplayObjectContainer) {
     b.readOnly("contentLoaderInfo", &Loader::get_contentLoaderInfo);
     b.readOnly("content", &Loader::get_content);
-    b.method("loadBytes", &Loader::loadBytes, {Dynamic()});
-    b.method("load", &Loader::load, {Dynamic()});
-    b.method("unload", &Loader::unload);
-    b.method("close", &Loader::close);
+    RT_METHOD(loadBytes, {Dynamic()});
+    RT_METHOD(load, {Dynamic()});
+    RT_METHOD(unload);
+    RT_METHOD(close);
 }

@@ -7,10 +7,10 @@ DisplayObject* LoaderInfo::get_content() const { return _loader ? _loader->get_c
 RT_REGISTER_CLASS(LoaderInfo, "kit.display.LoaderInfo", EventDispatcher) {
     b.readOnly("loader", &LoaderInfo::get_loader);
     b.readOnly("content", &LoaderInfo::get_content);
-    b.field("url", &LoaderInfo::url);
-    b.field("contentType", &LoaderInfo::contentType);
-    b.field("width", &LoaderInfo::width);
-    b.field("height", &LoaderInfo::height);
-    b.field("bytesLoaded", &LoaderInfo::bytesLoaded);
-    b.field("bytesTotal", &LoaderInfo::bytesTotal);
+    RT_FIELD(url);
+    RT_FIELD(contentType);
+    RT_FIELD(width);
+    RT_FIELD(height);
+    RT_FIELD(bytesLoaded);
+    RT_FIELD(bytesTotal);
 }

@@ -138,12 +138,12 @@ RT_REGISTER_CLASS(MovieClip, "kit.display.MovieClip", Sprite) {
     b.readOnly("isPlaying", &MovieClip::get_isPlaying);
     b.readOnly("currentFrameLabel", &MovieClip::get_currentFrameLabel);
     b.readOnly("currentLabels", &MovieClip::get_currentLabels);
-    b.method("play", &MovieClip::play);
-    b.method("stop", &MovieClip::stop);
-    b.method("nextFrame", &MovieClip::nextFrame);
-    b.method("prevFrame", &MovieClip::prevFrame);
-    b.method("gotoAndPlay", &MovieClip::gotoAndPlay);
-    b.method("gotoAndStop", &MovieClip::gotoAndStop);
+    RT_METHOD(play);
+    RT_METHOD(stop);
+    RT_METHOD(nextFrame);
+    RT_METHOD(prevFrame);
+    RT_METHOD(gotoAndPlay);
+    RT_METHOD(gotoAndStop);
     b.methodRaw("addFrameScript", [](MovieClip* self, const DynArgs& args) {
         self->addFrameScript(args);
         return Dynamic();

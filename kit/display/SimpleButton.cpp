@@ -35,10 +35,10 @@ void SimpleButton::pointerStateChanged(bool over, bool down) {
 RT_REGISTER_CLASS(SimpleButton, "kit.display.SimpleButton", InteractiveObject) {
     b.ctor<Ref<DisplayObject>, Ref<DisplayObject>, Ref<DisplayObject>, Ref<DisplayObject>>(
         {Dynamic(), Dynamic(), Dynamic(), Dynamic()});
-    b.field("upState", &SimpleButton::upState);
-    b.field("overState", &SimpleButton::overState);
-    b.field("downState", &SimpleButton::downState);
-    b.field("hitTestState", &SimpleButton::hitTestState);
-    b.field("enabled", &SimpleButton::enabled);
-    b.field("useHandCursor", &SimpleButton::useHandCursor);
+    RT_FIELD(upState);
+    RT_FIELD(overState);
+    RT_FIELD(downState);
+    RT_FIELD(hitTestState);
+    RT_FIELD(enabled);
+    RT_FIELD(useHandCursor);
 }

@@ -425,10 +425,10 @@ RT_REGISTER_CLASS(Stage, "kit.display.Stage", DisplayObjectContainer) {
     b.property("color", &Stage::get_color, &Stage::set_color);
     b.property("frameRate", &Stage::get_frameRate, &Stage::set_frameRate);
     b.property("focus", &Stage::get_focus, &Stage::set_focus);
-    b.field("scaleMode", &Stage::scaleMode);
-    b.field("align", &Stage::align);
-    b.field("displayState", &Stage::displayState);
-    b.field("quality", &Stage::quality);
-    b.field("stageFocusRect", &Stage::stageFocusRect);
-    b.method("invalidate", &Stage::invalidate);
+    RT_FIELD(scaleMode);
+    RT_FIELD(align);
+    RT_FIELD(displayState);
+    RT_FIELD(quality);
+    RT_FIELD(stageFocusRect);
+    RT_METHOD(invalidate);
 }

@@ -15,7 +15,7 @@ const String ErrorEvent::ERROR = "error";
 RT_REGISTER_CLASS(ErrorEvent, "kit.events.ErrorEvent", TextEvent) {
     b.ctor<String, bool, bool, String, int>({Dynamic(false), Dynamic(false), Dynamic(""), Dynamic(0)});
     b.readOnly("errorID", &ErrorEvent::get_errorID);
-    b.method("clone", &ErrorEvent::clone);
-    b.method("toString", &ErrorEvent::toString);
+    RT_METHOD(clone);
+    RT_METHOD(toString);
     b.staticConst("ERROR", &ErrorEvent::ERROR);
 }

@@ -34,18 +34,18 @@ const String Event::ACTIVATE = "activate", Event::ADDED = "added", Event::ADDED_
 
 RT_REGISTER_CLASS(Event, "kit.events.Event", Object) {
     b.ctor<String, bool, bool>({Dynamic(false), Dynamic(false)});
-    b.field("type", &Event::type);
-    b.field("bubbles", &Event::bubbles);
-    b.field("cancelable", &Event::cancelable);
-    b.field("target", &Event::target);
-    b.field("currentTarget", &Event::currentTarget);
-    b.field("eventPhase", &Event::eventPhase);
-    b.method("preventDefault", &Event::preventDefault);
-    b.method("isDefaultPrevented", &Event::isDefaultPrevented);
-    b.method("stopPropagation", &Event::stopPropagation);
-    b.method("stopImmediatePropagation", &Event::stopImmediatePropagation);
-    b.method("clone", &Event::clone);
-    b.method("toString", &Event::toString);
+    RT_FIELD(type);
+    RT_FIELD(bubbles);
+    RT_FIELD(cancelable);
+    RT_FIELD(target);
+    RT_FIELD(currentTarget);
+    RT_FIELD(eventPhase);
+    RT_METHOD(preventDefault);
+    RT_METHOD(isDefaultPrevented);
+    RT_METHOD(stopPropagation);
+    RT_METHOD(stopImmediatePropagation);
+    RT_METHOD(clone);
+    RT_METHOD(toString);
     const std::pair<const char*, const String*> consts[] = {
         {"ACTIVATE", &Event::ACTIVATE}, {"ADDED", &Event::ADDED}, {"ADDED_TO_STAGE", &Event::ADDED_TO_STAGE},
         {"CANCEL", &Event::CANCEL}, {"CHANGE", &Event::CHANGE}, {"CLOSE", &Event::CLOSE},

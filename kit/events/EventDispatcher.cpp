@@ -103,9 +103,9 @@ bool EventDispatcher::willTrigger(const String& type) { return hasEventListener(
 
 RT_REGISTER_CLASS(EventDispatcher, "kit.events.EventDispatcher", Object) {
     b.ctor<Object*>({Dynamic()});
-    b.method("addEventListener", &EventDispatcher::addEventListener, {Dynamic(false), Dynamic(0), Dynamic(false)});
-    b.method("removeEventListener", &EventDispatcher::removeEventListener, {Dynamic(false)});
-    b.method("dispatchEvent", &EventDispatcher::dispatchEvent);
-    b.method("hasEventListener", &EventDispatcher::hasEventListener);
-    b.method("willTrigger", &EventDispatcher::willTrigger);
+    RT_METHOD(addEventListener, {Dynamic(false), Dynamic(0), Dynamic(false)});
+    RT_METHOD(removeEventListener, {Dynamic(false)});
+    RT_METHOD(dispatchEvent);
+    RT_METHOD(hasEventListener);
+    RT_METHOD(willTrigger);
 }

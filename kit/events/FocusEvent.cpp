@@ -21,11 +21,11 @@ const String FocusEvent::FOCUS_IN = "focusIn", FocusEvent::FOCUS_OUT = "focusOut
 RT_REGISTER_CLASS(FocusEvent, "kit.events.FocusEvent", Event) {
     b.ctor<String, bool, bool, Ref<InteractiveObject>, bool, int>(
         {Dynamic(true), Dynamic(false), Dynamic(), Dynamic(false), Dynamic(0)});
-    b.field("relatedObject", &FocusEvent::relatedObject);
-    b.field("shiftKey", &FocusEvent::shiftKey);
-    b.field("keyCode", &FocusEvent::keyCode);
-    b.method("clone", &FocusEvent::clone);
-    b.method("toString", &FocusEvent::toString);
+    RT_FIELD(relatedObject);
+    RT_FIELD(shiftKey);
+    RT_FIELD(keyCode);
+    RT_METHOD(clone);
+    RT_METHOD(toString);
     b.staticConst("FOCUS_IN", &FocusEvent::FOCUS_IN);
     b.staticConst("FOCUS_OUT", &FocusEvent::FOCUS_OUT);
     b.staticConst("MOUSE_FOCUS_CHANGE", &FocusEvent::MOUSE_FOCUS_CHANGE);

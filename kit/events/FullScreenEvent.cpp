@@ -14,9 +14,9 @@ const String FullScreenEvent::FULL_SCREEN = "fullScreen";
 
 RT_REGISTER_CLASS(FullScreenEvent, "kit.events.FullScreenEvent", Event) {
     b.ctor<String, bool, bool, bool, bool>({Dynamic(false), Dynamic(false), Dynamic(false), Dynamic(false)});
-    b.field("fullScreen", &FullScreenEvent::fullScreen);
-    b.field("interactive", &FullScreenEvent::interactive);
-    b.method("clone", &FullScreenEvent::clone);
-    b.method("toString", &FullScreenEvent::toString);
+    RT_FIELD(fullScreen);
+    RT_FIELD(interactive);
+    RT_METHOD(clone);
+    RT_METHOD(toString);
     b.staticConst("FULL_SCREEN", &FullScreenEvent::FULL_SCREEN);
 }

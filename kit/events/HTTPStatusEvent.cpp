@@ -20,12 +20,12 @@ const String HTTPStatusEvent::HTTP_STATUS = "httpStatus", HTTPStatusEvent::HTTP_
 
 RT_REGISTER_CLASS(HTTPStatusEvent, "kit.events.HTTPStatusEvent", Event) {
     b.ctor<String, bool, bool, int, bool>({Dynamic(false), Dynamic(false), Dynamic(0), Dynamic(false)});
-    b.field("status", &HTTPStatusEvent::status);
-    b.field("redirected", &HTTPStatusEvent::redirected);
-    b.field("responseURL", &HTTPStatusEvent::responseURL);
-    b.field("responseHeaders", &HTTPStatusEvent::responseHeaders);
-    b.method("clone", &HTTPStatusEvent::clone);
-    b.method("toString", &HTTPStatusEvent::toString);
+    RT_FIELD(status);
+    RT_FIELD(redirected);
+    RT_FIELD(responseURL);
+    RT_FIELD(responseHeaders);
+    RT_METHOD(clone);
+    RT_METHOD(toString);
     b.staticConst("HTTP_STATUS", &HTTPStatusEvent::HTTP_STATUS);
     b.staticConst("HTTP_RESPONSE_STATUS", &HTTPStatusEvent::HTTP_RESPONSE_STATUS);
 }

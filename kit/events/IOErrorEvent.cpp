@@ -13,7 +13,7 @@ const String IOErrorEvent::IO_ERROR = "ioError";
 
 RT_REGISTER_CLASS(IOErrorEvent, "kit.events.IOErrorEvent", ErrorEvent) {
     b.ctor<String, bool, bool, String, int>({Dynamic(false), Dynamic(false), Dynamic(""), Dynamic(0)});
-    b.method("clone", &IOErrorEvent::clone);
-    b.method("toString", &IOErrorEvent::toString);
+    RT_METHOD(clone);
+    RT_METHOD(toString);
     b.staticConst("IO_ERROR", &IOErrorEvent::IO_ERROR);
 }

@@ -25,17 +25,17 @@ RT_REGISTER_CLASS(KeyboardEvent, "kit.events.KeyboardEvent", Event) {
     b.ctor<String, bool, bool, int, int, int, bool, bool, bool, bool, bool>(
         {Dynamic(true), Dynamic(false), Dynamic(0), Dynamic(0), Dynamic(0), Dynamic(false), Dynamic(false),
          Dynamic(false), Dynamic(false), Dynamic(false)});
-    b.field("charCode", &KeyboardEvent::charCode);
-    b.field("keyCode", &KeyboardEvent::keyCode);
-    b.field("keyLocation", &KeyboardEvent::keyLocation);
-    b.field("ctrlKey", &KeyboardEvent::ctrlKey);
-    b.field("altKey", &KeyboardEvent::altKey);
-    b.field("shiftKey", &KeyboardEvent::shiftKey);
-    b.field("controlKey", &KeyboardEvent::controlKey);
-    b.field("commandKey", &KeyboardEvent::commandKey);
-    b.method("updateAfterEvent", &KeyboardEvent::updateAfterEvent);
-    b.method("clone", &KeyboardEvent::clone);
-    b.method("toString", &KeyboardEvent::toString);
+    RT_FIELD(charCode);
+    RT_FIELD(keyCode);
+    RT_FIELD(keyLocation);
+    RT_FIELD(ctrlKey);
+    RT_FIELD(altKey);
+    RT_FIELD(shiftKey);
+    RT_FIELD(controlKey);
+    RT_FIELD(commandKey);
+    RT_METHOD(updateAfterEvent);
+    RT_METHOD(clone);
+    RT_METHOD(toString);
     b.staticConst("KEY_DOWN", &KeyboardEvent::KEY_DOWN);
     b.staticConst("KEY_UP", &KeyboardEvent::KEY_UP);
 }

@@ -60,22 +60,22 @@ RT_REGISTER_CLASS(MouseEvent, "kit.events.MouseEvent", Event) {
     b.ctor<String, bool, bool, double, double, Ref<InteractiveObject>, bool, bool, bool, bool, int, bool, bool, int>(
         {Dynamic(true), Dynamic(false), Dynamic(NAN), Dynamic(NAN), Dynamic(), Dynamic(false), Dynamic(false),
          Dynamic(false), Dynamic(false), Dynamic(0), Dynamic(false), Dynamic(false), Dynamic(0)});
-    b.field("localX", &MouseEvent::localX);
-    b.field("localY", &MouseEvent::localY);
-    b.field("relatedObject", &MouseEvent::relatedObject);
-    b.field("ctrlKey", &MouseEvent::ctrlKey);
-    b.field("altKey", &MouseEvent::altKey);
-    b.field("shiftKey", &MouseEvent::shiftKey);
-    b.field("buttonDown", &MouseEvent::buttonDown);
-    b.field("delta", &MouseEvent::delta);
-    b.field("commandKey", &MouseEvent::commandKey);
-    b.field("controlKey", &MouseEvent::controlKey);
-    b.field("clickCount", &MouseEvent::clickCount);
+    RT_FIELD(localX);
+    RT_FIELD(localY);
+    RT_FIELD(relatedObject);
+    RT_FIELD(ctrlKey);
+    RT_FIELD(altKey);
+    RT_FIELD(shiftKey);
+    RT_FIELD(buttonDown);
+    RT_FIELD(delta);
+    RT_FIELD(commandKey);
+    RT_FIELD(controlKey);
+    RT_FIELD(clickCount);
     b.readOnly("stageX", &MouseEvent::get_stageX);
     b.readOnly("stageY", &MouseEvent::get_stageY);
-    b.method("updateAfterEvent", &MouseEvent::updateAfterEvent);
-    b.method("clone", &MouseEvent::clone);
-    b.method("toString", &MouseEvent::toString);
+    RT_METHOD(updateAfterEvent);
+    RT_METHOD(clone);
+    RT_METHOD(toString);
     const std::pair<const char*, const String*> consts[] = {
         {"CLICK", &MouseEvent::CLICK}, {"DOUBLE_CLICK", &MouseEvent::DOUBLE_CLICK},
         {"MOUSE_DOWN", &MouseEvent::MOUSE_DOWN}, {"MOUSE_MOVE", &MouseEvent::MOUSE_MOVE},

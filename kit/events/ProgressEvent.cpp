@@ -14,10 +14,10 @@ const String ProgressEvent::PROGRESS = "progress", ProgressEvent::SOCKET_DATA = 
 
 RT_REGISTER_CLASS(ProgressEvent, "kit.events.ProgressEvent", Event) {
     b.ctor<String, bool, bool, double, double>({Dynamic(false), Dynamic(false), Dynamic(0), Dynamic(0)});
-    b.field("bytesLoaded", &ProgressEvent::bytesLoaded);
-    b.field("bytesTotal", &ProgressEvent::bytesTotal);
-    b.method("clone", &ProgressEvent::clone);
-    b.method("toString", &ProgressEvent::toString);
+    RT_FIELD(bytesLoaded);
+    RT_FIELD(bytesTotal);
+    RT_METHOD(clone);
+    RT_METHOD(toString);
     b.staticConst("PROGRESS", &ProgressEvent::PROGRESS);
     b.staticConst("SOCKET_DATA", &ProgressEvent::SOCKET_DATA);
 }

@@ -13,7 +13,7 @@ const String SecurityErrorEvent::SECURITY_ERROR = "securityError";
 
 RT_REGISTER_CLASS(SecurityErrorEvent, "kit.events.SecurityErrorEvent", ErrorEvent) {
     b.ctor<String, bool, bool, String, int>({Dynamic(false), Dynamic(false), Dynamic(""), Dynamic(0)});
-    b.method("clone", &SecurityErrorEvent::clone);
-    b.method("toString", &SecurityErrorEvent::toString);
+    RT_METHOD(clone);
+    RT_METHOD(toString);
     b.staticConst("SECURITY_ERROR", &SecurityErrorEvent::SECURITY_ERROR);
 }

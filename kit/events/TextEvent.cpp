@@ -13,9 +13,9 @@ const String TextEvent::TEXT_INPUT = "textInput", TextEvent::LINK = "link";
 
 RT_REGISTER_CLASS(TextEvent, "kit.events.TextEvent", Event) {
     b.ctor<String, bool, bool, String>({Dynamic(false), Dynamic(false), Dynamic("")});
-    b.field("text", &TextEvent::text);
-    b.method("clone", &TextEvent::clone);
-    b.method("toString", &TextEvent::toString);
+    RT_FIELD(text);
+    RT_METHOD(clone);
+    RT_METHOD(toString);
     b.staticConst("TEXT_INPUT", &TextEvent::TEXT_INPUT);
     b.staticConst("LINK", &TextEvent::LINK);
 }

@@ -14,9 +14,9 @@ const String TimerEvent::TIMER = "timer", TimerEvent::TIMER_COMPLETE = "timerCom
 
 RT_REGISTER_CLASS(TimerEvent, "kit.events.TimerEvent", Event) {
     b.ctor<String, bool, bool>({Dynamic(false), Dynamic(false)});
-    b.method("updateAfterEvent", &TimerEvent::updateAfterEvent);
-    b.method("clone", &TimerEvent::clone);
-    b.method("toString", &TimerEvent::toString);
+    RT_METHOD(updateAfterEvent);
+    RT_METHOD(clone);
+    RT_METHOD(toString);
     b.staticConst("TIMER", &TimerEvent::TIMER);
     b.staticConst("TIMER_COMPLETE", &TimerEvent::TIMER_COMPLETE);
 }

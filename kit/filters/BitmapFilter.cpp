@@ -7,5 +7,5 @@ Ref<BitmapFilter> BitmapFilter::clone() { return make<BitmapFilter>(); }
 void BitmapFilter::applyToSurface(PixelSurface) {}
 
 RT_REGISTER_CLASS(BitmapFilter, "kit.filters.BitmapFilter", Object) {
-    b.method("clone", &BitmapFilter::clone);
+    RT_METHOD(clone);
 }

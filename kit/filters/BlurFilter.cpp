@@ -57,7 +57,7 @@ void BlurFilter::applyToSurface(PixelSurface surface) {
 
 RT_REGISTER_CLASS(BlurFilter, "kit.filters.BlurFilter", BitmapFilter) {
     b.ctor<double, double, int>({Dynamic(4.0), Dynamic(4.0), Dynamic(1)});
-    b.field("blurX", &BlurFilter::blurX);
-    b.field("blurY", &BlurFilter::blurY);
-    b.field("quality", &BlurFilter::quality);
+    RT_FIELD(blurX);
+    RT_FIELD(blurY);
+    RT_FIELD(quality);
 }

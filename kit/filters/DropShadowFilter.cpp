@@ -66,15 +66,15 @@ RT_REGISTER_CLASS(DropShadowFilter, "kit.filters.DropShadowFilter", BitmapFilter
     b.ctor<double, double, unsigned, double, double, double, double, int, bool, bool, bool>(
         {Dynamic(4.0), Dynamic(45.0), Dynamic(0), Dynamic(1.0), Dynamic(4.0), Dynamic(4.0), Dynamic(1.0), Dynamic(1),
          Dynamic(false), Dynamic(false), Dynamic(false)});
-    b.field("distance", &DropShadowFilter::distance);
-    b.field("angle", &DropShadowFilter::angle);
-    b.field("color", &DropShadowFilter::color);
-    b.field("alpha", &DropShadowFilter::alpha);
-    b.field("blurX", &DropShadowFilter::blurX);
-    b.field("blurY", &DropShadowFilter::blurY);
-    b.field("strength", &DropShadowFilter::strength);
-    b.field("quality", &DropShadowFilter::quality);
-    b.field("inner", &DropShadowFilter::inner);
-    b.field("knockout", &DropShadowFilter::knockout);
-    b.field("hideObject", &DropShadowFilter::hideObject);
+    RT_FIELD(distance);
+    RT_FIELD(angle);
+    RT_FIELD(color);
+    RT_FIELD(alpha);
+    RT_FIELD(blurX);
+    RT_FIELD(blurY);
+    RT_FIELD(strength);
+    RT_FIELD(quality);
+    RT_FIELD(inner);
+    RT_FIELD(knockout);
+    RT_FIELD(hideObject);
 }

@@ -45,12 +45,12 @@ RT_REGISTER_CLASS(GlowFilter, "kit.filters.GlowFilter", BitmapFilter) {
     b.ctor<unsigned, double, double, double, double, int, bool, bool>(
         {Dynamic(0xFF0000), Dynamic(1.0), Dynamic(6.0), Dynamic(6.0), Dynamic(2.0), Dynamic(1), Dynamic(false),
          Dynamic(false)});
-    b.field("color", &GlowFilter::color);
-    b.field("alpha", &GlowFilter::alpha);
-    b.field("blurX", &GlowFilter::blurX);
-    b.field("blurY", &GlowFilter::blurY);
-    b.field("strength", &GlowFilter::strength);
-    b.field("quality", &GlowFilter::quality);
-    b.field("inner", &GlowFilter::inner);
-    b.field("knockout", &GlowFilter::knockout);
+    RT_FIELD(color);
+    RT_FIELD(alpha);
+    RT_FIELD(blurX);
+    RT_FIELD(blurY);
+    RT_FIELD(strength);
+    RT_FIELD(quality);
+    RT_FIELD(inner);
+    RT_FIELD(knockout);
 }

@@ -39,15 +39,15 @@ String ColorTransform::toString() {
 RT_REGISTER_CLASS(ColorTransform, "kit.geom.ColorTransform", Object) {
     b.ctor<double, double, double, double, double, double, double, double>(
         {Dynamic(1), Dynamic(1), Dynamic(1), Dynamic(1), Dynamic(0), Dynamic(0), Dynamic(0), Dynamic(0)});
-    b.field("redMultiplier", &ColorTransform::redMultiplier);
-    b.field("greenMultiplier", &ColorTransform::greenMultiplier);
-    b.field("blueMultiplier", &ColorTransform::blueMultiplier);
-    b.field("alphaMultiplier", &ColorTransform::alphaMultiplier);
-    b.field("redOffset", &ColorTransform::redOffset);
-    b.field("greenOffset", &ColorTransform::greenOffset);
-    b.field("blueOffset", &ColorTransform::blueOffset);
-    b.field("alphaOffset", &ColorTransform::alphaOffset);
+    RT_FIELD(redMultiplier);
+    RT_FIELD(greenMultiplier);
+    RT_FIELD(blueMultiplier);
+    RT_FIELD(alphaMultiplier);
+    RT_FIELD(redOffset);
+    RT_FIELD(greenOffset);
+    RT_FIELD(blueOffset);
+    RT_FIELD(alphaOffset);
     b.property("color", &ColorTransform::get_color, &ColorTransform::set_color);
-    b.method("concat", &ColorTransform::concat);
-    b.method("toString", &ColorTransform::toString);
+    RT_METHOD(concat);
+    RT_METHOD(toString);
 }

@@ -66,24 +66,24 @@ String Matrix::toString() {
 RT_REGISTER_CLASS(Matrix, "kit.geom.Matrix", Object) {
     b.ctor<double, double, double, double, double, double>(
         {Dynamic(1), Dynamic(0), Dynamic(0), Dynamic(1), Dynamic(0), Dynamic(0)});
-    b.field("a", &Matrix::a);
-    b.field("b", &Matrix::b);
-    b.field("c", &Matrix::c);
-    b.field("d", &Matrix::d);
-    b.field("tx", &Matrix::tx);
-    b.field("ty", &Matrix::ty);
-    b.method("identity", &Matrix::identity);
-    b.method("scale", &Matrix::scale);
-    b.method("translate", &Matrix::translate);
-    b.method("rotate", &Matrix::rotate);
-    b.method("concat", &Matrix::concat);
-    b.method("invert", &Matrix::invert);
-    b.method("clone", &Matrix::clone);
-    b.method("transformPoint", &Matrix::transformPoint);
-    b.method("deltaTransformPoint", &Matrix::deltaTransformPoint);
-    b.method("createBox", &Matrix::createBox, {Dynamic(0), Dynamic(0), Dynamic(0)});
-    b.method("createGradientBox", &Matrix::createGradientBox, {Dynamic(0), Dynamic(0), Dynamic(0)});
-    b.method("setTo", &Matrix::setTo);
-    b.method("copyFrom", &Matrix::copyFrom);
-    b.method("toString", &Matrix::toString);
+    RT_FIELD(a);
+    RT_FIELD(b);
+    RT_FIELD(c);
+    RT_FIELD(d);
+    RT_FIELD(tx);
+    RT_FIELD(ty);
+    RT_METHOD(identity);
+    RT_METHOD(scale);
+    RT_METHOD(translate);
+    RT_METHOD(rotate);
+    RT_METHOD(concat);
+    RT_METHOD(invert);
+    RT_METHOD(clone);
+    RT_METHOD(transformPoint);
+    RT_METHOD(deltaTransformPoint);
+    RT_METHOD(createBox, {Dynamic(0), Dynamic(0), Dynamic(0)});
+    RT_METHOD(createGradientBox, {Dynamic(0), Dynamic(0), Dynamic(0)});
+    RT_METHOD(setTo);
+    RT_METHOD(copyFrom);
+    RT_METHOD(toString);
 }

@@ -41,18 +41,18 @@ Ref<Point> Point::polar(double len, double angle) {
 
 RT_REGISTER_CLASS(Point, "kit.geom.Point", Object) {
     b.ctor<double, double>({Dynamic(0), Dynamic(0)});
-    b.field("x", &Point::x);
-    b.field("y", &Point::y);
+    RT_FIELD(x);
+    RT_FIELD(y);
     b.readOnly("length", &Point::get_length);
-    b.method("add", &Point::add);
-    b.method("subtract", &Point::subtract);
-    b.method("clone", &Point::clone);
-    b.method("equals", &Point::equals);
-    b.method("normalize", &Point::normalize);
-    b.method("offset", &Point::offset);
-    b.method("setTo", &Point::setTo);
-    b.method("copyFrom", &Point::copyFrom);
-    b.method("toString", &Point::toString);
+    RT_METHOD(add);
+    RT_METHOD(subtract);
+    RT_METHOD(clone);
+    RT_METHOD(equals);
+    RT_METHOD(normalize);
+    RT_METHOD(offset);
+    RT_METHOD(setTo);
+    RT_METHOD(copyFrom);
+    RT_METHOD(toString);
     b.staticMethod("distance", &Point::distance);
     b.staticMethod("interpolate", &Point::interpolate);
     b.staticMethod("polar", &Point::polar);

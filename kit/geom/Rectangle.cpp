@@ -58,10 +58,10 @@ String Rectangle::toString() {
 
 RT_REGISTER_CLASS(Rectangle, "kit.geom.Rectangle", Object) {
     b.ctor<double, double, double, double>({Dynamic(0), Dynamic(0), Dynamic(0), Dynamic(0)});
-    b.field("x", &Rectangle::x);
-    b.field("y", &Rectangle::y);
-    b.field("width", &Rectangle::width);
-    b.field("height", &Rectangle::height);
+    RT_FIELD(x);
+    RT_FIELD(y);
+    RT_FIELD(width);
+    RT_FIELD(height);
     b.property("left", &Rectangle::get_left, &Rectangle::set_left);
     b.property("right", &Rectangle::get_right, &Rectangle::set_right);
     b.property("top", &Rectangle::get_top, &Rectangle::set_top);
@@ -69,19 +69,19 @@ RT_REGISTER_CLASS(Rectangle, "kit.geom.Rectangle", Object) {
     b.readOnly("topLeft", &Rectangle::get_topLeft);
     b.readOnly("bottomRight", &Rectangle::get_bottomRight);
     b.readOnly("size", &Rectangle::get_size);
-    b.method("contains", &Rectangle::contains);
-    b.method("containsPoint", &Rectangle::containsPoint);
-    b.method("containsRect", &Rectangle::containsRect);
-    b.method("intersects", &Rectangle::intersects);
-    b.method("isEmpty", &Rectangle::isEmpty);
-    b.method("equals", &Rectangle::equals);
-    b.method("intersection", &Rectangle::intersection);
+    RT_METHOD(contains);
+    RT_METHOD(containsPoint);
+    RT_METHOD(containsRect);
+    RT_METHOD(intersects);
+    RT_METHOD(isEmpty);
+    RT_METHOD(equals);
+    RT_METHOD(intersection);
     b.method("union", &Rectangle::union_);
-    b.method("clone", &Rectangle::clone);
-    b.method("setEmpty", &Rectangle::setEmpty);
-    b.method("offset", &Rectangle::offset);
-    b.method("inflate", &Rectangle::inflate);
-    b.method("setTo", &Rectangle::setTo);
-    b.method("copyFrom", &Rectangle::copyFrom);
-    b.method("toString", &Rectangle::toString);
+    RT_METHOD(clone);
+    RT_METHOD(setEmpty);
+    RT_METHOD(offset);
+    RT_METHOD(inflate);
+    RT_METHOD(setTo);
+    RT_METHOD(copyFrom);
+    RT_METHOD(toString);
 }

@@ -60,5 +60,5 @@ void FileReference::finishSave(const Ref<ByteArray>& bytes, const String& defaul
 RT_REGISTER_CLASS(FileReference, "kit.net.FileReference", EventDispatcher) {
     b.readOnly("data", &FileReference::get_data);
     b.readOnly("name", &FileReference::get_name);
-    b.method("save", &FileReference::save, {Dynamic("")});
+    RT_METHOD(save, {Dynamic("")});
 }

@@ -116,10 +116,10 @@ void URLLoader::close() {
 
 RT_REGISTER_CLASS(URLLoader, "kit.net.URLLoader", EventDispatcher) {
     b.ctor<URLRequest*>({Dynamic()});
-    b.field("data", &URLLoader::data);
-    b.field("dataFormat", &URLLoader::dataFormat);
-    b.field("bytesLoaded", &URLLoader::bytesLoaded);
-    b.field("bytesTotal", &URLLoader::bytesTotal);
-    b.method("load", &URLLoader::load);
-    b.method("close", &URLLoader::close);
+    RT_FIELD(data);
+    RT_FIELD(dataFormat);
+    RT_FIELD(bytesLoaded);
+    RT_FIELD(bytesTotal);
+    RT_METHOD(load);
+    RT_METHOD(close);
 }

@@ -40,13 +40,13 @@ Ref<HTTPRequest> URLRequest::toHTTPRequest(String& uri) const {
 
 RT_REGISTER_CLASS(URLRequest, "kit.net.URLRequest", Object) {
     b.ctor<String>({Dynamic("")});
-    b.field("url", &URLRequest::url);
-    b.field("method", &URLRequest::method);
-    b.field("requestHeaders", &URLRequest::requestHeaders);
-    b.field("contentType", &URLRequest::contentType);
-    b.field("data", &URLRequest::data);
-    b.field("idleTimeout", &URLRequest::idleTimeout);
-    b.field("followRedirects", &URLRequest::followRedirects);
-    b.field("manageCookies", &URLRequest::manageCookies);
-    b.field("userAgent", &URLRequest::userAgent);
+    RT_FIELD(url);
+    RT_FIELD(method);
+    RT_FIELD(requestHeaders);
+    RT_FIELD(contentType);
+    RT_FIELD(data);
+    RT_FIELD(idleTimeout);
+    RT_FIELD(followRedirects);
+    RT_FIELD(manageCookies);
+    RT_FIELD(userAgent);
 }

@@ -3,6 +3,6 @@
 
 RT_REGISTER_CLASS(URLRequestHeader, "kit.net.URLRequestHeader", Object) {
     b.ctor<String, String>({Dynamic(""), Dynamic("")});
-    b.field("name", &URLRequestHeader::name);
-    b.field("value", &URLRequestHeader::value);
+    RT_FIELD(name);
+    RT_FIELD(value);
 }

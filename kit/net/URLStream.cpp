@@ -77,12 +77,12 @@ RT_REGISTER_CLASS(URLStream, "kit.net.URLStream", EventDispatcher) {
     b.readOnly("connected", &URLStream::get_connected);
     b.readOnly("bytesAvailable", &URLStream::get_bytesAvailable);
     b.property("endian", &URLStream::get_endian, &URLStream::set_endian);
-    b.method("load", &URLStream::load);
-    b.method("close", &URLStream::close);
-    b.method("readByte", &URLStream::readByte);
-    b.method("readUnsignedByte", &URLStream::readUnsignedByte);
-    b.method("readUnsignedShort", &URLStream::readUnsignedShort);
-    b.method("readUnsignedInt", &URLStream::readUnsignedInt);
-    b.method("readInt", &URLStream::readInt);
-    b.method("readUTFBytes", &URLStream::readUTFBytes);
+    RT_METHOD(load);
+    RT_METHOD(close);
+    RT_METHOD(readByte);
+    RT_METHOD(readUnsignedByte);
+    RT_METHOD(readUnsignedShort);
+    RT_METHOD(readUnsignedInt);
+    RT_METHOD(readInt);
+    RT_METHOD(readUTFBytes);
 }

@@ -103,6 +103,6 @@ String URLVariables::toString() {
 RT_REGISTER_CLASS(URLVariables, "kit.net.URLVariables", Object) {
     b.dynamicClass();
     b.ctor<String>({Dynamic("")});
-    b.method("decode", &URLVariables::decode);
-    b.method("toString", &URLVariables::toString);
+    RT_METHOD(decode);
+    RT_METHOD(toString);
 }

@@ -3,7 +3,7 @@
 
 RT_REGISTER_CLASS(LoaderContext, "kit.system.LoaderContext", Object) {
     b.ctor<bool>({Dynamic(false)});
-    b.field("checkPolicyFile", &LoaderContext::checkPolicyFile);
-    b.field("imageDecodingPolicy", &LoaderContext::imageDecodingPolicy);
-    b.field("allowCodeImport", &LoaderContext::allowCodeImport);
+    RT_FIELD(checkPolicyFile);
+    RT_FIELD(imageDecodingPolicy);
+    RT_FIELD(allowCodeImport);
 }

@@ -133,9 +133,9 @@ Ref<Font> Font::findFontVariant(const TextFormat* format) {
 }
 
 RT_REGISTER_CLASS(Font, "kit.text.Font", Object) {
-    b.field("fontName", &Font::fontName);
-    b.field("fontStyle", &Font::fontStyle);
-    b.field("fontType", &Font::fontType);
+    RT_FIELD(fontName);
+    RT_FIELD(fontStyle);
+    RT_FIELD(fontType);
     b.staticMethod("registerFont", &Font::registerFont);
     b.staticMethod("enumerateFonts", &Font::enumerateFonts, {Dynamic(false)});
 }

@@ -51,5 +51,5 @@ RT_REGISTER_CLASS(TextFormat, "kit.text.TextFormat", Object) {
                            "leftMargin", "rightMargin", "indent", "leading", "blockIndent", "bullet", "kerning",
                            "letterSpacing", "tabStops"};
     for (size_t i = 0; i < std::size(kFields); ++i) b.field(names[i], kFields[i]);
-    b.method("clone", &TextFormat::clone);
+    RT_METHOD(clone);
 }

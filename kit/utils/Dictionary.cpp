@@ -26,12 +26,12 @@ Ref<Array> Dictionary::values() const {
 
 RT_REGISTER_CLASS(Dictionary, "kit.utils.Dictionary", Object) {
     b.ctor<bool>({Dynamic(false)});
-    b.method("get", &Dictionary::get);
-    b.method("set", &Dictionary::set);
-    b.method("exists", &Dictionary::exists);
-    b.method("remove", &Dictionary::remove);
-    b.method("clear", &Dictionary::clear);
+    RT_METHOD(get);
+    RT_METHOD(set);
+    RT_METHOD(exists);
+    RT_METHOD(remove);
+    RT_METHOD(clear);
     b.readOnly("length", &Dictionary::get_length);
-    b.method("keys", &Dictionary::keys);
-    b.method("values", &Dictionary::values);
+    RT_METHOD(keys);
+    RT_METHOD(values);
 }

@@ -81,7 +81,7 @@ RT_REGISTER_CLASS(Timer, "kit.utils.Timer", EventDispatcher) {
     b.property("repeatCount", &Timer::get_repeatCount, &Timer::set_repeatCount);
     b.readOnly("currentCount", &Timer::get_currentCount);
     b.readOnly("running", &Timer::get_running);
-    b.method("start", &Timer::start);
-    b.method("stop", &Timer::stop);
-    b.method("reset", &Timer::reset);
+    RT_METHOD(start);
+    RT_METHOD(stop);
+    RT_METHOD(reset);
 }
