@@ -20,12 +20,12 @@ Dynamic Document::getElementById(const Dynamic&) { return Dynamic(); }
 void Document::init() { title = PRODUCT_TITLE; }
 
 RT_REGISTER_CLASS(Document, "Document", Object) {
-    b.field("_cookie", &Document::_cookie);
-    b.method("get_cookie", &Document::get_cookie);
-    b.method("set_cookie", &Document::set_cookie);
+    RT_FIELD(_cookie);
+    RT_METHOD(get_cookie);
+    RT_METHOD(set_cookie);
     // By name the cookie goes through its accessors.
     b.property("cookie", &Document::get_cookie, &Document::set_cookie);
-    b.field("title", &Document::title);
-    b.method("getElementById", &Document::getElementById);
-    b.method("init", &Document::init);
+    RT_FIELD(title);
+    RT_METHOD(getElementById);
+    RT_METHOD(init);
 }

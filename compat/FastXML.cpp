@@ -701,7 +701,7 @@ String nameOrAll(const DynArgs& a, size_t i) { return i < a.size() && !a[i].isNu
 
 RT_REGISTER_CLASS(FastXML, "FastXML", Object) {
     b.ctor<Dynamic, Dynamic, bool>({Dynamic(), Dynamic(false)});
-    b.field("x", &FastXML::x);
+    RT_FIELD(x);
     b.readOnly("name", &FastXML::get_name);
     b.readOnly("innerData", &FastXML::get_innerData);
     b.readOnly("innerHTML", &FastXML::get_innerHTML);
@@ -711,44 +711,44 @@ RT_REGISTER_CLASS(FastXML, "FastXML", Object) {
     b.property("has", &FastXML::get_has, &FastXML::set_has);
     b.property("hasNode", &FastXML::get_hasNode, &FastXML::set_hasNode);
     b.readOnly("elements", &FastXML::get_elements);
-    b.field("_name", &FastXML::_name);
-    b.field("_value", &FastXML::_value);
-    b.field("_deleteNotes", &FastXML::_deleteNotes);
+    RT_FIELD(_name);
+    RT_FIELD(_value);
+    RT_FIELD(_deleteNotes);
 
-    b.method("toXMLString", &FastXML::toXMLString);
-    b.method("toString", &FastXML::toString);
-    b.method("get_innerHTML", &FastXML::get_innerHTML);
-    b.method("copy", &FastXML::copy);
-    b.method("valueOf", &FastXML::valueOf);
-    b.method("getName", &FastXML::getName);
-    b.method("get_name", &FastXML::get_name);
-    b.method("localName", &FastXML::localName);
-    b.method("nodeKind", &FastXML::nodeKind);
-    b.method("parent", &FastXML::parent);
-    b.method("getAttribute", &FastXML::getAttribute);
-    b.method("hasAttribute", &FastXML::hasAttribute);
-    b.method("attribute", &FastXML::attribute);
-    b.method("attributes", &FastXML::attributes, {Dynamic("*")});
-    b.method("allAttributes", &FastXML::allAttributes, {Dynamic("*")});
-    b.method("deepAttributes", &FastXML::deepAttributes);
-    b.method("setAttribute", &FastXML::setAttribute);
-    b.method("remove", &FastXML::remove);
+    RT_METHOD(toXMLString);
+    RT_METHOD(toString);
+    RT_METHOD(get_innerHTML);
+    RT_METHOD(copy);
+    RT_METHOD(valueOf);
+    RT_METHOD(getName);
+    RT_METHOD(get_name);
+    RT_METHOD(localName);
+    RT_METHOD(nodeKind);
+    RT_METHOD(parent);
+    RT_METHOD(getAttribute);
+    RT_METHOD(hasAttribute);
+    RT_METHOD(attribute);
+    RT_METHOD(attributes, {Dynamic("*")});
+    RT_METHOD(allAttributes, {Dynamic("*")});
+    RT_METHOD(deepAttributes);
+    RT_METHOD(setAttribute);
+    RT_METHOD(remove);
     b.methodRaw("getChildren", [](FastXML* s, const DynArgs& a) { return Dynamic(s->getChildren(nameOrAll(a, 0))); });
-    b.method("children", &FastXML::children);
-    b.method("elementsChild", &FastXML::elementsChild);
-    b.method("length", &FastXML::length);
+    RT_METHOD(children);
+    RT_METHOD(elementsChild);
+    RT_METHOD(length);
     b.methodRaw("hasChildren", [](FastXML* s, const DynArgs& a) { return Dynamic(s->hasChildren(nameOrAll(a, 0))); });
-    b.method("hasComplexContent", &FastXML::hasComplexContent);
-    b.method("get_elements", &FastXML::get_elements);
-    b.method("descendants", &FastXML::descendants, {Dynamic("*")});
-    b.method("contains", &FastXML::contains);
-    b.method("get_innerData", &FastXML::get_innerData);
-    b.method("textSelfOnly", &FastXML::textSelfOnly);
-    b.method("text", &FastXML::text);
-    b.method("appendChild", &FastXML::appendChild);
-    b.method("removeChild", &FastXML::removeChild);
-    b.method("setChildren", &FastXML::setChildren, {Dynamic()});
-    b.method("setName", &FastXML::setName);
+    RT_METHOD(hasComplexContent);
+    RT_METHOD(get_elements);
+    RT_METHOD(descendants, {Dynamic("*")});
+    RT_METHOD(contains);
+    RT_METHOD(get_innerData);
+    RT_METHOD(textSelfOnly);
+    RT_METHOD(text);
+    RT_METHOD(appendChild);
+    RT_METHOD(removeChild);
+    RT_METHOD(setChildren, {Dynamic()});
+    RT_METHOD(setName);
 
     b.staticField("ignoreWhitespace", &FastXML::ignoreWhitespace);
     b.staticMethod("parse", &FastXML::parse, {Dynamic(true)});
@@ -763,7 +763,7 @@ RT_REGISTER_CLASS(FastXML, "FastXML", Object) {
         b.dynamicClass();                                                \
         b.ctor<Dynamic>({Dynamic()});                                    \
         b.property("__x", &Name::get_x_, &Name::set_x_);                 \
-        b.method("resolve", &Name::resolve);                             \
+        RT_METHOD(resolve);                                              \
     }
 ACCESS_CLASS(NodeAccess, "_FastXML.NodeAccess")
 ACCESS_CLASS(NodeListAccess, "_FastXML.NodeListAccess")

@@ -19,8 +19,8 @@ Dynamic FastXMLIterator::next() {
 }
 
 RT_REGISTER_CLASS(FastXMLIterator, "FastXMLIterator", Object) {
-    b.method("hasNext", &FastXMLIterator::hasNext);
-    b.method("next", &FastXMLIterator::next);
+    RT_METHOD(hasNext);
+    RT_METHOD(next);
 }
 
 // ---- List ----
@@ -180,33 +180,33 @@ String FastXMLList::toXMLString() {
 
 RT_REGISTER_CLASS(FastXMLList, "FastXMLList", Object) {
     b.ctor<Dynamic>({Dynamic()});
-    b.field("l", &FastXMLList::l);
-    b.method("copy", &FastXMLList::copy);
-    b.method("hasComplexContent", &FastXMLList::hasComplexContent);
-    b.method("removeChild", &FastXMLList::removeChild);
+    RT_FIELD(l);
+    RT_METHOD(copy);
+    RT_METHOD(hasComplexContent);
+    RT_METHOD(removeChild);
     // Through reflection a value that is not a wrapper goes in as null.
     b.methodRaw("addXml", [](FastXMLList* s, const DynArgs& a) {
         s->addXml(a.empty() ? nullptr : a[0].asRef<FastXML>());
         return Dynamic();
     });
-    b.method("descendants", &FastXMLList::descendants, {Dynamic("*")});
+    RT_METHOD(descendants, {Dynamic("*")});
     b.methodRaw("getChildren", [](FastXMLList* s, const DynArgs& a) {
         return Dynamic(s->getChildren(a.empty() || a[0].isNull() ? String("*") : a[0].toString()));
     });
-    b.method("attributes", &FastXMLList::attributes);
-    b.method("setAttribute", &FastXMLList::setAttribute);
-    b.method("getAttribute", &FastXMLList::getAttribute);
-    b.method("filter", &FastXMLList::filter);
-    b.method("text", &FastXMLList::text);
-    b.method("get", &FastXMLList::get);
-    b.method("getArray", &FastXMLList::getArray);
-    b.method("iterator", &FastXMLList::iterator);
-    b.method("length", &FastXMLList::length);
+    RT_METHOD(attributes);
+    RT_METHOD(setAttribute);
+    RT_METHOD(getAttribute);
+    RT_METHOD(filter);
+    RT_METHOD(text);
+    RT_METHOD(get);
+    RT_METHOD(getArray);
+    RT_METHOD(iterator);
+    RT_METHOD(length);
     b.methodRaw("set", [](FastXMLList* s, const DynArgs& a) {
         Ref<FastXML> item = a.size() > 1 ? a[1].asRef<FastXML>() : nullptr;
         return Dynamic(s->set(a.empty() ? 0 : a[0].toInt(), item));
     });
-    b.method("addXmlList", &FastXMLList::addXmlList);
-    b.method("toString", &FastXMLList::toString);
-    b.method("toXMLString", &FastXMLList::toXMLString);
+    RT_METHOD(addXmlList);
+    RT_METHOD(toString);
+    RT_METHOD(toXMLString);
 }

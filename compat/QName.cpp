@@ -17,13 +17,13 @@ Dynamic QName::set_spaceName(const Dynamic& v) {
 
 RT_REGISTER_CLASS(QName, "QName", Object) {
     b.ctor<Dynamic, Dynamic>({Dynamic(), Dynamic()});
-    b.field("localName_", &QName::localName_);
-    b.field("spaceName_", &QName::spaceName_);
+    RT_FIELD(localName_);
+    RT_FIELD(spaceName_);
     b.property("localName", &QName::get_localName, &QName::set_localName);
     b.property("spaceName", &QName::get_spaceName, &QName::set_spaceName);
-    b.method("get_localName", &QName::get_localName);
-    b.method("set_localName", &QName::set_localName);
-    b.method("get_spaceName", &QName::get_spaceName);
-    b.method("set_spaceName", &QName::set_spaceName);
-    b.method("toString", &QName::toString);
+    RT_METHOD(get_localName);
+    RT_METHOD(set_localName);
+    RT_METHOD(get_spaceName);
+    RT_METHOD(set_spaceName);
+    RT_METHOD(toString);
 }

@@ -123,16 +123,16 @@ void ExternalInterfaceUtils::finish(const Dynamic& result) {
 }
 
 RT_REGISTER_CLASS(ExternalInterfaceUtils, "ExternalInterfaceUtils", Object) {
-    b.field("ipApi", &ExternalInterfaceUtils::ipApi);
-    b.field("cityApi", &ExternalInterfaceUtils::cityApi);
-    b.field("ipObj", &ExternalInterfaceUtils::ipObj);
-    b.field("ipAdress", &ExternalInterfaceUtils::ipAdress);
-    b.field("cityObj", &ExternalInterfaceUtils::cityObj);
-    b.field("cityName", &ExternalInterfaceUtils::cityName);
-    b.field("funcObj", &ExternalInterfaceUtils::funcObj);
-    b.method("getLocationInfo", &ExternalInterfaceUtils::getLocationInfo);
-    b.method("onComplete", &ExternalInterfaceUtils::onComplete);
-    b.method("onGetCity", &ExternalInterfaceUtils::onGetCity);
+    RT_FIELD(ipApi);
+    RT_FIELD(cityApi);
+    RT_FIELD(ipObj);
+    RT_FIELD(ipAdress);
+    RT_FIELD(cityObj);
+    RT_FIELD(cityName);
+    RT_FIELD(funcObj);
+    RT_METHOD(getLocationInfo);
+    RT_METHOD(onComplete);
+    RT_METHOD(onGetCity);
     b.staticField("instance", &ExternalInterfaceUtils::instance);
     b.staticMethod("getInstance", &ExternalInterfaceUtils::getInstance);
 }

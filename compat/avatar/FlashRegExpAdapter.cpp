@@ -46,20 +46,20 @@ Ref<Array> FlashRegExpAdapter::split(const String& text) { return _ereg->split(t
 
 RT_REGISTER_CLASS(FlashRegExpAdapter, "avatar.FlashRegExpAdapter", Object) {
     b.ctor<String, String>({Dynamic(""), Dynamic("")});
-    b.field("_ereg", &FlashRegExpAdapter::_ereg);
-    b.field("_global", &FlashRegExpAdapter::_global);
-    b.field("_lastTestedString", &FlashRegExpAdapter::_lastTestedString);
-    b.field("_restOfLastTestedString", &FlashRegExpAdapter::_restOfLastTestedString);
-    b.field("_lastTestedStringProcessedSize", &FlashRegExpAdapter::_lastTestedStringProcessedSize);
-    b.method("exec", &FlashRegExpAdapter::exec);
-    b.method("test", &FlashRegExpAdapter::test);
-    b.method("map", &FlashRegExpAdapter::map);
-    b.method("match", &FlashRegExpAdapter::match);
-    b.method("matched", &FlashRegExpAdapter::matched);
-    b.method("matchedLeft", &FlashRegExpAdapter::matchedLeft);
-    b.method("matchedPos", &FlashRegExpAdapter::matchedPos);
-    b.method("matchedRight", &FlashRegExpAdapter::matchedRight);
-    b.method("matchSub", &FlashRegExpAdapter::matchSub, {Dynamic()});
-    b.method("replace", &FlashRegExpAdapter::replace);
-    b.method("split", &FlashRegExpAdapter::split);
+    RT_FIELD(_ereg);
+    RT_FIELD(_global);
+    RT_FIELD(_lastTestedString);
+    RT_FIELD(_restOfLastTestedString);
+    RT_FIELD(_lastTestedStringProcessedSize);
+    RT_METHOD(exec);
+    RT_METHOD(test);
+    RT_METHOD(map);
+    RT_METHOD(match);
+    RT_METHOD(matched);
+    RT_METHOD(matchedLeft);
+    RT_METHOD(matchedPos);
+    RT_METHOD(matchedRight);
+    RT_METHOD(matchSub, {Dynamic()});
+    RT_METHOD(replace);
+    RT_METHOD(split);
 }

@@ -35,7 +35,7 @@ RT_REGISTER_CLASS(LocationAndJsFeild, "LocationAndJsFeild", Object) {
     textField(b, "search", &LocationAndJsFeild::search);
     textField(b, "hash", &LocationAndJsFeild::hash);
     textField(b, "connectType", &LocationAndJsFeild::connectType);
-    b.method("init", &LocationAndJsFeild::init);
+    RT_METHOD(init);
     b.methodRaw("toString", [](LocationAndJsFeild* self, const DynArgs&) { return self->href; });
     b.staticField("instance", &LocationAndJsFeild::instance);
     b.staticMethod("getInstance", &LocationAndJsFeild::getInstance);

@@ -19,8 +19,8 @@ void FlashRegExpExecResult::populateMatches(const Ref<RegExp>& expression) {
 
 RT_REGISTER_CLASS(FlashRegExpExecResult, "avatar._Compat.FlashRegExpExecResult", Object) {
     b.ctor<String, Ref<RegExp>, int>({Dynamic(""), Dynamic(), Dynamic(0)});
-    b.field("index", &FlashRegExpExecResult::index);
-    b.field("input", &FlashRegExpExecResult::input);
-    b.field("matches", &FlashRegExpExecResult::matches);
-    b.method("populateMatches", &FlashRegExpExecResult::populateMatches);
+    RT_FIELD(index);
+    RT_FIELD(input);
+    RT_FIELD(matches);
+    RT_METHOD(populateMatches);
 }
