@@ -396,27 +396,27 @@ void FZip::serialize(IDataOutput* output, bool includeAdler32) {
 
 RT_REGISTER_CLASS(FZip, "nosk.fzip.FZip", EventDispatcher) {
     b.ctor<String>({Dynamic("utf-8")});
-    b.field("filesList", &FZip::filesList);
-    b.field("filesDict", &FZip::filesDict);
-    b.field("urlStream", &FZip::urlStream);
-    b.field("charEncoding", &FZip::charEncoding);
-    b.field("currentFile", &FZip::currentFile);
-    b.field("ddBuffer", &FZip::ddBuffer);
-    b.field("ddSignature", &FZip::ddSignature);
+    RT_FIELD(filesList);
+    RT_FIELD(filesDict);
+    RT_FIELD(urlStream);
+    RT_FIELD(charEncoding);
+    RT_FIELD(currentFile);
+    RT_FIELD(ddBuffer);
+    RT_FIELD(ddSignature);
     b.readOnly("active", &FZip::get_active);
     b.readOnly("lastError", &FZip::get_lastError);
-    b.method("loadBytes", &FZip::loadBytes);
-    b.method("load", &FZip::load);
-    b.method("close", &FZip::close);
-    b.method("getFileCount", &FZip::getFileCount);
-    b.method("getFileAt", &FZip::getFileAt);
-    b.method("getFileByName", &FZip::getFileByName);
-    b.method("addFile", &FZip::addFile, {Dynamic(), Dynamic(true)});
-    b.method("addFileAt", &FZip::addFileAt, {Dynamic(), Dynamic(true)});
-    b.method("addFileFromString", &FZip::addFileFromString, {Dynamic("utf-8"), Dynamic(true)});
-    b.method("addFileFromStringAt", &FZip::addFileFromStringAt, {Dynamic("utf-8"), Dynamic(true)});
-    b.method("checkFileName", &FZip::checkFileName);
-    b.method("removeFileAt", &FZip::removeFileAt);
+    RT_METHOD(loadBytes);
+    RT_METHOD(load);
+    RT_METHOD(close);
+    RT_METHOD(getFileCount);
+    RT_METHOD(getFileAt);
+    RT_METHOD(getFileByName);
+    RT_METHOD(addFile, {Dynamic(), Dynamic(true)});
+    RT_METHOD(addFileAt, {Dynamic(), Dynamic(true)});
+    RT_METHOD(addFileFromString, {Dynamic("utf-8"), Dynamic(true)});
+    RT_METHOD(addFileFromStringAt, {Dynamic("utf-8"), Dynamic(true)});
+    RT_METHOD(checkFileName);
+    RT_METHOD(removeFileAt);
     b.methodRaw("serialize", [](FZip* self, const DynArgs& a) {
         IDataOutput* out = a.empty() ? nullptr : a[0].as<IDataOutput>();
         self->serialize(out, a.size() > 1 && a[1].toBool());

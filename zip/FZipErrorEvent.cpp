@@ -10,7 +10,7 @@ Ref<Event> FZipErrorEvent::clone() { return make<FZipErrorEvent>(type, text, bub
 
 RT_REGISTER_CLASS(FZipErrorEvent, "nosk.fzip.FZipErrorEvent", Event) {
     b.ctor<String, String, bool, bool>({Dynamic(""), Dynamic(false), Dynamic(false)});
-    b.field("text", &FZipErrorEvent::text);
-    b.method("clone", &FZipErrorEvent::clone);
+    RT_FIELD(text);
+    RT_METHOD(clone);
     b.staticConst("PARSE_ERROR", &FZipErrorEvent::PARSE_ERROR);
 }

@@ -228,27 +228,27 @@ void FZipLibrary::followZip(FZip* zip, bool follow) {
 }
 
 RT_REGISTER_CLASS(FZipLibrary, "nosk.fzip.FZipLibrary", EventDispatcher) {
-    b.field("pendingFiles", &FZipLibrary::pendingFiles);
-    b.field("pendingZips", &FZipLibrary::pendingZips);
-    b.field("currentState", &FZipLibrary::currentState);
-    b.field("currentFilename", &FZipLibrary::currentFilename);
-    b.field("currentZip", &FZipLibrary::currentZip);
-    b.field("currentLoader", &FZipLibrary::currentLoader);
-    b.field("bitmapDataFormat", &FZipLibrary::bitmapDataFormat);
-    b.field("displayObjectFormat", &FZipLibrary::displayObjectFormat);
-    b.field("bitmapDataList", &FZipLibrary::bitmapDataList);
-    b.field("displayObjectList", &FZipLibrary::displayObjectList);
-    b.method("addZip", &FZipLibrary::addZip);
-    b.method("formatAsBitmapData", &FZipLibrary::formatAsBitmapData);
-    b.method("formatAsDisplayObject", &FZipLibrary::formatAsDisplayObject);
-    b.method("addExtension", &FZipLibrary::addExtension);
-    b.method("getBitmapData", &FZipLibrary::getBitmapData);
-    b.method("getDisplayObject", &FZipLibrary::getDisplayObject);
-    b.method("getDefinition", &FZipLibrary::getDefinition);
-    b.method("processNext", &FZipLibrary::processNext, {Dynamic()});
-    b.method("loaderCompleteHandler", &FZipLibrary::loaderCompleteHandler);
-    b.method("fileCompleteHandler", &FZipLibrary::fileCompleteHandler);
-    b.method("zipCompleteHandler", &FZipLibrary::zipCompleteHandler);
+    RT_FIELD(pendingFiles);
+    RT_FIELD(pendingZips);
+    RT_FIELD(currentState);
+    RT_FIELD(currentFilename);
+    RT_FIELD(currentZip);
+    RT_FIELD(currentLoader);
+    RT_FIELD(bitmapDataFormat);
+    RT_FIELD(displayObjectFormat);
+    RT_FIELD(bitmapDataList);
+    RT_FIELD(displayObjectList);
+    RT_METHOD(addZip);
+    RT_METHOD(formatAsBitmapData);
+    RT_METHOD(formatAsDisplayObject);
+    RT_METHOD(addExtension);
+    RT_METHOD(getBitmapData);
+    RT_METHOD(getDisplayObject);
+    RT_METHOD(getDefinition);
+    RT_METHOD(processNext, {Dynamic()});
+    RT_METHOD(loaderCompleteHandler);
+    RT_METHOD(fileCompleteHandler);
+    RT_METHOD(zipCompleteHandler);
     b.staticProperty("FORMAT_BITMAPDATA", &FZipLibrary::get_FORMAT_BITMAPDATA, nullptr);
     b.staticProperty("FORMAT_DISPLAYOBJECT", &FZipLibrary::get_FORMAT_DISPLAYOBJECT, nullptr);
     b.staticField("_ajc_FORMAT_BITMAPDATA", &FZipLibrary::_ajc_FORMAT_BITMAPDATA);

@@ -110,13 +110,13 @@ void FzipTest::initData() {
 }
 
 RT_REGISTER_CLASS(FzipTest, "FzipTest", Sprite) {
-    b.field("bitmap", &FzipTest::bitmap);
-    b.field("onSaving", &FzipTest::onSaving);
-    b.field("_fzip", &FzipTest::_fzip);
-    b.method("onMouseClick1", &FzipTest::onMouseClick1);
-    b.method("onUploadComplete", &FzipTest::onUploadComplete);
-    b.method("onMouseClick", &FzipTest::onMouseClick);
-    b.method("onFileComplete", &FzipTest::onFileComplete);
-    b.method("onComplete", &FzipTest::onComplete);
-    b.method("initData", &FzipTest::initData);
+    RT_FIELD(bitmap);
+    RT_FIELD(onSaving);
+    RT_FIELD(_fzip);
+    RT_METHOD(onMouseClick1);
+    RT_METHOD(onUploadComplete);
+    RT_METHOD(onMouseClick);
+    RT_METHOD(onFileComplete);
+    RT_METHOD(onComplete);
+    RT_METHOD(initData);
 }
