@@ -133,24 +133,24 @@ int percentOf(BackupsManager* m) { return m->getPercent(); }
 
 RT_REGISTER_CLASS(BackupsManager, "BackupsManager", EventDispatcher) {
     b.staticConst("DOWNLOAD_URL_VER", &BackupsManager::DOWNLOAD_URL_VER);
-    b.field("_backupPath", &BackupsManager::_backupPath);
-    b.field("_backupPathTo", &BackupsManager::_backupPathTo);
-    b.field("_backupPathTo_Parent", &BackupsManager::_backupPathTo_Parent);
-    b.field("_localVersionLoader", &BackupsManager::_localVersionLoader);
+    RT_FIELD(_backupPath);
+    RT_FIELD(_backupPathTo);
+    RT_FIELD(_backupPathTo_Parent);
+    RT_FIELD(_localVersionLoader);
     b.methodRaw("get_percent100", [](BackupsManager* m, const DynArgs&) { return Dynamic(percentOf(m)); });
-    b.field("_succCallBack", &BackupsManager::_succCallBack);
-    b.field("_failCallBack", &BackupsManager::_failCallBack);
-    b.field("_setProgress", &BackupsManager::_setProgress);
-    b.method("start", &BackupsManager::start);
-    b.method("setPercent", &BackupsManager::setPercent);
-    b.method("getPercent", &BackupsManager::getPercent);
-    b.method("clearPercent", &BackupsManager::clearPercent);
-    b.method("setProgress", &BackupsManager::setProgress);
-    b.method("succBackUp", &BackupsManager::succBackUp);
-    b.method("failBackUp", &BackupsManager::failBackUp);
-    b.method("deletebackup", &BackupsManager::deletebackup);
-    b.method("getVersionLoader", &BackupsManager::getVersionLoader);
-    b.method("onGetVersionComplete", &BackupsManager::onGetVersionComplete);
-    b.method("onGetVersionError", &BackupsManager::onGetVersionError);
-    b.method("reset", &BackupsManager::reset);
+    RT_FIELD(_succCallBack);
+    RT_FIELD(_failCallBack);
+    RT_FIELD(_setProgress);
+    RT_METHOD(start);
+    RT_METHOD(setPercent);
+    RT_METHOD(getPercent);
+    RT_METHOD(clearPercent);
+    RT_METHOD(setProgress);
+    RT_METHOD(succBackUp);
+    RT_METHOD(failBackUp);
+    RT_METHOD(deletebackup);
+    RT_METHOD(getVersionLoader);
+    RT_METHOD(onGetVersionComplete);
+    RT_METHOD(onGetVersionError);
+    RT_METHOD(reset);
 }

@@ -69,13 +69,13 @@ double ButtonWithLable::get_width() { return _okBtn->get_width(); }
 double ButtonWithLable::get_height() { return _okBtn->get_height(); }
 
 RT_REGISTER_CLASS(ButtonWithLable, "ButtonWithLable", Sprite) {
-    b.field("_okBtn", &ButtonWithLable::_okBtn);
-    b.field("textLable", &ButtonWithLable::textLable);
-    b.field("textForamat", &ButtonWithLable::textForamat);
-    b.method("setLable", &ButtonWithLable::setLable, {Dynamic()});
-    b.method("setUI", &ButtonWithLable::setUI, {Dynamic(), Dynamic(0), Dynamic(0)});
-    b.method("setButton", &ButtonWithLable::setButton, {Dynamic(0), Dynamic(0)});
-    b.method("dispose", &ButtonWithLable::dispose);
+    RT_FIELD(_okBtn);
+    RT_FIELD(textLable);
+    RT_FIELD(textForamat);
+    RT_METHOD(setLable, {Dynamic()});
+    RT_METHOD(setUI, {Dynamic(), Dynamic(0), Dynamic(0)});
+    RT_METHOD(setButton, {Dynamic(0), Dynamic(0)});
+    RT_METHOD(dispose);
     b.readOnly("label", &ButtonWithLable::get_label);
     b.readOnly("okBtn", &ButtonWithLable::get_okBtn);
     b.readOnly("txtWidth", &ButtonWithLable::get_txtWidth);

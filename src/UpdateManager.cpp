@@ -235,25 +235,25 @@ void UpdateManager::onProgress(Event* event) {
 
 RT_REGISTER_CLASS(UpdateManager, "UpdateManager", EventDispatcher) {
     b.ctor<Ref<ObjectMap>, Ref<Function>, String, String>({Dynamic(), Dynamic(), Dynamic(""), Dynamic("")});
-    b.field("_updaters", &UpdateManager::_updaters);
-    b.field("_finishedCnt", &UpdateManager::_finishedCnt);
-    b.field("_errorCnt", &UpdateManager::_errorCnt);
-    b.field("_callBack", &UpdateManager::_callBack);
-    b.field("_totalSize", &UpdateManager::_totalSize);
-    b.field("_totalLoaded", &UpdateManager::_totalLoaded);
-    b.field("_bytesLoadedDic", &UpdateManager::_bytesLoadedDic);
-    b.field("_domainUrl", &UpdateManager::_domainUrl);
-    b.field("_downloadVer", &UpdateManager::_downloadVer);
-    b.field("_sign_IOErrorEvent", &UpdateManager::_sign_IOErrorEvent);
-    b.method("getPercent", &UpdateManager::getPercent);
-    b.method("reset", &UpdateManager::reset);
-    b.method("start", &UpdateManager::start);
-    b.method("replaceAndClear", &UpdateManager::replaceAndClear);
-    b.method("reverse", &UpdateManager::reverse);
-    b.method("removeEvent", &UpdateManager::removeEvent);
-    b.method("addEvent", &UpdateManager::addEvent);
-    b.method("onComplete", &UpdateManager::onComplete);
-    b.method("onError", &UpdateManager::onError);
-    b.method("judgeOpenErrorWin", &UpdateManager::judgeOpenErrorWin);
-    b.method("onProgress", &UpdateManager::onProgress);
+    RT_FIELD(_updaters);
+    RT_FIELD(_finishedCnt);
+    RT_FIELD(_errorCnt);
+    RT_FIELD(_callBack);
+    RT_FIELD(_totalSize);
+    RT_FIELD(_totalLoaded);
+    RT_FIELD(_bytesLoadedDic);
+    RT_FIELD(_domainUrl);
+    RT_FIELD(_downloadVer);
+    RT_FIELD(_sign_IOErrorEvent);
+    RT_METHOD(getPercent);
+    RT_METHOD(reset);
+    RT_METHOD(start);
+    RT_METHOD(replaceAndClear);
+    RT_METHOD(reverse);
+    RT_METHOD(removeEvent);
+    RT_METHOD(addEvent);
+    RT_METHOD(onComplete);
+    RT_METHOD(onError);
+    RT_METHOD(judgeOpenErrorWin);
+    RT_METHOD(onProgress);
 }
