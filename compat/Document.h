@@ -9,9 +9,7 @@ class Document : public Object {
 public:
     Document();
 
-    // Backing text of cookie; null until first read or written.
-    Dynamic _cookie;
-    // Sets _cookie to "" when it is null; answers it.
+    // Sets the cookie text to "" when it is null; answers it.
     Dynamic get_cookie();
     // Stores the value's text form (null stays null) and answers it.
     Dynamic set_cookie(const Dynamic& value);
@@ -23,4 +21,8 @@ public:
     void init();
 
     static const String PRODUCT_TITLE;
+
+private:
+    // Backing text of cookie; null until first read or written.
+    Dynamic _cookie;
 };

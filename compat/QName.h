@@ -9,9 +9,6 @@ public:
     // The first argument is not used; the second's text form becomes the local name.
     QName(const Dynamic& space = Dynamic(), const Dynamic& local = Dynamic());
 
-    Dynamic localName_;  // text
-    Dynamic spaceName_;  // text
-
     Dynamic get_localName() { return localName_; }
     Dynamic get_spaceName() { return spaceName_; }
     // Store the value's text form (null stays null) and return it.
@@ -19,4 +16,8 @@ public:
     Dynamic set_spaceName(const Dynamic& v);
 
     String toString() override { return "_" + localName_.toString(); }
+
+private:
+    Dynamic localName_;  // text
+    Dynamic spaceName_;  // text
 };

@@ -11,13 +11,13 @@ using supporttest::thrownText;
 TEST(DocumentTest, CookieTextAndTitle) {
     auto doc = make<Document>();
     EXPECT_EQ(doc->title, Document::PRODUCT_TITLE);
-    EXPECT_TRUE(doc->_cookie.isNull());
+    EXPECT_TRUE(doc->getField("_cookie").isNull());
     EXPECT_EQ(text(doc->getField("cookie")), "");
-    EXPECT_TRUE(doc->_cookie.isString());  // the read set it
+    EXPECT_TRUE(doc->getField("_cookie").isString());  // the read set it
 
     doc->setField("cookie", Dynamic(12));
-    EXPECT_EQ(text(doc->_cookie), "12");
-    EXPECT_TRUE(doc->_cookie.isString());
+    EXPECT_EQ(text(doc->getField("_cookie")), "12");
+    EXPECT_TRUE(doc->getField("_cookie").isString());
     EXPECT_TRUE(doc->getElementById(Dynamic("x")).isNull());
 
     doc->title = "other";

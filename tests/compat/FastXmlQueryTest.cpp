@@ -14,7 +14,7 @@ String describe(const Ref<FastXMLList>& list) {
         if (i) r += ",";
         Ref<FastXML> f = list->get(i);
         if (!f) { r += "null"; continue; }
-        r += f->isAttributeItem() ? f->_name.toString() + "=" + f->toString() : f->get_name();
+        r += f->isAttributeItem() ? f->get_name() + "=" + f->toString() : f->get_name();
         if (f->x && f->parent()) r += "(" + f->parent()->get_name() + ")";
     }
     return r;
