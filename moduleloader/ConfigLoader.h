@@ -14,7 +14,6 @@ public:
     ConfigLoader();
 
     Ref<FastXML> _configXml;
-    Ref<ConfigData> _data;
 
     // Starts the request and returns; "?v=" and a random number are appended only with the
     // development switch on. The loader stays alive until the request has answered.
@@ -26,4 +25,7 @@ public:
 
     // The error code of the loader's own failure reports.
     static constexpr int ERROR_ID = 7003;
+
+private:
+    Ref<ConfigData> _data;
 };

@@ -20,19 +20,12 @@ public:
     ~ModuleLoader() override;
 
     // ---- Fields ----
-    std::optional<String> _name;
     std::optional<String> _loadVersion;
-    // Null until read; null for good when it could not be fetched or decoded.
-    Ref<FastXML> _settingsXml;
     Ref<URLLoader> _settingsLoader;
-    bool _avalable = false;
     // Pending steps: the descriptor, the program step, each dependency still loading.
     int _uncomplete = 0;
-    Dynamic _moduleMain;
     // Once set, the plugin is never started.
     Ref<ErrorEvent> _loadError;
-    std::optional<String> _version;
-    std::optional<String> _minVersion;
     int _asyncTimeOutId = 0;
     // The plugin's folder address, ending in "/".
     String _moduleContextPath;
@@ -72,6 +65,15 @@ public:
     static constexpr double ASYNC_TIMEOUT_MS = 30000;
 
 private:
+    // Behind the read-only properties above.
+    std::optional<String> _name;
+    // Null until read; null for good when it could not be fetched or decoded.
+    Ref<FastXML> _settingsXml;
+    bool _avalable = false;
+    Dynamic _moduleMain;
+    std::optional<String> _version;
+    std::optional<String> _minVersion;
+
     void requestSettings();
     void fail(const String& text);
     String nameText() const;

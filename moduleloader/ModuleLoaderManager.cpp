@@ -44,7 +44,7 @@ Ref<ModuleLoaderManager> ModuleLoaderManager::get_instance() {
 }
 
 ModuleLoaderManager::ModuleLoaderManager()
-    : _moduleLoaders(make<StringMap>()), _testFlashVars(make<DynamicObject>()) {}
+    : _testFlashVars(make<DynamicObject>()), _moduleLoaders(make<StringMap>()) {}
 
 void ModuleLoaderManager::checkName(const Dynamic& name) {
     if (name.isNull() || name.toString().empty()) ArgumentError::raise("Parameter name must be non-empty.", 2007);
@@ -184,11 +184,12 @@ void ModuleLoaderManager::onLoaderComplete(Event* event) {
     if (!loader) return;
     Ref<ModuleLoader> keep(loader);
     ++_numCompleteLoaders;
-    DebugUtil::console("[ModuleLoader] 模块加载完成：" + text(loader->_name) + " 错误：" + std::to_string(_numErrorLoaders) +
-                       " 成功：" + std::to_string(_numCompleteLoaders) + " 总共：" + std::to_string(_numTotalLoaders));
+    DebugUtil::console("[ModuleLoader] 模块加载完成：" + text(loader->get_name()) + " 错误：" +
+                       std::to_string(_numErrorLoaders) + " 成功：" + std::to_string(_numCompleteLoaders) + " 总共：" +
+                       std::to_string(_numTotalLoaders));
     removeModuleLoaderEvent(loader);
-    report(make<ModuleLoaderEvent>(ModuleLoaderEvent::MODULE_LOADER_COMPLETE, loader->_name, loader->_settingsXml,
-                                   loader->_moduleMain));
+    report(make<ModuleLoaderEvent>(ModuleLoaderEvent::MODULE_LOADER_COMPLETE, loader->get_name(),
+                                   loader->get_settingsXml(), loader->get_moduleMain()));
     settled(loader);
 }
 
@@ -198,18 +199,18 @@ void ModuleLoaderManager::onLoaderError(Event* event) {
     if (!loader || !error) return;
     Ref<ModuleLoader> keep(loader);
     ++_numErrorLoaders;
-    DebugUtil::console("[ModuleLoader] 模块加载失败：" + text(loader->_name) + error->text +
+    DebugUtil::console("[ModuleLoader] 模块加载失败：" + text(loader->get_name()) + error->text +
                        "  e.errorID:" + std::to_string(error->get_errorID()));
     removeModuleLoaderEvent(loader);
-    report(make<ModuleLoaderErrorEvent>(ModuleLoaderErrorEvent::MODULE_LOADER_ERROR, loader->_name, error->text,
+    report(make<ModuleLoaderErrorEvent>(ModuleLoaderErrorEvent::MODULE_LOADER_ERROR, loader->get_name(), error->text,
                                         error->get_errorID()));
     settled(loader);
 }
 
 void ModuleLoaderManager::settled(ModuleLoader* loader) {
     if (_numTotalLoaders != _numCompleteLoaders + _numErrorLoaders) return;
-    report(make<ModuleLoaderEvent>(ModuleLoaderEvent::MODULE_BATCH_LOADER_COMPLETE, loader->_name, loader->_settingsXml,
-                                   loader->_moduleMain));
+    report(make<ModuleLoaderEvent>(ModuleLoaderEvent::MODULE_BATCH_LOADER_COMPLETE, loader->get_name(),
+                                   loader->get_settingsXml(), loader->get_moduleMain()));
 }
 
 void ModuleLoaderManager::report(const Ref<Event>& event) {

@@ -27,19 +27,11 @@ public:
     std::optional<String> organId;
     std::optional<String> isFactory;
     Ref<Stage> stage;
-    // Plugin name -> its module loader; entries are never removed or replaced.
-    Ref<StringMap> _moduleLoaders;
-    int _numTotalLoaders = 0;
-    int _numCompleteLoaders = 0;
-    int _numErrorLoaders = 0;
     Dynamic apihost;
     std::optional<String> hostUrl;
     std::optional<String> version;
     // The configuration that loaded last.
     Ref<ConfigData> configData;
-    // The host's root and its stage, not owned.
-    WeakRef<Stage> _stage;
-    WeakRef<DisplayObject> _root;
     // getTimer() at activation, as an unsigned 32-bit count.
     uint32_t _startTime = 0;
     Ref<DynamicObject> _testFlashVars;
@@ -76,6 +68,16 @@ public:
     static void checkName(const Dynamic& name);
 
 private:
+    // Behind the read-only properties above.
+    // Plugin name -> its module loader; entries are never removed or replaced.
+    Ref<StringMap> _moduleLoaders;
+    int _numTotalLoaders = 0;
+    int _numCompleteLoaders = 0;
+    int _numErrorLoaders = 0;
+    // The host's root and its stage, not owned.
+    WeakRef<Stage> _stage;
+    WeakRef<DisplayObject> _root;
+
     void settled(ModuleLoader* loader);
     // Dispatches one of the manager's events on itself.
     void report(const Ref<Event>& event);

@@ -90,7 +90,7 @@ void ManagerTest::freshManager() {
 }
 
 ModuleLoader* ManagerTest::loaderOf(const std::string& name) {
-    const Dynamic* l = manager()->_moduleLoaders->map.find(name);
+    const Dynamic* l = manager()->get_moduleLoaders()->map.find(name);
     return l ? l->as<ModuleLoader>() : nullptr;
 }
 
