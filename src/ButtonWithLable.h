@@ -12,8 +12,7 @@ class ButtonWithLable : public Sprite {
 public:
     ButtonWithLable();
 
-    // ---- Fields, in declaration order ----
-    Ref<SimpleButton> _okBtn;
+    // ---- Fields, in declaration order (the button behind okBtn is private) ----
     Ref<TextField> textLable;
     Ref<TextFormat> textForamat;
 
@@ -42,5 +41,7 @@ public:
     double get_height() override;
 
 private:
+    Ref<SimpleButton> _okBtn;
+
     void placeLabel();
 };

@@ -42,17 +42,17 @@ TEST(ButtonWithLable, SetUIPlacesTheLabelOnTheButton) {
         b->setUI(skin, nullptr, c.skinW, c.skinH);
         EXPECT_DOUBLE_EQ(skin->get_width(), c.wantW);
         EXPECT_DOUBLE_EQ(skin->get_height(), c.wantH);
-        EXPECT_EQ(b->getChildAt(0), b->_okBtn.get());
+        EXPECT_EQ(b->getChildAt(0), b->get_okBtn());
         EXPECT_DOUBLE_EQ(b->textLable->get_x(), 0);
         EXPECT_DOUBLE_EQ(b->textLable->get_y(), c.wantY);
         EXPECT_DOUBLE_EQ(b->textLable->get_width(), c.wantW);
         EXPECT_DOUBLE_EQ(b->get_width(), c.wantW);
         EXPECT_DOUBLE_EQ(b->get_height(), c.wantH);
         // Only an up skin: every state is that object.
-        EXPECT_EQ(b->_okBtn->upState.get(), skin.get());
-        EXPECT_EQ(b->_okBtn->overState.get(), skin.get());
-        EXPECT_EQ(b->_okBtn->downState.get(), skin.get());
-        EXPECT_EQ(b->_okBtn->hitTestState.get(), skin.get());
+        EXPECT_EQ(b->get_okBtn()->upState.get(), skin.get());
+        EXPECT_EQ(b->get_okBtn()->overState.get(), skin.get());
+        EXPECT_EQ(b->get_okBtn()->downState.get(), skin.get());
+        EXPECT_EQ(b->get_okBtn()->hitTestState.get(), skin.get());
     }
 }
 
@@ -60,14 +60,14 @@ TEST(ButtonWithLable, OverSkinServesOverDownAndHitTest) {
     Ref<ButtonWithLable> b = make<ButtonWithLable>();
     Ref<Shape> up = box(16, 16), over = box(16, 16, 0xBBBBBB);
     b->setUI(up, over);
-    EXPECT_EQ(b->_okBtn->upState.get(), up.get());
-    EXPECT_EQ(b->_okBtn->overState.get(), over.get());
-    EXPECT_EQ(b->_okBtn->downState.get(), over.get());
-    EXPECT_EQ(b->_okBtn->hitTestState.get(), over.get());
+    EXPECT_EQ(b->get_okBtn()->upState.get(), up.get());
+    EXPECT_EQ(b->get_okBtn()->overState.get(), over.get());
+    EXPECT_EQ(b->get_okBtn()->downState.get(), over.get());
+    EXPECT_EQ(b->get_okBtn()->hitTestState.get(), over.get());
     // A second setUI moves the button back to index 0, it is not added twice.
     b->setUI(up);
     EXPECT_EQ(b->get_numChildren(), 2);
-    EXPECT_EQ(b->getChildAt(0), b->_okBtn.get());
+    EXPECT_EQ(b->getChildAt(0), b->get_okBtn());
 }
 
 TEST(ButtonWithLable, SetLableChangesTextAndHeightButNotPlace) {
@@ -109,7 +109,7 @@ TEST(ButtonWithLable, ClickOnTheLabelReachesTheButtonAndBubbles) {
     // The middle of the label.
     e2e::click(stage.get(), 70, 25);
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(target, b->_okBtn.get());
+    EXPECT_EQ(target, b->get_okBtn());
     e2e::click(stage.get(), 190, 90);  // outside
     EXPECT_EQ(clicks, 1);
 }
@@ -118,10 +118,10 @@ TEST(ButtonWithLable, SetButtonMakesTheButtonByClass) {
     Ref<ButtonWithLable> b = make<ButtonWithLable>();
     b->setLable("x");
     b->setButton(SimpleButton::staticClass(), 0, 0);
-    ASSERT_NE(b->_okBtn, nullptr);
-    EXPECT_EQ(b->getChildAt(0), b->_okBtn.get());
+    ASSERT_NE(b->get_okBtn(), nullptr);
+    EXPECT_EQ(b->getChildAt(0), b->get_okBtn());
     b->dispose();
-    EXPECT_EQ(b->_okBtn, nullptr);
+    EXPECT_EQ(b->get_okBtn(), nullptr);
     EXPECT_EQ(b->textLable, nullptr);
     EXPECT_EQ(b->get_numChildren(), 2);  // the children stay
 }
