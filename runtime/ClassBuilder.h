@@ -33,6 +33,8 @@
 //
 // Interfaces list their members once (RT_INTERFACE_MEMBERS, runtime/Object.h) and register
 // with RT_REGISTER_INTERFACE_MEMBERS(IFoo, "a.b.IFoo", FOO_MEMBERS, IBase::staticClass()).
+// A class whose reflected fields all come before its properties registers each property
+// with RT_PROP_FIELD(name) among its fields; the property follows the last field.
 // A deferred paint or layout pass uses DeferredValidation (ui/core). Without a ctor call
 // the default constructor is the factory. Lower-level calls: b.field, b.property(name,
 // getter, setter), b.readOnly, b.method, b.methodRaw and the statics.
@@ -122,6 +124,7 @@ public:
 
     template <class G, class S>
     ClassBuilder& property(const String& name, G getter, S setter) {
+        addHeld();
         MemberInfo m;
         m.kind = MemberInfo::Kind::Property;
         m.name = name;
@@ -140,23 +143,24 @@ public:
     // its methods get_<name> and set_<name> (a null setter makes it read-only). See RT_PROP.
     template <class F, class G, class S>
     ClassBuilder& prop(const String& name, F fieldPtr, G getter, S setter) {
+        addHeld();
         if constexpr (!std::is_same_v<F, std::nullptr_t>) field("_" + name, fieldPtr);
-        ClassInfo::TypedSetter set;
-        if constexpr (!std::is_same_v<S, std::nullptr_t>) {
-            using A = typename SetterArg<S>::type;
-            set = [setter](Object* o, const Dynamic& v) -> Dynamic {
-                if constexpr (std::is_void_v<typename SetterArg<S>::result>) {
-                    (static_cast<C*>(o)->*setter)(fromDynamic<A>(v));
-                    return Dynamic();
-                } else {
-                    return toDynamic((static_cast<C*>(o)->*setter)(fromDynamic<A>(v)));
-                }
-            };
-        }
-        _c->addAccessors(name, [getter](Object* o) { return toDynamic((static_cast<C*>(o)->*getter)()); },
-                         std::move(set));
+        Accessors a = accessors(name, getter, setter);
+        _c->addAccessors(a.name, std::move(a.get), std::move(a.set));
         return *this;
     }
+    // The same for a class whose fields come before its properties: the field goes here,
+    // the property and its methods where the properties start, that is before the next
+    // member that is not a field (or last). See RT_PROP_FIELD.
+    template <class F, class G, class S>
+    ClassBuilder& propField(const String& name, F fieldPtr, G getter, S setter) {
+        field("_" + name, fieldPtr);
+        _held.push_back(accessors(name, getter, setter));
+        return *this;
+    }
+    ~ClassBuilder() { addHeld(); }
+    ClassBuilder(const ClassBuilder&) = delete;
+    ClassBuilder& operator=(const ClassBuilder&) = delete;
 
     template <class R, class B, class... A>
     ClassBuilder& method(const String& name, R (B::*fn)(A...), DynArgs defs = {}) {
@@ -168,6 +172,7 @@ public:
     }
     // A method that takes the raw argument list (rest parameters).
     ClassBuilder& methodRaw(const String& name, std::function<Dynamic(C*, const DynArgs&)> fn) {
+        addHeld();
         MemberInfo m;
         m.kind = MemberInfo::Kind::Method;
         m.name = name;
@@ -243,8 +248,36 @@ private:
         return Ref<Object>(make<C>(rtdetail::ctorArg<A>(args, defs, I, n, nulls)...));
     }
 
+    struct Accessors {
+        String name;
+        ClassInfo::TypedGetter get;
+        ClassInfo::TypedSetter set;
+    };
+    template <class G, class S>
+    static Accessors accessors(const String& name, G getter, S setter) {
+        ClassInfo::TypedSetter set;
+        if constexpr (!std::is_same_v<S, std::nullptr_t>) {
+            using A = typename SetterArg<S>::type;
+            set = [setter](Object* o, const Dynamic& v) -> Dynamic {
+                if constexpr (std::is_void_v<typename SetterArg<S>::result>) {
+                    (static_cast<C*>(o)->*setter)(fromDynamic<A>(v));
+                    return Dynamic();
+                } else {
+                    return toDynamic((static_cast<C*>(o)->*setter)(fromDynamic<A>(v)));
+                }
+            };
+        }
+        return {name, [getter](Object* o) { return toDynamic((static_cast<C*>(o)->*getter)()); }, std::move(set)};
+    }
+    // The properties propField holds back, in their order.
+    void addHeld() {
+        for (Accessors& a : _held) _c->addAccessors(a.name, std::move(a.get), std::move(a.set));
+        _held.clear();
+    }
+
     template <class R, class... A, class F>
     ClassBuilder& addMethod(const String& name, F f, DynArgs defs) {
+        addHeld();
         MemberInfo m;
         m.kind = MemberInfo::Kind::Method;
         m.name = name;
@@ -259,6 +292,7 @@ private:
     }
 
     ClassInfo* _c;
+    std::vector<Accessors> _held;
 };
 
 // Defines Name::staticClass() and registers the class at start-up. The description is
@@ -282,6 +316,11 @@ private:
 #define RT_SELF std::remove_reference_t<decltype(b)>::Self
 #define RT_PROP(name) b.prop(#name, &RT_SELF::_##name, &RT_SELF::get_##name, &RT_SELF::set_##name)
 #define RT_PROP_READONLY(name) b.prop(#name, &RT_SELF::_##name, &RT_SELF::get_##name, nullptr)
+// A class whose fields come first: RT_PROP_FIELD(color) registers the field "_color" where it
+// stands and the property "color" with get_color and set_color where the properties start
+// (before the next member that is not a field).
+#define RT_PROP_FIELD(name) b.propField(#name, &RT_SELF::_##name, &RT_SELF::get_##name, &RT_SELF::set_##name)
+#define RT_PROP_FIELD_READONLY(name) b.propField(#name, &RT_SELF::_##name, &RT_SELF::get_##name, nullptr)
 // The property and its two methods over accessors without a field of that name.
 #define RT_ACCESSORS(name) b.prop(#name, nullptr, &RT_SELF::get_##name, &RT_SELF::set_##name)
 #define RT_GETTER(name) b.prop(#name, nullptr, &RT_SELF::get_##name, nullptr)

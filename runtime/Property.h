@@ -17,6 +17,14 @@ bool assign(T& field, const V& value) {
     return true;
 }
 
+// The same, also raising changed (a flag the next pass reads and clears) on a change.
+template <class T, class V>
+bool assign(T& field, const V& value, bool& changed) {
+    if (!assign(field, value)) return false;
+    changed = true;
+    return true;
+}
+
 // The field, its getter and the declaration of its setter, which the class defines.
 #define RT_PROPERTY(T, name, ...)           \
     T _##name __VA_OPT__(= __VA_ARGS__);    \

@@ -63,7 +63,45 @@ private:
     }
 };
 int Safe::set_code(int value) { return _code = value; }
+
+// Fields first, then properties: each property's field stands among the fields.
+class Meter : public Object {
+    RT_CLASS(Meter)
+public:
+    int first = 0;
+    RT_PROPERTY(int, low, 0);
+    int middle = 0;
+    RT_PROPERTY(int, high, 0);
+    int last = 0;
+    void reset() { _low = _high = 0; }
+};
+int Meter::set_low(int value) { return _low = value; }
+int Meter::set_high(int value) { return _high = value; }
+// The same without a member after the fields: the properties come last.
+class Needle : public Object {
+    RT_CLASS(Needle)
+public:
+    RT_PROPERTY(double, angle, 0);
+    bool moved = false;
+};
+double Needle::set_angle(double value) {
+    assign(_angle, value, moved);
+    return value;
+}
 }  // namespace
+
+RT_REGISTER_CLASS(Meter, "test.props.Meter", Object) {
+    RT_FIELD(first);
+    RT_PROP_FIELD(low);
+    RT_FIELD(middle);
+    RT_PROP_FIELD(high);
+    RT_FIELD(last);
+    RT_METHOD(reset);
+}
+RT_REGISTER_CLASS(Needle, "test.props.Needle", Object) {
+    RT_PROP_FIELD_READONLY(angle);
+    RT_FIELD(moved);
+}
 
 RT_REGISTER_CLASS(Safe, "test.props.Safe", Object) {
     RT_PROP(code);
@@ -116,6 +154,44 @@ TEST(PropertyRegistration, PrivateMembersAreReachedByName) {
     EXPECT_TRUE(o->callMethod("open", {Dynamic(7)}).toBool());
     o->setField("_opens", Dynamic(o->getField("_opens").toInt() + 1));
     EXPECT_EQ(dynamic_cast<Safe*>(o.get())->opened(), 2);
+}
+
+TEST(PropertyRegistration, AFieldFirstPropertyGoesWhereThePropertiesStart) {
+    struct Case {
+        const char* path;
+        std::vector<String> members;
+    } cases[] = {
+        {"test.props.Meter",
+         {"first", "_low", "middle", "_high", "last", "low", "get_low", "set_low", "high", "get_high", "set_high",
+          "reset"}},
+        {"test.props.Needle", {"_angle", "moved", "angle", "get_angle"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<String> names;
+        for (const MemberInfo& m : ClassRegistry::find(c.path)->ownMembers()) names.push_back(m.name);
+        EXPECT_EQ(names, c.members) << c.path;
+    }
+    Ref<Object> m = ClassRegistry::find("test.props.Meter")->create({});
+    m->setField("high", Dynamic(9));
+    EXPECT_EQ(m->getField("_high").toInt(), 9);
+    EXPECT_EQ(m->callMethod("set_low", {Dynamic(3)}).toInt(), 3);
+    EXPECT_EQ(m->callMethod("get_low", {}).toInt(), 3);
+    Ref<Object> n = ClassRegistry::find("test.props.Needle")->create({});
+    EXPECT_ANY_THROW(n->setField("angle", Dynamic(1)));
+}
+
+TEST(PropertyRegistration, AssignRaisesTheChangedFlagOnlyOnAChange) {
+    auto n = make<Needle>();
+    struct Case { double value; bool moved; } cases[] = {{0, false}, {5, true}, {5, false}, {NAN, true}};
+    for (const Case& c : cases) {
+        n->moved = false;
+        n->set_angle(c.value);
+        EXPECT_EQ(n->moved, c.moved) << c.value;
+    }
+    // A raised flag stays raised until its reader clears it.
+    n->moved = true;
+    n->set_angle(n->get_angle());
+    EXPECT_TRUE(n->moved);
 }
 
 TEST(PropertyRegistration, AssignReportsAChangeAndNaNAlwaysChanges) {
