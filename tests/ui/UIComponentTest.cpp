@@ -137,7 +137,7 @@ TEST_F(UIComponentTest, SizeSettersAndLayoutBounds) {
     c->setLayoutBoundsSize(200, NAN);
     EXPECT_EQ(c->_width, 100);
     EXPECT_EQ(c->_height, c->get_preferredHeight() / c->get_scaleY());
-    EXPECT_TRUE(c->layoutWidthExplicitlySet && !c->layoutHeightExplicitlySet);
+    EXPECT_TRUE(c->getField("layoutWidthExplicitlySet").toBool() && !c->getField("layoutHeightExplicitlySet").toBool());
 
     // Mirrored: scaleX -1, layout-bounds width 40, position 10 puts x at 50.
     auto m = make<UIComponent>();
@@ -228,7 +228,7 @@ TEST_F(UIComponentTest, DeferredValidateNowAndCatchUp) {
     c->invalidateProperties();
     EXPECT_TRUE(c->invalidatePropertiesFlag);
     uiTestStage()->addChild(holder.get());
-    EXPECT_TRUE(c->initializeCalled);
+    EXPECT_TRUE(c->getField("initializeCalled").toBool());
     settleLayout();
     EXPECT_TRUE(c->get_initialized());
     EXPECT_EQ(c->measures, 1);

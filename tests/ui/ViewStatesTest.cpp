@@ -614,7 +614,7 @@ TEST_F(AddItemsTest, InitializeSetsUpOnlySkinnableClients) {
     add->target = "item";  // a plain component is left alone
     add->initialize(host.get());
     EXPECT_EQ(initEvents, 0);
-    EXPECT_FALSE(item->initializeCalled);
+    EXPECT_FALSE(item->getField("initializeCalled").toBool());
     host->setField("item", Dynamic());
     EXPECT_NO_THROW(add->initialize(host.get()));
 }

@@ -141,8 +141,7 @@ void ArrayCollection::dispatchCoEvent(const String& kind, int location, int oldL
 RT_REGISTER_CLASS(ArrayCollection, "org.zavevuzo.kivUI.collections.ArrayCollection", Object) {
     b.ctor<Ref<Array>>({Dynamic()}, CtorNulls::TakeDefault);
     b.implements(ICollection::staticClass());
-    RT_FIELD(_source);
-    RT_ACCESSORS(source);
+    RT_PROP(source);
     RT_METHOD(refresh);
     RT_METHOD(contains);
     RT_METHOD(checkIndex);

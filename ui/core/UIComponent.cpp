@@ -509,8 +509,7 @@ RT_REGISTER_CLASS(UIComponent, "org.zavevuzo.kivUI.core.UIComponent", Sprite) {
     RT_ACCESSORS(width);
     RT_FIELD(oldHeight);
     RT_PROP_READONLY(explicitHeight);
-    b.field("_height", &C::_height);
-    RT_ACCESSORS(height);
+    RT_PROP(height);
     RT_PROP(minWidth);
     RT_PROP(maxWidth);
     RT_PROP(minHeight);

@@ -30,26 +30,23 @@ public:
         invalidate(what);
         return true;
     }
+    // The same, also raising changed (a flag commitProperties reads and clears).
+    template <class T, class V>
+    bool assign(T& field, const V& value, bool& changed, unsigned what = Invalidate::None) {
+        if (!::assign(field, value, changed)) return false;
+        invalidate(what);
+        return true;
+    }
     void invalidate(unsigned what);
 
     // ---- Fields without a property of their own ----
     WeakRef<Object> _owner;          // a back link: never owning
     WeakRef<Object> _systemManager;  // cache of the resolved system manager (an ancestor)
-    bool initializeCalled = false;
-    double oldWidth = NAN;
     double _width = NAN;
-    double oldHeight = NAN;
     double _height = NAN;
-    double oldX = NAN;
-    double oldY = NAN;
     bool invalidatePropertiesFlag = false;
     bool invalidateSizeFlag = false;
-    double oldPreferWidth = NAN;
-    double oldPreferHeight = NAN;
     bool invalidateDisplayListFlag = false;
-    bool validateNowFlag = false;
-    bool layoutWidthExplicitlySet = false;
-    bool layoutHeightExplicitlySet = false;
     // The tool-tip manager that shows this component's tips binds it to itself here.
     Ref<Object> tooltipManager;
 
@@ -86,7 +83,6 @@ public:
 
     // ---- Identity, tool tip, pop-up ----
     UI_PROPERTY(String, id, "", Invalidate::None);
-    Dynamic _p_toolTip;
     Dynamic get_toolTip() override { return _p_toolTip; }
     virtual Dynamic set_toolTip(const Dynamic& value) override;
     ClassInfo* _p_toolTipClass = nullptr;
@@ -125,9 +121,7 @@ public:
     UI_PROPERTY(double, maxHeight, 10000, Invalidate::Size);
     UI_PROPERTY(double, measuredWidth, 0, Invalidate::None);
     UI_PROPERTY(double, measuredHeight, 0, Invalidate::None);
-    double _explicitWidth = NAN;
     double get_explicitWidth() override { return _explicitWidth; }
-    double _explicitHeight = NAN;
     double get_explicitHeight() override { return _explicitHeight; }
 
     // ---- Invalidation and validation ----
@@ -197,7 +191,23 @@ public:
     void set__systemManager(Object* value) { _systemManager.reset(value); }
 
 protected:
+    double _explicitWidth = NAN;
+    double _explicitHeight = NAN;
+    double oldPreferWidth = NAN;
+    double oldPreferHeight = NAN;
+
     void addingChild(DisplayObject* child);
     void childAdded(DisplayObject* child);
     void childRemoved(DisplayObject* child);
+
+private:
+    bool initializeCalled = false;
+    double oldWidth = NAN;
+    double oldHeight = NAN;
+    double oldX = NAN;
+    double oldY = NAN;
+    bool validateNowFlag = false;
+    bool layoutWidthExplicitlySet = false;
+    bool layoutHeightExplicitlySet = false;
+    Dynamic _p_toolTip;
 };

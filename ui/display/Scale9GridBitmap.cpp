@@ -41,9 +41,7 @@ Ref<Matrix> Scale9GridBitmap::set_matrix(const Ref<Matrix>& value) { return _ajc
 // ---- Setters ----
 
 bool Scale9GridBitmap::set_smoothing(bool value) {
-    if (!assign(_smoothing, value)) return value;
-    smoothingChanged = true;
-    invalidateProperties();
+    if (assign(_smoothing, value, smoothingChanged)) invalidateProperties();
     return value;
 }
 

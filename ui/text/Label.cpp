@@ -396,8 +396,7 @@ RT_REGISTER_CLASS(Label, "org.zavevuzo.kivUI.components.Label", TextBase) {
     RT_METHOD(setFormatOfRange, {Dynamic(-1), Dynamic(-1)});
     RT_METHOD(applyRangeFormat, {Dynamic()});
     RT_METHOD(updateDisplayList);
-    b.field("_isTruncated", &C::_isTruncated);
-    RT_GETTER(isTruncated);
+    RT_PROP_READONLY(isTruncated);
     RT_PROP(truncateToFit);
     RT_METHOD(truncateTextToFit);
     RT_METHOD(createTextField);
