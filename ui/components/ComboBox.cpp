@@ -53,10 +53,7 @@ Dynamic ComboBox::set_prompt(const Dynamic& value) {
 }
 
 int ComboBox::set_maxChars(int value) {
-    if (value == _maxChars) return value;
-    _maxChars = value;
-    maxCharsChanged = true;
-    invalidateProperties();
+    assign(_maxChars, value, maxCharsChanged, Invalidate::Properties);
     return value;
 }
 

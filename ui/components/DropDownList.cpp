@@ -5,10 +5,7 @@
 Dynamic DropDownList::get_hostComponentKey() { return Dynamic(DropDownList::staticClass()); }
 
 String DropDownList::set_prompt(const String& value) {
-    if (value == _prompt) return value;
-    _prompt = value;
-    labelChanged_ = true;
-    invalidateProperties();
+    assign(_prompt, value, labelChanged_, Invalidate::Properties);
     return value;
 }
 

@@ -26,11 +26,8 @@ EditableText::EditableText() { set_selectable(true); }
 // ---- Properties ----
 
 bool EditableText::set_displayAsPassword(bool value) {
-    if (!assign(_displayAsPassword, value)) return value;
-    displayAsPasswordChanged = true;
-    invalidateProperties();
-    invalidateSize();
-    invalidateDisplayList();
+    assign(_displayAsPassword, value, displayAsPasswordChanged,
+           Invalidate::Properties | Invalidate::Size | Invalidate::DisplayList);
     return value;
 }
 
@@ -40,25 +37,17 @@ bool EditableText::set_editable(bool value) {
         pendingEditable = value;
         return value;
     }
-    if (!assign(_editable, value)) return value;
-    editableChanged = true;
-    invalidateProperties();
+    assign(_editable, value, editableChanged, Invalidate::Properties);
     return value;
 }
 
 int EditableText::set_maxChars(int value) {
-    if (assign(_maxChars, value)) {
-        maxCharsChanged = true;
-        invalidateProperties();
-    }
+    assign(_maxChars, value, maxCharsChanged, Invalidate::Properties);
     return value;
 }
 
 bool EditableText::set_multiline(bool value) {
-    if (assign(_multiline, value)) {
-        multilineChanged = true;
-        invalidateProperties();
-    }
+    assign(_multiline, value, multilineChanged, Invalidate::Properties);
     return value;
 }
 
@@ -71,18 +60,12 @@ Dynamic EditableText::set_restrict(const Dynamic& value) {
 }
 
 double EditableText::set_heightInLines(double value) {
-    if (assign(_heightInLines, value)) {
-        heightInLinesChanged = true;
-        invalidateProperties();
-    }
+    assign(_heightInLines, value, heightInLinesChanged, Invalidate::Properties);
     return value;
 }
 
 double EditableText::set_widthInChars(double value) {
-    if (assign(_widthInChars, value)) {
-        widthInCharsChanged = true;
-        invalidateProperties();
-    }
+    assign(_widthInChars, value, widthInCharsChanged, Invalidate::Properties);
     return value;
 }
 

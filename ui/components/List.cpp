@@ -341,9 +341,8 @@ RT_REGISTER_CLASS(List, "org.zavevuzo.kivUI.components.List", ListBase) {
     RT_ACCESSORS(useVirtualLayout);
     RT_PROP(allowMultipleSelection);
     RT_PROP(needCtrlDownMultipleSelection);
-    b.field("_selectedIndices", &C::_selectedIndices);
+    RT_PROP_FIELD(selectedIndices);
     RT_FIELD(_proposedSelectedIndices);
-    RT_ACCESSORS(selectedIndices);
     RT_METHOD(get_selectedIndex);
     RT_ACCESSORS(selectedItems);
     RT_METHOD(setSelectedIndices, {Dynamic(false)});

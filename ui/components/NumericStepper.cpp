@@ -29,10 +29,7 @@ NumericStepper::~NumericStepper() = default;
 // ---- Properties ----
 
 int NumericStepper::set_maxChars(int value) {
-    if (value == _maxChars) return value;
-    _maxChars = value;
-    maxCharsChanged_ = true;
-    invalidateProperties();
+    assign(_maxChars, value, maxCharsChanged_, Invalidate::Properties);
     return value;
 }
 

@@ -45,6 +45,8 @@ Dynamic PageNavigator::get_hostComponentKey() { return Dynamic(PageNavigator::st
 
 // ---- Properties ----
 
+double PageNavigator::set_pageDuration(double value) { return _pageDuration = value; }
+
 Animation* PageNavigator::get_animator() {
     if (!_animator) {
         // Weakly bound: the navigator owns its animation, which holds it only while playing.
@@ -488,24 +490,19 @@ RT_REGISTER_CLASS(PageNavigator, "org.zavevuzo.kivUI.components.PageNavigator", 
     RT_FIELD(labelDisplay);
     RT_FIELD(contentGroup);
     RT_PROP(pageDuration);
-    RT_FIELD(_animator);
+    RT_PROP_FIELD_READONLY(animator);
     RT_FIELD(destScrollPostion);
     RT_FIELD(labelFunction);
     RT_FIELD(proposedCurrentPage);
-    RT_FIELD(_currentPage);
-    RT_FIELD(_totalPages);
-    RT_FIELD(_viewport);
+    RT_PROP_FIELD(currentPage);
+    RT_PROP_FIELD_READONLY(totalPages);
+    RT_PROP_FIELD(viewport);
     RT_FIELD(pageDirectionIsVertical);
     RT_FIELD(totalPagesChanged);
     RT_FIELD(adjustingScrollPostion);
-    RT_FIELD(_autoButtonVisibility);
+    RT_PROP_FIELD(autoButtonVisibility);
     RT_FIELD(scrollPostionMap);
     RT_FIELD(pageIndexChanged);
-    RT_GETTER(animator);
-    RT_ACCESSORS(currentPage);
-    RT_GETTER(totalPages);
-    RT_ACCESSORS(viewport);
-    RT_ACCESSORS(autoButtonVisibility);
     RT_GETTER(numElements);
     RT_GETTER(hostComponentKey);
     // Overrides of the skinnable component.

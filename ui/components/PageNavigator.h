@@ -36,33 +36,12 @@ public:
     // Receives the viewport as its first element.
     Ref<Group> contentGroup;
 
-    // ---- Fields (reflection order) ----
-    // Longest page animation in ms; 0 or less jumps.
-    double _pageDuration = 500;
-    Ref<Animation> _animator;
-    // Where the current page change goes.
-    double destScrollPostion = NAN;
     // (page index, page count) -> the label's value; null gives "n/m".
     Ref<Function> labelFunction;
-    int proposedCurrentPage = NO_PROPOSED_PAGE;
-    int _currentPage = 0;
-    int _totalPages = 0;
-    // An object that implements IViewport.
-    Ref<Object> _viewport;
-    bool pageDirectionIsVertical = true;
-    // The viewport changed since the page table was built.
-    bool totalPagesChanged = false;
-    // The navigator itself moves the viewport: those moves mark nothing.
-    bool adjustingScrollPostion = false;
-    bool _autoButtonVisibility = false;
-    // The start scroll position of each page, by page index.
-    Ref<Array> scrollPostionMap;
-    // A deferred doChangePage is queued.
-    bool pageIndexChanged = false;
 
     // ---- Properties ----
-    double get_pageDuration() { return _pageDuration; }
-    double set_pageDuration(double value) { return _pageDuration = value; }
+    // Longest page animation in ms; 0 or less jumps.
+    RT_PROPERTY(double, pageDuration, 500);
     // Made on first read.
     Animation* get_animator();
     // The pending request while there is one.
@@ -72,8 +51,7 @@ public:
     IViewport* get_viewport() const;
     // A different viewport leaves the old one's place and takes it; "viewportChanged".
     IViewport* set_viewport(IViewport* value);
-    bool get_autoButtonVisibility() { return _autoButtonVisibility; }
-    bool set_autoButtonVisibility(bool value);
+    RT_PROPERTY(bool, autoButtonVisibility, false);
     Dynamic get_hostComponentKey() override;
 
     // ---- Pages ----
@@ -138,6 +116,23 @@ public:
     static Ref<Object> set_sineEaser(const Ref<Object>& value) { return _ajc_sineEaser = value; }
 
 private:
+    Ref<Animation> _animator;
+    // Where the current page change goes.
+    double destScrollPostion = NAN;
+    int proposedCurrentPage = NO_PROPOSED_PAGE;
+    int _currentPage = 0;
+    int _totalPages = 0;
+    // An object that implements IViewport.
+    Ref<Object> _viewport;
+    bool pageDirectionIsVertical = true;
+    // The viewport changed since the page table was built.
+    bool totalPagesChanged = false;
+    // The navigator itself moves the viewport: those moves mark nothing.
+    bool adjustingScrollPostion = false;
+    // The start scroll position of each page, by page index.
+    Ref<Array> scrollPostionMap;
+    // A deferred doChangePage is queued.
+    bool pageIndexChanged = false;
     // The layout whose "orientationChanged" is followed; moved along with every new layout.
     WeakRef<LayoutBase> _followedLayout;
     void followLayout(LayoutBase* layout);

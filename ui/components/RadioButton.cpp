@@ -109,14 +109,11 @@ RT_REGISTER_CLASS(RadioButton, "org.zavevuzo.kivUI.components.RadioButton", Togg
     using C = RadioButton;
     RT_FIELD(indexNumber);
     b.property("radioButtonGroup", &C::get_radioButtonGroup, &C::set_radioButtonGroup);
-    RT_FIELD(_group);
+    RT_PROP_FIELD(group);
     RT_FIELD(groupChanged);
-    RT_FIELD(_groupName);
-    RT_FIELD(_value);
+    RT_PROP_FIELD(groupName);
+    RT_PROP_FIELD(value);
     b.staticField("automaticRadioButtonGroups", &C::automaticRadioButtonGroups);
-    RT_ACCESSORS(group);
-    RT_ACCESSORS(groupName);
-    RT_ACCESSORS(value);
     RT_METHOD(addToGroup);
     // Overrides.
     RT_METHOD(get_hostComponentKey);

@@ -18,12 +18,6 @@ public:
     int indexNumber = 0;
     // The group the button is registered in, set and cleared by the group.
     WeakRef<RadioButtonGroup> radioButtonGroup;
-    // The configured group, or the automatic group of the name once resolved.
-    Ref<RadioButtonGroup> _group;
-    // Registration waits for the next properties pass.
-    bool groupChanged = false;
-    String _groupName = "radioGroup";
-    Dynamic _value;
 
     // Group name to its automatic group, for the whole run.
     static Ref<SharedMap> automaticRadioButtonGroups;
@@ -32,12 +26,10 @@ public:
     // Resolves the automatic group of the name on first need.
     Ref<RadioButtonGroup> get_group();
     RadioButtonGroup* set_group(RadioButtonGroup* value);
-    String get_groupName() { return _groupName; }
     // Empty is ignored; the same name is applied again.
-    String set_groupName(const String& value);
-    Dynamic get_value() { return _value; }
+    RT_PROPERTY(String, groupName, "radioGroup");
     // "valueCommit" on the group when the selected member's value changes.
-    Dynamic set_value(const Dynamic& value);
+    RT_PROPERTY(Dynamic, value);
     // Joins the resolved group.
     Ref<RadioButtonGroup> addToGroup();
 
@@ -56,4 +48,10 @@ public:
     // Reflection of the weak field.
     Ref<RadioButtonGroup> get_radioButtonGroup() const { return radioButtonGroup.lock(); }
     void set_radioButtonGroup(RadioButtonGroup* value) { radioButtonGroup.reset(value); }
+
+private:
+    // The configured group, or the automatic group of the name once resolved.
+    Ref<RadioButtonGroup> _group;
+    // Registration waits for the next properties pass.
+    bool groupChanged = false;
 };

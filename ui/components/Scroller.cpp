@@ -229,8 +229,7 @@ RT_REGISTER_CLASS(Scroller, "org.zavevuzo.kivUI.components.Scroller", SkinnableC
     RT_METHOD(invalidateSkin);
     RT_FIELD(horizontalScrollBar);
     RT_FIELD(verticalScrollBar);
-    RT_FIELD(_viewport);
-    RT_ACCESSORS(viewport);
+    RT_PROP(viewport);
     RT_PROP(useMouseWheelDelta);
     RT_METHOD(installViewport);
     RT_METHOD(uninstallViewport);

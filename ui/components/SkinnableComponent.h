@@ -18,20 +18,6 @@ class SkinnableComponent : public UIAsset {
 public:
     SkinnableComponent();
 
-    // ---- Fields (reflection order) ----
-    // The skin as the adapter delivered it, display object or not.
-    Dynamic _skinObject;
-    bool hasCreatedSkinParts = false;
-    bool stateIsDirty = false;
-    // The control's own filters while the grey filter replaces them.
-    Ref<Array> oldFilters;
-    bool grayFilterIsSet = false;
-    bool _autoMouseEnabled = true;
-    bool explicitMouseChildren = true;
-    bool explicitMouseEnabled = true;
-    // Present exactly while skin layout is on.
-    Ref<SkinBasicLayout> layout_;
-
     Dynamic get_skinObject() const { return _skinObject; }
     // The theme's key of this control's default skin; concrete controls answer their class.
     virtual Dynamic get_hostComponentKey();
@@ -80,7 +66,22 @@ public:
     static Ref<Array> get_grayFilters();
     static Ref<Array> set_grayFilters(const Ref<Array>& value);
 
+protected:
+    // The skin as the adapter delivered it, display object or not.
+    Dynamic _skinObject;
+
 private:
+    bool hasCreatedSkinParts = false;
+    bool stateIsDirty = false;
+    // The control's own filters while the grey filter replaces them.
+    Ref<Array> oldFilters;
+    bool grayFilterIsSet = false;
+    bool _autoMouseEnabled = true;
+    bool explicitMouseChildren = true;
+    bool explicitMouseEnabled = true;
+    // Present exactly while skin layout is on.
+    Ref<SkinBasicLayout> layout_;
+
     void applyMouseFlags();
     void measureSkinObject();
 };

@@ -18,18 +18,12 @@ double TextArea::set_heightInLines(double value) {
 }
 
 String TextArea::set_horizontalScrollPolicy(const String& value) {
-    if (assign(_horizontalScrollPolicy, value)) {
-        horizontalScrollPolicyChanged = true;
-        invalidateProperties();
-    }
+    assign(_horizontalScrollPolicy, value, horizontalScrollPolicyChanged, Invalidate::Properties);
     return value;
 }
 
 String TextArea::set_verticalScrollPolicy(const String& value) {
-    if (assign(_verticalScrollPolicy, value)) {
-        verticalScrollPolicyChanged = true;
-        invalidateProperties();
-    }
+    assign(_verticalScrollPolicy, value, verticalScrollPolicyChanged, Invalidate::Properties);
     return value;
 }
 

@@ -102,10 +102,7 @@ void Tree::onItemRightClick(TreeEvent* event) {
 // ---- Icons ----
 
 String Tree::set_iconField(const String& value) {
-    if (value == _iconField) return value;
-    _iconField = value;
-    iconFieldOrFunctionChanged = true;
-    invalidateProperties();
+    assign(_iconField, value, iconFieldOrFunctionChanged, Invalidate::Properties);
     return value;
 }
 
@@ -182,8 +179,7 @@ RT_REGISTER_CLASS(Tree, "org.zavevuzo.kivUI.components.Tree", List) {
     RT_METHOD(onItemRightClick);
     RT_METHOD(dataGroup_rendererRemoveHandler);
     RT_FIELD(iconFieldOrFunctionChanged);
-    b.field("_iconField", &Tree::_iconField);
-    RT_ACCESSORS(iconField);
+    RT_PROP(iconField);
     RT_PROP(iconFunction);
     RT_METHOD(expandItem, {Dynamic(true)});
     RT_METHOD(isItemOpen);

@@ -196,11 +196,9 @@ RT_REGISTER_CLASS(UIMovieClip, "org.zavevuzo.kivUI.components.UIMovieClip", UIAs
     RT_METHOD(get_hasContent);
     RT_GETTER(currentFrame);
     RT_METHOD(get_currentFrame);
-    RT_FIELD(_totalFrames);
-    RT_GETTER(totalFrames);
+    RT_PROP_READONLY(totalFrames);
     RT_METHOD(get_totalFrames);
-    RT_FIELD(_frameLabels);
-    RT_GETTER(frameLabels);
+    RT_PROP_READONLY(frameLabels);
     RT_METHOD(get_frameLabels);
     RT_FIELD(_repeatPlay);
     b.property("repeatPlay", &C::get_repeatPlay, &C::set_repeatPlay);

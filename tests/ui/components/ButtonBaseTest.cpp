@@ -150,7 +150,7 @@ TEST_F(ButtonBaseTest, DisablingDuringARepeatingPressStopsTheRepeats) {
     wait(200);
     EXPECT_TRUE(log.take().empty());
     EXPECT_EQ(skinState(button.get()), "disabled");
-    EXPECT_EQ(button->autoRepeatTimer, nullptr);
+    EXPECT_TRUE(button->getField("autoRepeatTimer").isNull());
 }
 
 TEST_F(ButtonBaseTest, StickyHighlightingKeepsThePressedLookOutside) {

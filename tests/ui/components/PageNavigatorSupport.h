@@ -79,7 +79,7 @@ protected:
 
     std::vector<double> pageStarts() const {
         std::vector<double> r;
-        for (const Dynamic& d : nav->scrollPostionMap->items) r.push_back(d.toNumber());
+        for (const Dynamic& d : nav->getField("scrollPostionMap").as<Array>()->items) r.push_back(d.toNumber());
         return r;
     }
     String label() const { return nav->labelDisplay ? nav->labelDisplay->get_text() : String("(no label)"); }

@@ -140,7 +140,7 @@ TEST_F(PageNavigatorTest, ThePageTableStepsByTheViewportAndFollowsShrinkingConte
     EXPECT_EQ(pageStarts(), (std::vector<double>{0, 100, 150}));
     EXPECT_EQ(nav->get_totalPages(), 3);
     EXPECT_EQ(label(), "1/3");
-    EXPECT_FALSE(nav->totalPagesChanged);
+    EXPECT_FALSE(nav->getField("totalPagesChanged").toBool());
 
     nav->set_pageDuration(0);
     nav->gotoPage(2);
@@ -152,10 +152,10 @@ TEST_F(PageNavigatorTest, ThePageTableStepsByTheViewportAndFollowsShrinkingConte
     // The content shrinks: the viewport reports it and the next table has two pages, the
     // navigator moving back onto the last one.
     g->getElementAt(0)->set_height(150);
-    EXPECT_FALSE(nav->totalPagesChanged);
+    EXPECT_FALSE(nav->getField("totalPagesChanged").toBool());
     settleLayout();
     // The viewport's report marked the table stale and the properties pass rebuilt it.
-    EXPECT_FALSE(nav->totalPagesChanged);
+    EXPECT_FALSE(nav->getField("totalPagesChanged").toBool());
     EXPECT_EQ(pageStarts(), (std::vector<double>{0, 50}));
     EXPECT_EQ(nav->get_currentPage(), 1);
     EXPECT_EQ(label(), "2/2");
@@ -181,7 +181,7 @@ TEST_F(PageNavigatorTest, APageWalkThatCannotAdvanceEndsWithOnePage) {
     EXPECT_EQ(pageStarts(), (std::vector<double>{0}));
     EXPECT_EQ(nav->get_totalPages(), 1);
     EXPECT_EQ(label(), "1/1");
-    EXPECT_FALSE(nav->adjustingScrollPostion);
+    EXPECT_FALSE(nav->getField("adjustingScrollPostion").toBool());
 
     // The same for a viewport without clipping, whose layout answers 0 for every step.
     placeNavigator();
@@ -246,14 +246,14 @@ TEST_F(PageNavigatorTest, RequestsBeforeTheNextFrameCollapseIntoOneChange) {
     nav->set_currentPage(5);
     // The request reads back at once; the page shown has not changed yet.
     EXPECT_EQ(nav->get_currentPage(), 5);
-    EXPECT_EQ(nav->_currentPage, 0);
+    EXPECT_EQ(nav->getField("_currentPage").toInt(), 0);
     EXPECT_EQ(label(), "1/5");
     EXPECT_TRUE(moves.positions.empty());
     nextFrame();
     // One move, to the last page (min(5, 4)).
     EXPECT_EQ(moves.positions, (std::vector<double>{400}));
     EXPECT_EQ(nav->get_currentPage(), 4);
-    EXPECT_EQ(nav->proposedCurrentPage, PageNavigator::NO_PROPOSED_PAGE);
+    EXPECT_EQ(nav->getField("proposedCurrentPage").toInt(), PageNavigator::NO_PROPOSED_PAGE);
     EXPECT_EQ(label(), "5/5");
     nextFrame();
     EXPECT_EQ(moves.positions.size(), 1u);
@@ -288,7 +288,7 @@ TEST_F(PageNavigatorTest, ARequestBeforeAnyPageIsCountedShowsTheFirstPage) {
     nextFrame();
     // No page table yet: the change lands on page 0, never on page -1.
     EXPECT_EQ(nav->get_currentPage(), 0);
-    EXPECT_EQ(nav->_currentPage, 0);
+    EXPECT_EQ(nav->getField("_currentPage").toInt(), 0);
     EXPECT_EQ(label(), "1/0");
     EXPECT_EQ(g->get_verticalScrollPosition(), 0);
     EXPECT_FALSE(nav->prevPageButton->get_enabled());
@@ -300,8 +300,8 @@ TEST_F(PageNavigatorTest, ARequestWithoutViewportWaits) {
     nextFrame();
     nextFrame();
     EXPECT_EQ(nav->get_currentPage(), 3);
-    EXPECT_EQ(nav->proposedCurrentPage, 3);
-    EXPECT_FALSE(nav->pageIndexChanged);
+    EXPECT_EQ(nav->getField("proposedCurrentPage").toInt(), 3);
+    EXPECT_FALSE(nav->getField("pageIndexChanged").toBool());
     // The next request, once a viewport is there, is applied.
     auto g = contentOf(200, 500);
     show(g);
@@ -351,7 +351,7 @@ TEST_F(PageNavigatorTest, ThePagingDirectionFollowsTheViewportsLayout) {
             g->addElement(b.get());
         }
         show(g);
-        EXPECT_EQ(nav->pageDirectionIsVertical, c.vertical);
+        EXPECT_EQ(nav->getField("pageDirectionIsVertical").toBool(), c.vertical);
         ASSERT_GT(nav->get_totalPages(), 1);
         nav->gotoPage(1);
         nextFrame();
@@ -367,11 +367,11 @@ TEST_F(PageNavigatorTest, TurningTheTilesTurnsThePagingDirection) {
     auto tiles = make<TileLayout>();
     tiles->set_orientation("columns");
     show(contentOf(200, 500, tiles));
-    EXPECT_FALSE(nav->pageDirectionIsVertical);
+    EXPECT_FALSE(nav->getField("pageDirectionIsVertical").toBool());
     tiles->set_orientation("rows");
-    EXPECT_TRUE(nav->pageDirectionIsVertical);
+    EXPECT_TRUE(nav->getField("pageDirectionIsVertical").toBool());
     tiles->set_orientation("columns");
-    EXPECT_FALSE(nav->pageDirectionIsVertical);
+    EXPECT_FALSE(nav->getField("pageDirectionIsVertical").toBool());
 }
 
 TEST_F(PageNavigatorTest, ANewLayoutTakesOverTheOrientationListener) {
@@ -379,23 +379,23 @@ TEST_F(PageNavigatorTest, ANewLayoutTakesOverTheOrientationListener) {
     auto first = make<TileLayout>();
     auto g = contentOf(200, 500, first);
     show(g);
-    EXPECT_TRUE(nav->pageDirectionIsVertical);
+    EXPECT_TRUE(nav->getField("pageDirectionIsVertical").toBool());
     // A new layout that pages the same way: its later turn must still count, and the old
     // layout's no longer.
     auto second = make<TileLayout>();
     g->set_layout(second.get());
-    EXPECT_TRUE(nav->pageDirectionIsVertical);
+    EXPECT_TRUE(nav->getField("pageDirectionIsVertical").toBool());
     EXPECT_FALSE(first->hasEventListener("orientationChanged"));
     EXPECT_TRUE(second->hasEventListener("orientationChanged"));
     second->set_orientation("columns");
-    EXPECT_FALSE(nav->pageDirectionIsVertical);
+    EXPECT_FALSE(nav->getField("pageDirectionIsVertical").toBool());
     // A new layout that pages the other way switches at once.
     g->set_layout(make<VerticalLayout>().get());
-    EXPECT_TRUE(nav->pageDirectionIsVertical);
+    EXPECT_TRUE(nav->getField("pageDirectionIsVertical").toBool());
     EXPECT_FALSE(second->hasEventListener("orientationChanged"));
     second->set_orientation("rows");
     second->set_orientation("columns");
-    EXPECT_TRUE(nav->pageDirectionIsVertical);
+    EXPECT_TRUE(nav->getField("pageDirectionIsVertical").toBool());
     // A removed viewport leaves no listener on its layout.
     auto third = make<TileLayout>();
     g->set_layout(third.get());
@@ -653,12 +653,12 @@ TEST_F(PageNavigatorTest, TheViewportsChangesMarkThePageTableStale) {
     placeNavigator();
     auto g = contentOf(200, 300);
     show(g);
-    EXPECT_FALSE(nav->totalPagesChanged);
+    EXPECT_FALSE(nav->getField("totalPagesChanged").toBool());
     // Somebody else scrolls the viewport.
     g->set_verticalScrollPosition(30);
-    EXPECT_TRUE(nav->totalPagesChanged);
+    EXPECT_TRUE(nav->getField("totalPagesChanged").toBool());
     nav->updateaTotalPages();
-    EXPECT_FALSE(nav->totalPagesChanged);
+    EXPECT_FALSE(nav->getField("totalPagesChanged").toBool());
     // The steps of a slide do not count.
     nav->gotoPage(1);
     nextFrame();
@@ -666,18 +666,18 @@ TEST_F(PageNavigatorTest, TheViewportsChangesMarkThePageTableStale) {
     KitClock::advance(50);
     stage()->frame();
     EXPECT_GT(g->get_verticalScrollPosition(), 0);
-    EXPECT_FALSE(nav->totalPagesChanged);
+    EXPECT_FALSE(nav->getField("totalPagesChanged").toBool());
     for (int i = 0; i < 600; ++i) {
         KitClock::advance(1);
         stage()->frame();
     }
     nav->updateaTotalPages();
-    EXPECT_FALSE(nav->totalPagesChanged);
+    EXPECT_FALSE(nav->getField("totalPagesChanged").toBool());
     // A new size of the viewport does.
     nav->set_height(151);
     settleLayout();
     // ... and the properties pass counts the pages again.
-    EXPECT_FALSE(nav->totalPagesChanged);
+    EXPECT_FALSE(nav->getField("totalPagesChanged").toBool());
     EXPECT_EQ(pageStarts(), (std::vector<double>{0, 120, 180}));
 }
 
@@ -711,7 +711,7 @@ TEST_F(PageNavigatorTest, AViewportGivenOnTheStageCountsItsPagesAsItsLayoutSizes
     EXPECT_GT(content->get_contentHeight(), 3 * content->get_height());
     EXPECT_EQ(nav->get_totalPages(), 5);
     EXPECT_EQ(label(), "1/5");
-    EXPECT_FALSE(nav->totalPagesChanged);
+    EXPECT_FALSE(nav->getField("totalPagesChanged").toBool());
     EXPECT_FALSE(nav->prevPageButton->get_enabled());
     EXPECT_FALSE(nav->firstPageButton->get_enabled());
     EXPECT_TRUE(nav->nextPageButton->get_enabled());

@@ -122,10 +122,10 @@ TEST_F(ProgressBarTest, OffTheStageOrWithoutSlidingTheValueCommitsInTheNextPass)
         b->set_value(50);
         EXPECT_EQ(b->animator, nullptr) << onStage;
         EXPECT_EQ(b->get_value(), 50);
-        EXPECT_EQ(b->_value, 0);  // still pending
+        EXPECT_EQ(b->getField("_value").toNumber(), 0);  // still pending
         if (!onStage) stage()->addChild(b.get());
         settleLayout();
-        EXPECT_EQ(b->_value, 50);
+        EXPECT_EQ(b->getField("_value").toNumber(), 50);
         EXPECT_EQ(thumbWidth(b.get()), 100) << onStage;
         EXPECT_EQ(b->labelDisplay->get_text(), "50 / 100");
     }
@@ -139,7 +139,7 @@ TEST_F(ProgressBarTest, ANewTargetDuringASlide) {
     EXPECT_EQ(labelNumber(b.get()), 40);
     // Another target: the old one is taken at once, then the bar slides from there.
     b->set_value(20);
-    EXPECT_EQ(b->_value, 80);
+    EXPECT_EQ(b->getField("_value").toNumber(), 80);
     stage()->frame();
     EXPECT_EQ(labelNumber(b.get()), 80);
     expectSlide(run(b.get(), 400), 80, 20, 300);

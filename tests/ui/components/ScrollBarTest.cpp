@@ -214,7 +214,7 @@ TEST_F(ScrollBarTest, AValuePastTheMaximumIsClampedInTheBarOnly) {
     bar->set_viewport(viewport.get());
     settleLayout();
     bar->setValue(450);
-    EXPECT_EQ(bar->_value, 400);
+    EXPECT_EQ(bar->getField("_value").toNumber(), 400);
     EXPECT_EQ(viewport->get_verticalScrollPosition(), 450);
     // The viewport's report comes back as a pending value, committed clamped.
     settleLayout();
@@ -226,7 +226,7 @@ TEST_F(ScrollBarTest, AValuePastTheMaximumIsClampedInTheBarOnly) {
     hBar->set_viewport(hViewport.get());
     settleLayout();
     hBar->setValue(-20);
-    EXPECT_EQ(hBar->_value, 0);
+    EXPECT_EQ(hBar->getField("_value").toNumber(), 0);
     EXPECT_EQ(hViewport->get_horizontalScrollPosition(), -20);
 }
 

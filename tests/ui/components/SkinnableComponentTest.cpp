@@ -112,7 +112,7 @@ TEST_F(SkinnableComponentTest, PartsArriveInDeclaredOrderAndASwapClearsThemAllFi
     EXPECT_EQ(host->third.get(), skin->dynamicProperties->getField("third").asObject());
     EXPECT_EQ(skin->get_hostComponent().get(), host.get());
     EXPECT_EQ(host->get_skinObject().asObject(), skin);
-    EXPECT_EQ(host->layout_, nullptr);  // a display skin lays itself out
+    EXPECT_TRUE(host->getField("layout_").isNull());  // a display skin lays itself out
     Ref<Object> helper = host->helper;
 
     Ref<PartsSkin> oldSkin(skin);
@@ -152,17 +152,17 @@ TEST_F(SkinnableComponentTest, APrefilledPartIsAnnouncedOnlyWhenTheSkinGoes) {
 TEST_F(SkinnableComponentTest, WithoutSkinTheControlMakesItsOwnPartsOnceAndLaysThemOut) {
     auto host = shown(Dynamic());
     EXPECT_EQ(host->createdParts, 1);
-    EXPECT_TRUE(host->hasCreatedSkinParts);
-    ASSERT_NE(host->layout_, nullptr);
-    EXPECT_EQ(host->layout_->get_target().get(), host.get());
+    EXPECT_TRUE(host->getField("hasCreatedSkinParts").toBool());
+    ASSERT_FALSE(host->getField("layout_").isNull());
+    EXPECT_EQ(host->getField("layout_").as<SkinBasicLayout>()->get_target().get(), host.get());
     host->invalidateSkinState();
     settleLayout();
     EXPECT_EQ(host->createdParts, 1);
 
     host->set_skinName(Dynamic(PartsSkin::staticClass()));
     EXPECT_EQ(host->removedParts, 1);
-    EXPECT_FALSE(host->hasCreatedSkinParts);
-    EXPECT_EQ(host->layout_, nullptr);
+    EXPECT_FALSE(host->getField("hasCreatedSkinParts").toBool());
+    EXPECT_TRUE(host->getField("layout_").isNull());
 }
 
 TEST_F(SkinnableComponentTest, TheThemesSkinIsNoExplicitSkinName) {
@@ -223,7 +223,7 @@ TEST_F(SkinnableComponentTest, GreyFilterOnlyForSkinsWithoutADisabledLook) {
             for (int row = 0; row < 3; ++row)
                 for (int col = 0; col < 5; ++col) EXPECT_DOUBLE_EQ(grey->m[row * 5 + col], rows[col]);
             EXPECT_DOUBLE_EQ(grey->m[18], 1);  // alpha passes
-            EXPECT_TRUE(host->grayFilterIsSet);
+            EXPECT_TRUE(host->getField("grayFilterIsSet").toBool());
         } else {
             EXPECT_NE(filters->items[0].as<BlurFilter>(), nullptr);
             EXPECT_EQ(dynamic_cast<ButtonSkin*>(host->get_skin())->get_currentState(), "disabled");
@@ -236,7 +236,7 @@ TEST_F(SkinnableComponentTest, GreyFilterOnlyForSkinsWithoutADisabledLook) {
         ASSERT_NE(blur, nullptr);
         EXPECT_EQ(blur->blurX, 3);
         EXPECT_EQ(blur->blurY, 5);
-        EXPECT_FALSE(host->grayFilterIsSet);
+        EXPECT_FALSE(host->getField("grayFilterIsSet").toBool());
         uiTestStage()->removeChild(host.get());
     }
     // The grey list: one filter built from 25 values, of which the kit reads the first 20.
@@ -248,7 +248,7 @@ TEST_F(SkinnableComponentTest, GreyFilterOnlyForSkinsWithoutADisabledLook) {
 TEST_F(SkinnableComponentTest, MouseFlagsFollowEnabledAndRememberRequests) {
     auto host = shown(Dynamic(PartsSkin::staticClass()));
     EXPECT_TRUE(host->get_mouseChildren());
-    EXPECT_TRUE(host->explicitMouseChildren);
+    EXPECT_TRUE(host->getField("explicitMouseChildren").toBool());
 
     host->set_enabled(false);
     EXPECT_FALSE(host->get_mouseEnabled());
@@ -333,7 +333,7 @@ TEST_F(SkinnableComponentTest, ASkinThatIsNoDisplayObjectMeasuresByItsSizeHints)
     auto host = shown(Dynamic(WideStateSkin::staticClass()));
     EXPECT_EQ(host->get_skin(), nullptr);
     ASSERT_NE(host->get_skinObject().as<WideStateSkin>(), nullptr);
-    EXPECT_NE(host->layout_, nullptr);  // the skin's elements are the control's children
+    EXPECT_FALSE(host->getField("layout_").isNull());  // the skin's elements are the control's children
     EXPECT_EQ(host->createdParts, 0);
     EXPECT_EQ(host->get_measuredWidth(), 120);  // 99.2 rounds up to 100, raised to minWidth
     EXPECT_EQ(host->get_measuredHeight(), 0);    // no height hint: what the layout measured

@@ -117,7 +117,7 @@ TEST_F(SkinnablePictureTest, AHostedButtonSkinShowsEachStateOfTheControl) {
     savePicture(uiTestStage(), "skinnable-button-disabled");
     EXPECT_EQ(skin->get_currentState(), "disabled");
     EXPECT_TRUE(near(pixelAt(uiTestStage(), 40, 0), rgb(0xEAEAEA), 2));
-    EXPECT_FALSE(host->grayFilterIsSet);
+    EXPECT_FALSE(host->getField("grayFilterIsSet").toBool());
 }
 
 TEST_F(SkinnablePictureTest, ASkinWithoutADisabledLookTurnsGrey) {

@@ -109,7 +109,7 @@ TEST_F(ToggleButtonTest, TheApplicationsThemeDressesEachControlAndItsSubclasses)
                           static_cast<ButtonBase*>(r.get()), static_cast<ButtonBase*>(t.get())}) {
         ASSERT_NE(x->labelDisplay, nullptr);
         EXPECT_NE(dynamic_cast<DisplayObject*>(x->labelDisplay.object())->get_parent(), x);
-        EXPECT_FALSE(x->hasCreatedLabel);
+        EXPECT_FALSE(x->getField("hasCreatedLabel").toBool());
     }
 }
 

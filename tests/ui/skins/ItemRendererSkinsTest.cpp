@@ -102,10 +102,10 @@ TEST_F(ItemRendererSkinsTest, ADisabledRowTurnsGreyUnlessSelectedThenItStaysBlue
     savePicture(uiTestStage(), "item-renderer-skin-disabled");
 
     // The skin has no "disabled" look: the host greys itself.
-    EXPECT_TRUE(plain->grayFilterIsSet);
+    EXPECT_TRUE(plain->getField("grayFilterIsSet").toBool());
     EXPECT_TRUE(near(at(2, 11), rgb(kItemRendererSkinsWhite)));
     // Selected, it shows "down", which the skin has: no grey, still blue.
-    EXPECT_FALSE(selected->grayFilterIsSet);
+    EXPECT_FALSE(selected->getField("grayFilterIsSet").toBool());
     EXPECT_TRUE(near(at(2, 41), rgb(kBlue)));
     EXPECT_TRUE(near(at(2, 51), rgb(kLine)));
 }

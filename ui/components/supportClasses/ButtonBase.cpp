@@ -29,6 +29,10 @@ bool ButtonBase::set_autoRepeat(bool value) {
     return value;
 }
 
+double ButtonBase::set_repeatDelay(double value) { return _repeatDelay = value; }
+
+double ButtonBase::set_repeatInterval(double value) { return _repeatInterval = value; }
+
 bool ButtonBase::set_hovered(bool value) {
     if (!::assign(_hovered, value)) return value;
     invalidateSkinState();
@@ -60,9 +64,7 @@ String ButtonBase::set_label(const String& value) {
 }
 
 bool ButtonBase::set_createLabelIfNeed(bool value) {
-    if (!::assign(_createLabelIfNeed, value)) return value;
-    createLabelIfNeedChanged = true;
-    invalidateProperties();
+    assign(_createLabelIfNeed, value, createLabelIfNeedChanged, Invalidate::Properties);
     return value;
 }
 
@@ -240,23 +242,18 @@ RT_REGISTER_CLASS(ButtonBase, "org.zavevuzo.kivUI.components.supportClasses.Butt
     RT_FIELD(_downEventFired);
     RT_FIELD(autoRepeatTimer);
     RT_FIELD(labelDisplay);
-    RT_FIELD(_autoRepeat);
-    RT_FIELD(_repeatDelay);
-    RT_FIELD(_repeatInterval);
-    RT_FIELD(_hovered);
+    RT_PROP_FIELD(autoRepeat);
+    RT_PROP_FIELD(repeatDelay);
+    RT_PROP_FIELD(repeatInterval);
+    RT_PROP_FIELD(hovered);
     RT_FIELD(_keepDown);
     RT_FIELD(_label);
-    RT_FIELD(_mouseCaptured);
-    RT_FIELD(_stickyHighlighting);
+    RT_PROP_FIELD(mouseCaptured);
+    RT_PROP_FIELD(stickyHighlighting);
     RT_FIELD(_createLabelIfNeed);
     RT_FIELD(createLabelIfNeedChanged);
     RT_FIELD(hasCreatedLabel);
-    RT_ACCESSORS(autoRepeat);
-    RT_ACCESSORS(repeatDelay);
-    RT_ACCESSORS(repeatInterval);
-    RT_ACCESSORS(hovered);
-    RT_ACCESSORS(mouseCaptured);
-    RT_ACCESSORS(stickyHighlighting);
+    // label's field stands before mouseCaptured's, its property after stickyHighlighting's.
     RT_ACCESSORS(label);
     RT_ACCESSORS(createLabelIfNeed);
     // New virtual operations, in slot order.

@@ -16,47 +16,23 @@ public:
     // A running repeat timer keeps itself alive: it must not tick on for a dead button.
     ~ButtonBase() override;
 
-    // ---- Fields (reflection order) ----
-    // isDown as last evaluated: "buttonDown" fires only when it turns true.
-    bool _downEventFired = false;
-    // Exists exactly while autoRepeat and isDown hold.
-    Ref<Timer> autoRepeatTimer;
     // Skin part.
     IRef<IDisplayText> labelDisplay;
-    bool _autoRepeat = false;
-    double _repeatDelay = 35;
-    double _repeatInterval = 35;
-    bool _hovered = false;
-    bool _keepDown = false;
-    // The label while no labelDisplay exists.
-    String _label;
-    bool _mouseCaptured = false;
-    bool _stickyHighlighting = false;
-    bool _createLabelIfNeed = true;
-    bool createLabelIfNeedChanged = false;
-    bool hasCreatedLabel = false;
 
     // ---- Properties ----
-    bool get_autoRepeat() { return _autoRepeat; }
-    bool set_autoRepeat(bool value);
-    double get_repeatDelay() { return _repeatDelay; }
+    RT_PROPERTY(bool, autoRepeat, false);
     // Read when the next repeat timer starts.
-    double set_repeatDelay(double value) { return _repeatDelay = value; }
-    double get_repeatInterval() { return _repeatInterval; }
+    RT_PROPERTY(double, repeatDelay, 35);
     // Read when the repeat delay expires.
-    double set_repeatInterval(double value) { return _repeatInterval = value; }
-    bool get_hovered() { return _hovered; }
-    bool set_hovered(bool value);
-    bool get_mouseCaptured() { return _mouseCaptured; }
-    bool set_mouseCaptured(bool value);
-    bool get_stickyHighlighting() { return _stickyHighlighting; }
-    bool set_stickyHighlighting(bool value);
+    RT_PROPERTY(double, repeatInterval, 35);
+    RT_PROPERTY(bool, hovered, false);
+    RT_PROPERTY(bool, mouseCaptured, false);
+    RT_PROPERTY(bool, stickyHighlighting, false);
     String get_label();
     // No invalidation: the text goes straight into labelDisplay.
     virtual String set_label(const String& value);
-    bool get_createLabelIfNeed() { return _createLabelIfNeed; }
     // Applied in the next properties pass.
-    bool set_createLabelIfNeed(bool value);
+    RT_PROPERTY(bool, createLabelIfNeed, true);
 
     // ---- Press state ----
     // A forced "down" look; fires nothing.
@@ -88,4 +64,15 @@ public:
     void removeSkinParts() override;
     void partAdded(const String& partName, const Dynamic& instance) override;
     String getCurrentSkinState() override;
+
+private:
+    // isDown as last evaluated: "buttonDown" fires only when it turns true.
+    bool _downEventFired = false;
+    // Exists exactly while autoRepeat and isDown hold.
+    Ref<Timer> autoRepeatTimer;
+    bool _keepDown = false;
+    // The label while no labelDisplay exists.
+    String _label;
+    bool createLabelIfNeedChanged = false;
+    bool hasCreatedLabel = false;
 };

@@ -53,10 +53,7 @@ LayoutBase* ListBase::set_layout(LayoutBase* value) {
 // ---- Labels ----
 
 String ListBase::set_labelField(const String& value) {
-    if (value == _labelField) return value;
-    _labelField = value;
-    labelFieldOrFunctionChanged = true;
-    invalidateProperties();
+    assign(_labelField, value, labelFieldOrFunctionChanged, Invalidate::Properties);
     return value;
 }
 
@@ -441,9 +438,8 @@ RT_REGISTER_CLASS(ListBase, "org.zavevuzo.kivUI.components.supportClasses.ListBa
     RT_FIELD(dataProviderChanged);
     RT_METHOD(set_dataProvider);
     RT_METHOD(set_layout);
-    b.field("_labelField", &C::_labelField);
+    RT_PROP_FIELD(labelField);
     RT_FIELD(labelFieldOrFunctionChanged);
-    RT_ACCESSORS(labelField);
     RT_PROP(labelFunction);
     b.field("_requireSelection", &C::_requireSelection);
     RT_FIELD(requireSelectionChanged);
@@ -456,8 +452,7 @@ RT_REGISTER_CLASS(ListBase, "org.zavevuzo.kivUI.components.supportClasses.ListBa
     RT_METHOD(setSelectedIndex, {Dynamic(false)});
     RT_FIELD(_pendingSelectedItem);
     RT_FIELD(undefinedBool);
-    b.field("_selectedItem", &C::_selectedItem);
-    RT_ACCESSORS(selectedItem);
+    RT_PROP(selectedItem);
     RT_METHOD(setSelectedItem, {Dynamic(false)});
     RT_PROP(useVirtualLayout);
     RT_METHOD(commitProperties);

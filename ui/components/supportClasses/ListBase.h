@@ -25,17 +25,12 @@ public:
     static Ref<DynamicObject> get_TYPE_MAP();
     static Ref<DynamicObject> set_TYPE_MAP(const Ref<DynamicObject>& value);
 
-    // ---- Fields and properties (reflection order) ----
-    // A new provider is being taken in: single additions and removals leave the selection.
-    bool doingWholesaleChanges = false;
-    bool dataProviderChanged = false;
+    // ---- Properties ----
     // Moves the collection listener; even the same provider again re-checks the selection.
     ICollection* set_dataProvider(ICollection* value) override;
     // A new layout inherits virtual layout when it is on.
     LayoutBase* set_layout(LayoutBase* value) override;
 
-    String _labelField = "label";
-    bool labelFieldOrFunctionChanged = false;
     const String& get_labelField() const { return _labelField; }
     virtual String set_labelField(const String& value);
     // Wins over the field.
@@ -43,29 +38,18 @@ public:
     Ref<Function> get_labelFunction() const { return _labelFunction; }
     virtual Ref<Function> set_labelFunction(const Ref<Function>& value);
 
-    bool _requireSelection = false;
-    bool requireSelectionChanged = false;
     bool get_requireSelection() const { return _requireSelection; }
     // Turning it off acts only at the next request.
     virtual bool set_requireSelection(bool value);
 
-    int _proposedSelectedIndex = NO_PROPOSED_SELECTION;
-    int _selectedIndex = NO_SELECTION;
     // The pending request while there is one.
     virtual int get_selectedIndex();
     // A request without change events.
     virtual int set_selectedIndex(int value);
     bool allowCustomSelectedItem = false;
-    // The pending request comes from the user: its commit sends "changing" and "change".
-    bool dispatchChangeAfterSelection = false;
     // A true flag marks the request as the user's; false never clears that mark.
     void setSelectedIndex(int index, bool changeFlag = false);
 
-    Dynamic _pendingSelectedItem;
-    // Null: no item pending; else whether the pending item is not null.
-    Dynamic undefinedBool;
-    // The custom item while the index is CUSTOM_SELECTED_ITEM.
-    Dynamic _selectedItem;
     // The pending item while there is one.
     Dynamic get_selectedItem();
     Dynamic set_selectedItem(const Dynamic& value);
@@ -97,8 +81,6 @@ public:
     // ---- Selection ----
     // Validates and applies the proposal; false when it was refused.
     virtual bool commitSelection(bool dispatchChangedEvents = true);
-    // A collection change moved the selection: "valueCommit" is owed.
-    bool selectedIndexAdjusted = false;
     // Moves the proposal when there is one, else the committed index; never dispatches.
     virtual void adjustSelection(int newIndex, bool add = false);
     virtual void itemAdded(int index);
@@ -111,4 +93,26 @@ public:
     void item_mouseEventHandler(MouseEvent* event);
     void dispatchListEvent(MouseEvent* event, const String& type, IItemRenderer* renderer);
     virtual void dataProvider_collectionChangeHandler(CollectionEvent* event);
+
+protected:
+    // A new provider is being taken in: single additions and removals leave the selection.
+    bool doingWholesaleChanges = false;
+    bool _requireSelection = false;
+    int _proposedSelectedIndex = NO_PROPOSED_SELECTION;
+    int _selectedIndex = NO_SELECTION;
+    // The pending request comes from the user: its commit sends "changing" and "change".
+    bool dispatchChangeAfterSelection = false;
+    Dynamic _pendingSelectedItem;
+    // A collection change moved the selection: "valueCommit" is owed.
+    bool selectedIndexAdjusted = false;
+
+private:
+    bool dataProviderChanged = false;
+    String _labelField = "label";
+    bool labelFieldOrFunctionChanged = false;
+    bool requireSelectionChanged = false;
+    // Null: no item pending; else whether the pending item is not null.
+    Dynamic undefinedBool;
+    // The custom item while the index is CUSTOM_SELECTED_ITEM.
+    Dynamic _selectedItem;
 };

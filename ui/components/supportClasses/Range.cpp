@@ -19,26 +19,17 @@ int decimalsOf(double interval) {
 Range::Range() { set_focusEnabled(true); }
 
 double Range::set_maximum(double value) {
-    if (assign(_maximum, value)) {
-        maxChanged = true;
-        invalidateProperties();
-    }
+    assign(_maximum, value, maxChanged, Invalidate::Properties);
     return value;
 }
 
 double Range::set_minimum(double value) {
-    if (assign(_minimum, value)) {
-        minChanged = true;
-        invalidateProperties();
-    }
+    assign(_minimum, value, minChanged, Invalidate::Properties);
     return value;
 }
 
 double Range::set_stepSize(double value) {
-    if (assign(_stepSize, value)) {
-        stepSizeChanged = true;
-        invalidateProperties();
-    }
+    assign(_stepSize, value, stepSizeChanged, Invalidate::Properties);
     return value;
 }
 

@@ -10,36 +10,15 @@ class Range : public SkinnableComponent {
 public:
     Range();
 
-    // ---- Fields (reflection order) ----
-    double _maximum = 100;
-    bool maxChanged = false;
-    double _minimum = 0;
-    bool minChanged = false;
-    double _stepSize = 1;
-    bool stepSizeChanged = false;
-    double _value = 0;
-    // Assigned through value and not yet committed.
-    double _changedValue = 0;
-    bool valueChanged = false;
-    // 0: no snapping.
-    double _snapInterval = 1;
-    bool snapIntervalChanged = false;
-    // While false the snap interval follows stepSize.
-    bool _explicitSnapInterval = false;
-
     // ---- Properties ----
-    virtual double get_maximum() { return _maximum; }
-    virtual double set_maximum(double value);
-    double get_minimum() { return _minimum; }
-    virtual double set_minimum(double value);
-    double get_stepSize() { return _stepSize; }
-    virtual double set_stepSize(double value);
+    RT_VIRTUAL_PROPERTY(double, maximum, 100);
+    RT_VIRTUAL_PROPERTY(double, minimum, 0);
+    RT_VIRTUAL_PROPERTY(double, stepSize, 1);
     // The pending value while one exists, unclamped and unsnapped.
     virtual double get_value() { return valueChanged ? _changedValue : _value; }
     virtual double set_value(double value);
-    double get_snapInterval() { return _snapInterval; }
-    // NaN returns to following stepSize with interval 1.
-    virtual double set_snapInterval(double value);
+    // 0: no snapping. NaN returns to following stepSize with interval 1.
+    RT_VIRTUAL_PROPERTY(double, snapInterval, 1);
 
     // ---- Operations ----
     // Commits at once, clamped but not snapped; the one place _value changes.
@@ -50,4 +29,16 @@ public:
     // The nearest multiple of snapInterval, at least one interval in size.
     double nearestValidSize_(double size);
     void commitProperties() override;
+
+private:
+    bool maxChanged = false;
+    bool minChanged = false;
+    bool stepSizeChanged = false;
+    double _value = 0;
+    // Assigned through value and not yet committed.
+    double _changedValue = 0;
+    bool valueChanged = false;
+    bool snapIntervalChanged = false;
+    // While false the snap interval follows stepSize.
+    bool _explicitSnapInterval = false;
 };

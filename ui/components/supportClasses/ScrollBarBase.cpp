@@ -47,11 +47,7 @@ ScrollBarBase::~ScrollBarBase() = default;
 // ---- Properties ----
 
 double ScrollBarBase::set_pageSize(double value) {
-    if (assign(_pageSize, value)) {
-        pageSizeChanged = true;
-        invalidateProperties();
-        invalidateDisplayList();
-    }
+    assign(_pageSize, value, pageSizeChanged, Invalidate::Properties | Invalidate::DisplayList);
     return value;
 }
 

@@ -23,30 +23,8 @@ public:
     // Skin parts: push buttons that step while held.
     Ref<Button> decrementButton;
     Ref<Button> incrementButton;
-    // The one animation of this bar, made on first use.
-    Ref<Animation> _animator;
     // Set by the scroller on its bars; not read here.
     bool useMouseWheelDelta = false;
-    bool steppingDown = false;
-    bool steppingUp = false;
-    // A step-button press is under way: "changeStart" sent, "changeEnd" due.
-    bool isStepping = false;
-    // The running animation sends "changeEnd" when it ends.
-    bool animatingOnce = false;
-    bool trackScrollDown = false;
-    Ref<Timer> trackScrollTimer;
-    // The pointer of the current track press, in the track's space.
-    Ref<Point> trackPosition;
-    bool trackScrolling = false;
-    double _pageSize = 20;
-    bool pageSizeChanged = false;
-    bool _smoothScrolling = true;
-    double _repeatInterval = 35;
-    bool _fixedThumbSize = false;
-    double _repeatDelay = 500;
-    bool _autoThumbVisibility = true;
-    // An object that implements IViewport.
-    Ref<Object> _viewport;
 
     // ---- Properties ----
     double get_pageSize() { return _pageSize; }
@@ -126,6 +104,8 @@ public:
     }
 
 protected:
+    // An object that implements IViewport.
+    Ref<Object> _viewport;
     // ---- The work of the concrete bars, along their one axis ----
     // The viewport's visible length (0 while unsized), scroll position and content length.
     static double viewportLength(IViewport* viewport, bool vertical);
@@ -151,5 +131,26 @@ protected:
     void stepViewportByWheel(MouseEvent* event, bool vertical);
 
 private:
+    // The running animation sends "changeEnd" when it ends.
+    bool animatingOnce = false;
+    bool trackScrollDown = false;
+    bool trackScrolling = false;
+    double _pageSize = 20;
+    bool _smoothScrolling = true;
+    bool _fixedThumbSize = false;
+    bool _autoThumbVisibility = true;
+    double _repeatInterval = 35;
+    double _repeatDelay = 500;
+    // The one animation of this bar, made on first use.
+    Ref<Animation> _animator;
+    // The pointer of the current track press, in the track's space.
+    Ref<Point> trackPosition;
+    bool steppingDown = false;
+    bool steppingUp = false;
+    // A step-button press is under way: "changeStart" sent, "changeEnd" due.
+    bool isStepping = false;
+    Ref<Timer> trackScrollTimer;
+    bool pageSizeChanged = false;
+
     bool canStep(bool increase) { return increase ? get_value() < get_maximum() : get_value() > get_minimum(); }
 };

@@ -22,9 +22,8 @@ void ToggleButtonBase::buttonReleased() {
 }
 
 RT_REGISTER_CLASS(ToggleButtonBase, "org.zavevuzo.kivUI.components.supportClasses.ToggleButtonBase", ButtonBase) {
-    RT_FIELD(_selected);
+    RT_PROP_FIELD(selected);
     RT_FIELD(autoSelected);
-    RT_ACCESSORS(selected);
     RT_METHOD(getCurrentSkinState);
     RT_METHOD(buttonReleased);
 }

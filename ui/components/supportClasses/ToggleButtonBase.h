@@ -8,14 +8,10 @@ class ToggleButtonBase : public ButtonBase {
 public:
     ToggleButtonBase() = default;
 
-    // ---- Fields (reflection order) ----
-    bool _selected = false;
+    // "valueCommit" on every change, however made.
+    RT_VIRTUAL_PROPERTY(bool, selected, false);
     // A release flips selected.
     bool autoSelected = true;
-
-    bool get_selected() { return _selected; }
-    // "valueCommit" on every change, however made.
-    virtual bool set_selected(bool value);
 
     String getCurrentSkinState() override;
     // Flips selected and then dispatches "change", when auto-selecting and enabled.

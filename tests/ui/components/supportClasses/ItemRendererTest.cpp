@@ -133,7 +133,7 @@ TEST_F(ItemRendererTest, ASelectedRowShowsDownWhateverThePointerDoesEvenWhenDisa
 
     // An equal value leaves the skin state alone.
     r->set_selected(true);
-    EXPECT_FALSE(r->stateIsDirty);
+    EXPECT_FALSE(r->getField("stateIsDirty").toBool());
 
     r->set_enabled(false);
     settleLayout();

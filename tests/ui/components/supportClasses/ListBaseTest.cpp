@@ -149,7 +149,7 @@ TEST_F(ListBaseTest, UserRequestsAreClampedAndAnnouncedInOrder) {
     settleLayout();
     EXPECT_EQ(list->get_selectedIndex(), 0);
     EXPECT_TRUE(log.take().empty());
-    EXPECT_FALSE(list->dispatchChangeAfterSelection);
+    EXPECT_FALSE(list->getField("dispatchChangeAfterSelection").toBool());
     EXPECT_EQ(selectedRows(list.get()), std::vector<int>{0});
 }
 
@@ -211,9 +211,9 @@ TEST_F(ListBaseTest, SelectedItemResolvesAtThePassAndCustomItemsWhereAllowed) {
 
     // A pending null item is a request of its own.
     list->set_selectedItem(Dynamic());
-    EXPECT_EQ(list->undefinedBool, Dynamic(false));
+    EXPECT_EQ(list->getField("undefinedBool"), Dynamic(false));
     settleLayout();
-    EXPECT_TRUE(list->undefinedBool.isNull());
+    EXPECT_TRUE(list->getField("undefinedBool").isNull());
 }
 
 TEST_F(ListBaseTest, TheSelectionFollowsSingleItemChanges) {
@@ -362,7 +362,7 @@ TEST_F(ListBaseTest, ALabelChangeRelabelsTheRowsInOnePass) {
     EXPECT_EQ(rowAt(list->dataGroup.get(), 2)->get_label(), "L2");  // not before the pass
     settleLayout();
     for (int i = 0; i < 4; ++i) EXPECT_EQ(rowAt(list->dataGroup.get(), i)->get_label(), "N" + std::to_string(i));
-    EXPECT_FALSE(list->labelFieldOrFunctionChanged);
+    EXPECT_FALSE(list->getField("labelFieldOrFunctionChanged").toBool());
 }
 
 TEST_F(ListBaseTest, UnderVirtualLayoutOnlyTheRowsInViewAreRelabelled) {

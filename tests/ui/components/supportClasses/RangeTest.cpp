@@ -77,14 +77,14 @@ TEST_F(RangeTest, AnAssignedValueReadsAsItWasUntilThePass) {
     auto r = shown();
     r->set_value(42.7);
     EXPECT_EQ(r->get_value(), 42.7);
-    EXPECT_EQ(r->_value, 0);
+    EXPECT_EQ(r->getField("_value").toNumber(), 0);
     settleLayout();
     EXPECT_EQ(r->get_value(), 43);
-    EXPECT_FALSE(r->valueChanged);
+    EXPECT_FALSE(r->getField("valueChanged").toBool());
 
     // The same value again requests nothing.
     r->set_value(43);
-    EXPECT_FALSE(r->valueChanged);
+    EXPECT_FALSE(r->getField("valueChanged").toBool());
     EXPECT_FALSE(r->invalidatePropertiesFlag);
 }
 
@@ -122,7 +122,7 @@ TEST_F(RangeTest, TheSnapIntervalFollowsTheStepUntilItIsSet) {
         settleLayout();
         EXPECT_EQ(r->get_snapInterval(), 5);
         EXPECT_EQ(r->get_value(), c.want);
-        EXPECT_FALSE(r->_explicitSnapInterval);
+        EXPECT_FALSE(r->getField("_explicitSnapInterval").toBool());
     }
 
     // An explicit interval makes the step a multiple of it, at least one interval.
@@ -139,7 +139,7 @@ TEST_F(RangeTest, TheSnapIntervalFollowsTheStepUntilItIsSet) {
     // NaN goes back to following the step, with interval 1 until the step is committed.
     r->set_snapInterval(NAN);
     EXPECT_EQ(r->get_snapInterval(), 1);
-    EXPECT_FALSE(r->_explicitSnapInterval);
+    EXPECT_FALSE(r->getField("_explicitSnapInterval").toBool());
     settleLayout();
     EXPECT_EQ(r->get_snapInterval(), r->get_stepSize());
 }
@@ -179,7 +179,7 @@ TEST_F(RangeTest, AStepMovesByTheStepSizeSnappedAndStopsAtTheEnds) {
     r->set_value(50);
     r->changeValueByStep();
     EXPECT_EQ(r->get_value(), 51);
-    EXPECT_FALSE(r->valueChanged);
+    EXPECT_FALSE(r->getField("valueChanged").toBool());
 
     r->set_stepSize(0);
     settleLayout();

@@ -244,7 +244,7 @@ TEST_F(ScrollBarBaseTest, AHeldStepButtonStepsThenRunsTowardTheEndAndStepsOnceMo
     Animation* a = bar->get_animator();
     EXPECT_EQ(a->get_duration(), 99 / 2.0 * 35);  // minSize max(20 / 10, 1)
     EXPECT_EQ(a->get_easer(), ScrollBarBase::get_easyInLinearEaser());
-    EXPECT_TRUE(bar->steppingDown);
+    EXPECT_TRUE(bar->getField("steppingDown").toBool());
 
     runFor(499);
     EXPECT_EQ(bar->get_value(), 1);  // waiting out the repeat delay
@@ -257,7 +257,7 @@ TEST_F(ScrollBarBaseTest, AHeldStepButtonStepsThenRunsTowardTheEndAndStepsOnceMo
     release(240, 110);
     EXPECT_EQ(types(), seq({"changeStart", "change", "change", "changeEnd"}));
     EXPECT_EQ(bar->get_value(), std::floor(running + 1 + 0.5));
-    EXPECT_FALSE(bar->steppingDown || bar->steppingUp || bar->isStepping);
+    for (const char* flag : {"steppingDown", "steppingUp", "isStepping"}) EXPECT_FALSE(bar->getField(flag).toBool()) << flag;
     runFor(2000);
     EXPECT_EQ(log.size(), 4u);
 }
@@ -316,9 +316,10 @@ TEST_F(ScrollBarBaseTest, ATrackPressWithoutSmoothScrollingPagesUntilTheThumbPas
 
     release(trackX(75), 110);
     EXPECT_EQ(log.back().type, "changeEnd");
-    ASSERT_NE(bar->trackScrollTimer, nullptr);
-    EXPECT_FALSE(bar->trackScrollTimer->get_running());
-    EXPECT_EQ(bar->trackScrollTimer->get_repeatCount(), 0);
+    Timer* trackScrollTimer = bar->getField("trackScrollTimer").as<Timer>();
+    ASSERT_NE(trackScrollTimer, nullptr);
+    EXPECT_FALSE(trackScrollTimer->get_running());
+    EXPECT_EQ(trackScrollTimer->get_repeatCount(), 0);
 }
 
 TEST_F(ScrollBarBaseTest, ASmoothTrackPressAnimatesAPageThenTheWholePagesToThePointer) {
@@ -389,7 +390,7 @@ TEST_F(ScrollBarBaseTest, ASnapIntervalRoundsThePageAndTheStep) {
     settleLayout();
     EXPECT_EQ(bar->get_pageSize(), 21);
     EXPECT_EQ(bar->get_stepSize(), 7);
-    EXPECT_FALSE(bar->pageSizeChanged);
+    EXPECT_FALSE(bar->getField("pageSizeChanged").toBool());
 
     // A zero page size makes an endless move: it ends at once with its events.
     bar->set_snapInterval(0);
