@@ -62,7 +62,7 @@ TEST_F(GroupBaseTest, ViewportValuesAreKeptUntilTheDefaultLayoutTakesThem) {
     auto g = make<GroupBase>();
     g->set_clipAndEnableScrolling(true);
     g->setField("verticalScrollPosition", Dynamic(40));
-    ASSERT_TRUE(g->_layoutProperties);
+    ASSERT_FALSE(g->getField("_layoutProperties").isNull());
     EXPECT_TRUE(g->get_clipAndEnableScrolling());
     EXPECT_EQ(g->get_verticalScrollPosition(), 40);
 
@@ -72,7 +72,7 @@ TEST_F(GroupBaseTest, ViewportValuesAreKeptUntilTheDefaultLayoutTakesThem) {
     EXPECT_TRUE(layout->get_clipAndEnableScrolling());
     EXPECT_EQ(layout->get_verticalScrollPosition(), 40);
     EXPECT_EQ(layout->get_target(), g.get());
-    EXPECT_FALSE(g->_layoutProperties);
+    EXPECT_TRUE(g->getField("_layoutProperties").isNull());
     EXPECT_TRUE(g->get_clipAndEnableScrolling());
     EXPECT_EQ(g->get_verticalScrollPosition(), 40);
 }
@@ -111,14 +111,15 @@ TEST_F(GroupBaseTest, SwappingLayoutsDetachesTheOldOneAndPassesOnlyClipping) {
     EXPECT_EQ(b->get_target(), g.get());
     EXPECT_TRUE(b->get_clipAndEnableScrolling());
     EXPECT_EQ(b->get_horizontalScrollPosition(), 0);
-    EXPECT_TRUE(g->layoutInvalidateSizeFlag && g->layoutInvalidateDisplayListFlag);
+    EXPECT_TRUE(g->getField("layoutInvalidateSizeFlag").toBool() && g->getField("layoutInvalidateDisplayListFlag").toBool());
     ASSERT_EQ(changed.events.size(), 1u);
     EXPECT_FALSE(changed.events[0]->bubbles || changed.events[0]->cancelable);
 
-    g->layoutInvalidateSizeFlag = g->layoutInvalidateDisplayListFlag = false;
+    g->setField("layoutInvalidateSizeFlag", Dynamic(false));
+    g->setField("layoutInvalidateDisplayListFlag", Dynamic(false));
     g->set_layout(b.get());  // the same layout: nothing at all
     EXPECT_EQ(changed.events.size(), 1u);
-    EXPECT_FALSE(g->layoutInvalidateSizeFlag || g->layoutInvalidateDisplayListFlag);
+    EXPECT_FALSE(g->getField("layoutInvalidateSizeFlag").toBool() || g->getField("layoutInvalidateDisplayListFlag").toBool());
 
     g->set_layout(nullptr);
     EXPECT_EQ(changed.events.size(), 2u);
@@ -210,7 +211,7 @@ TEST_F(GroupBaseTest, PassesGoThroughTheLayoutWhileItsFlagsAreSet) {
     auto g = make<GroupBase>();
     auto layout = make<RecordingLayout>();
     g->set_layout(layout.get());
-    g->layoutInvalidateSizeFlag = false;
+    g->setField("layoutInvalidateSizeFlag", Dynamic(false));
     g->set_measuredWidth(5);
     g->measure();  // flag clear: nothing at all
     EXPECT_TRUE(layout->calls.empty());

@@ -14,16 +14,6 @@ class GroupBase : public UIComponent, public virtual IViewport {
 public:
     GroupBase();
 
-    // ---- Fields (reflection order) ----
-    double _contentWidth = 0;
-    double _contentHeight = 0;
-    // clipAndEnableScrolling and the scroll positions while no layout is set.
-    Ref<DynamicObject> _layoutProperties;
-    Ref<LayoutBase> _layout;
-    bool layoutInvalidateDisplayListFlag = false;
-    // Set by the first invalidateSize and never cleared.
-    bool layoutInvalidateSizeFlag = false;
-
     // ---- Layout ----
     virtual LayoutBase* get_layout();
     // The old layout is detached (target null, listener removed) before the new one is
@@ -78,6 +68,17 @@ public:
     // "scrollRectChange" follows when somebody listens for it.
     void set_scrollRect(Rectangle* value);
 
+protected:
+    Ref<LayoutBase> _layout;
+    bool layoutInvalidateDisplayListFlag = false;
+    // Set by the first invalidateSize and never cleared.
+    bool layoutInvalidateSizeFlag = false;
+
 private:
+    double _contentWidth = 0;
+    double _contentHeight = 0;
+    // clipAndEnableScrolling and the scroll positions while no layout is set.
+    Ref<DynamicObject> _layoutProperties;
+
     Ref<DynamicObject> layoutProperties();
 };

@@ -22,10 +22,6 @@ public:
     // Skin parts: push buttons.
     Ref<Button> thumb;
     Ref<Button> track;
-    // The press point in the thumb's own coordinates, kept from the last drag.
-    Ref<Point> clickOffset;
-    // The pointer moved during a drag and the value does not follow it yet.
-    bool needUpdateValue = false;
     // Where the last press inside the control landed.
     WeakRef<DisplayObject> mouseDownTarget;
 
@@ -65,4 +61,12 @@ public:
     void stage_mouseMoveHandler(Event* event);
     void mouseDownHandler(Event* event);
     void system_mouseUpSomewhereHandler(Event* event);
+
+protected:
+    // The press point in the thumb's own coordinates, kept from the last drag.
+    Ref<Point> clickOffset;
+
+private:
+    // The pointer moved during a drag and the value does not follow it yet.
+    bool needUpdateValue = false;
 };

@@ -125,8 +125,9 @@ protected:
 TEST_F(TrackBaseTest, ManyMovesInAFrameCostOneUpdateAndTheThumbFollowsAtOnce) {
     press(60, 110);  // the thumb's centre; the grab point is (10, 10)
     EXPECT_EQ(take(), seq({"thumbPress", "changeStart"}));
-    ASSERT_NE(host->clickOffset, nullptr);
-    EXPECT_EQ(host->clickOffset->x, 10);
+    Point* clickOffset = host->getField("clickOffset").as<Point>();
+    ASSERT_NE(clickOffset, nullptr);
+    EXPECT_EQ(clickOffset->x, 10);
     EXPECT_TRUE(host->hasEventListener("enterFrame"));
 
     double x = 60;
