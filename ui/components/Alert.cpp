@@ -153,12 +153,12 @@ bool boolArg(const DynArgs& a, size_t i, bool fallback) {
 
 RT_REGISTER_CLASS(Alert, "org.zavevuzo.kivUI.components.Alert", TitleWindow) {
     SkinPartUtil::declareSkinParts(b.info(), {"contentDisplay", "firstButton", "secondButton", "dontShowAgainCheckBox"});
-    b.field("_dontShowAgainText", &Alert::_dontShowAgainText);
+    RT_FIELD(_dontShowAgainText);
     RT_PROP_FIELD_READONLY(dontShowAgain);
-    b.field("_icon", &Alert::_icon);
-    b.field("_isLargerFirstButton", &Alert::_isLargerFirstButton);
-    b.field("_isLargerSecondButton", &Alert::_isLargerSecondButton);
-    b.field("_isDelete", &Alert::_isDelete);
+    RT_FIELD(_icon);
+    RT_FIELD(_isLargerFirstButton);
+    RT_FIELD(_isLargerSecondButton);
+    RT_FIELD(_isDelete);
     RT_GETTER(hostComponentKey);
     RT_PROP(firstButtonLabel);
     RT_PROP(secondButtonLabel);

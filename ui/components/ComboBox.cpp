@@ -308,7 +308,7 @@ RT_REGISTER_CLASS(ComboBox, "org.zavevuzo.kivUI.components.ComboBox", DropDownLi
     RT_PROP(maxChars);
     RT_FIELD(maxCharsChanged);
     RT_FIELD(openOnInput);
-    b.field("_restrict1", &C::_restrict1);
+    RT_FIELD(_restrict1);
     b.property("restrict", &C::get_restrict, &C::set_restrict);
     RT_FIELD(restrictChanged);
     b.staticField("CUSTOM_SELECTED_ITEM", &C::CUSTOM_SELECTED_ITEM);

@@ -283,13 +283,13 @@ void SkinnableComponent::updateDisplayList(double unscaledWidth, double unscaled
 }
 
 RT_REGISTER_CLASS(SkinnableComponent, "org.zavevuzo.kivUI.components.SkinnableComponent", UIAsset) {
-    b.field("_skinObject", &SkinnableComponent::_skinObject);
+    RT_FIELD(_skinObject);
     RT_GETTER(skinObject);
     RT_FIELD(hasCreatedSkinParts);
     RT_FIELD(stateIsDirty);
     RT_FIELD(oldFilters);
     RT_FIELD(grayFilterIsSet);
-    b.field("_autoMouseEnabled", &SkinnableComponent::_autoMouseEnabled);
+    RT_FIELD(_autoMouseEnabled);
     RT_ACCESSORS(autoMouseEnabled);
     RT_FIELD(explicitMouseChildren);
     RT_FIELD(explicitMouseEnabled);

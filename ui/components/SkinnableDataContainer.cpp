@@ -231,7 +231,6 @@ void SkinnableDataContainer::removeSkinParts() {
 
 RT_REGISTER_CLASS(SkinnableDataContainer, "org.zavevuzo.kivUI.components.SkinnableDataContainer",
                   SkinnableComponent) {
-    using C = SkinnableDataContainer;
     b.implements(IItemRendererOwner::staticClass());
     RT_GETTER(hostComponentKey);
     RT_METHOD(updateRenderer);
@@ -245,8 +244,8 @@ RT_REGISTER_CLASS(SkinnableDataContainer, "org.zavevuzo.kivUI.components.Skinnab
     RT_ACCESSORS(layout);
     RT_METHOD(partAdded);
     RT_METHOD(partRemoved);
-    b.method("addEventListener", &C::addEventListener, {Dynamic(false), Dynamic(0), Dynamic(false)});
-    b.method("removeEventListener", &C::removeEventListener, {Dynamic(false)});
+    RT_METHOD(addEventListener, {Dynamic(false), Dynamic(0), Dynamic(false)});
+    RT_METHOD(removeEventListener, {Dynamic(false)});
     RT_METHOD(createSkinParts);
     RT_METHOD(removeSkinParts);
     SkinPartUtil::declareSkinParts(b.info(), {"dataGroup"});

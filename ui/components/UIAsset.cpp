@@ -189,12 +189,12 @@ RT_REGISTER_CLASS(UIAsset, "org.zavevuzo.kivUI.components.UIAsset", UIComponent)
     RT_FIELD(skinNameChanged);
     RT_FIELD(skinNameExplicitlySet);
     RT_ACCESSORS(skinName);
-    b.field("_skinName", &UIAsset::_skinName);
-    b.field("_skin", &UIAsset::_skin);
+    RT_FIELD(_skinName);
+    RT_FIELD(_skin);
     RT_GETTER(skin);
     RT_FIELD(createChildrenCalled);
     RT_FIELD(skinReused);
-    b.field("_maintainAspectRatio", &UIAsset::_maintainAspectRatio);
+    RT_FIELD(_maintainAspectRatio);
     RT_ACCESSORS(maintainAspectRatio);
     RT_FIELD(aspectRatio);
     RT_FIELD(scaleSkin);

@@ -36,11 +36,11 @@ bool DragSource::hasFormat(const String& format) {
 }
 
 RT_REGISTER_CLASS(DragSource, "org.zavevuzo.kivUI.core.DragSource", Object) {
-    b.field("dataHolder", &DragSource::dataHolder);
-    b.field("formatHandlers", &DragSource::formatHandlers);
+    RT_FIELD(dataHolder);
+    RT_FIELD(formatHandlers);
     RT_PROP_READONLY(formats);
-    b.method("addData", &DragSource::addData);
-    b.method("addHandler", &DragSource::addHandler);
-    b.method("dataForFormat", &DragSource::dataForFormat);
-    b.method("hasFormat", &DragSource::hasFormat);
+    RT_METHOD(addData);
+    RT_METHOD(addHandler);
+    RT_METHOD(dataForFormat);
+    RT_METHOD(hasFormat);
 }

@@ -487,9 +487,9 @@ RT_REGISTER_CLASS(UIComponent, "org.zavevuzo.kivUI.core.UIComponent", Sprite) {
     using C = UIComponent;
     // Fields and properties in reflection order.
     RT_PROP(id);
-    b.field("_p_toolTip", &C::_p_toolTip);
+    RT_FIELD(_p_toolTip);
     RT_ACCESSORS(toolTip);
-    b.field("_p_toolTipClass", &C::_p_toolTipClass);
+    RT_FIELD(_p_toolTipClass);
     RT_ACCESSORS(toolTipClass);
     RT_PROP(toolTipOffset);
     RT_PROP(toolTipPosition);
@@ -505,7 +505,7 @@ RT_REGISTER_CLASS(UIComponent, "org.zavevuzo.kivUI.core.UIComponent", Sprite) {
     RT_PROP(enabled);
     RT_FIELD(oldWidth);
     RT_PROP_READONLY(explicitWidth);
-    b.field("_width", &C::_width);
+    RT_FIELD(_width);
     RT_ACCESSORS(width);
     RT_FIELD(oldHeight);
     RT_PROP_READONLY(explicitHeight);

@@ -28,9 +28,9 @@ void Fade::animationUpdateHandler(Animation*) {
 
 RT_REGISTER_CLASS(Fade, "org.zavevuzo.kivUI.effects.Fade", Effect) {
     b.ctor<Dynamic>({Dynamic()});
-    b.field("alphaFrom", &Fade::alphaFrom);
-    b.field("alphaTo", &Fade::alphaTo);
-    b.method("reset", &Fade::reset);
-    b.method("createMotionPath", &Fade::createMotionPath);
-    b.method("animationUpdateHandler", &Fade::animationUpdateHandler);
+    RT_FIELD(alphaFrom);
+    RT_FIELD(alphaTo);
+    RT_METHOD(reset);
+    RT_METHOD(createMotionPath);
+    RT_METHOD(animationUpdateHandler);
 }

@@ -35,13 +35,13 @@ void Move::animationUpdateHandler(Animation*) {
 
 RT_REGISTER_CLASS(Move, "org.zavevuzo.kivUI.effects.Move", Effect) {
     b.ctor<Dynamic>({Dynamic()});
-    b.field("yBy", &Move::yBy);
-    b.field("yFrom", &Move::yFrom);
-    b.field("yTo", &Move::yTo);
-    b.field("xBy", &Move::xBy);
-    b.field("xFrom", &Move::xFrom);
-    b.field("xTo", &Move::xTo);
-    b.method("reset", &Move::reset);
-    b.method("createMotionPath", &Move::createMotionPath);
-    b.method("animationUpdateHandler", &Move::animationUpdateHandler);
+    RT_FIELD(yBy);
+    RT_FIELD(yFrom);
+    RT_FIELD(yTo);
+    RT_FIELD(xBy);
+    RT_FIELD(xFrom);
+    RT_FIELD(xTo);
+    RT_METHOD(reset);
+    RT_METHOD(createMotionPath);
+    RT_METHOD(animationUpdateHandler);
 }

@@ -53,15 +53,15 @@ void Resize::animationUpdateHandler(Animation*) {
 
 RT_REGISTER_CLASS(Resize, "org.zavevuzo.kivUI.effects.Resize", Effect) {
     b.ctor<Dynamic>({Dynamic()});
-    b.field("originX", &Resize::originX);
-    b.field("originY", &Resize::originY);
-    b.field("heightFrom", &Resize::heightFrom);
-    b.field("heightTo", &Resize::heightTo);
-    b.field("heightBy", &Resize::heightBy);
-    b.field("widthFrom", &Resize::widthFrom);
-    b.field("widthTo", &Resize::widthTo);
-    b.field("widthBy", &Resize::widthBy);
-    b.method("reset", &Resize::reset);
-    b.method("createMotionPath", &Resize::createMotionPath);
-    b.method("animationUpdateHandler", &Resize::animationUpdateHandler);
+    RT_FIELD(originX);
+    RT_FIELD(originY);
+    RT_FIELD(heightFrom);
+    RT_FIELD(heightTo);
+    RT_FIELD(heightBy);
+    RT_FIELD(widthFrom);
+    RT_FIELD(widthTo);
+    RT_FIELD(widthBy);
+    RT_METHOD(reset);
+    RT_METHOD(createMotionPath);
+    RT_METHOD(animationUpdateHandler);
 }

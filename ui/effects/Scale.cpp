@@ -48,15 +48,15 @@ void Scale::animationUpdateHandler(Animation*) {
 
 RT_REGISTER_CLASS(Scale, "org.zavevuzo.kivUI.effects.Scale", Effect) {
     b.ctor<Dynamic>({Dynamic()});
-    b.field("originX", &Scale::originX);
-    b.field("originY", &Scale::originY);
-    b.field("scaleYFrom", &Scale::scaleYFrom);
-    b.field("scaleYTo", &Scale::scaleYTo);
-    b.field("scaleYBy", &Scale::scaleYBy);
-    b.field("scaleXFrom", &Scale::scaleXFrom);
-    b.field("scaleXTo", &Scale::scaleXTo);
-    b.field("scaleXBy", &Scale::scaleXBy);
-    b.method("reset", &Scale::reset);
-    b.method("createMotionPath", &Scale::createMotionPath);
-    b.method("animationUpdateHandler", &Scale::animationUpdateHandler);
+    RT_FIELD(originX);
+    RT_FIELD(originY);
+    RT_FIELD(scaleYFrom);
+    RT_FIELD(scaleYTo);
+    RT_FIELD(scaleYBy);
+    RT_FIELD(scaleXFrom);
+    RT_FIELD(scaleXTo);
+    RT_FIELD(scaleXBy);
+    RT_METHOD(reset);
+    RT_METHOD(createMotionPath);
+    RT_METHOD(animationUpdateHandler);
 }

@@ -330,7 +330,6 @@ void SystemManager::raw_swapElementsAt(int index1, int index2) { Group::swapElem
 
 RT_REGISTER_CLASS(SystemManager, "org.zavevuzo.kivUI.managers.SystemManager", Group) {
     b.implements(ISystemManager::staticClass());
-    using C = SystemManager;
     RT_METHOD(onRightMouseClick);
     RT_METHOD(onRemoveFromStage);
     RT_METHOD(onResize);
@@ -354,7 +353,7 @@ RT_REGISTER_CLASS(SystemManager, "org.zavevuzo.kivUI.managers.SystemManager", Gr
     RT_PROP_READONLY(popUpContainer);
     RT_PROP_READONLY(toolTipContainer);
     RT_PROP_READONLY(cursorContainer);
-    b.method("get_stage", &C::get_stage);  // the interface's member, called by name
+    RT_METHOD(get_stage);  // the interface's member, called by name
     RT_PROP(noTopMostIndex);
     RT_PROP(topMostIndex);
     RT_PROP(toolTipIndex);

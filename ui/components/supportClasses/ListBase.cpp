@@ -441,11 +441,11 @@ RT_REGISTER_CLASS(ListBase, "org.zavevuzo.kivUI.components.supportClasses.ListBa
     RT_PROP_FIELD(labelField);
     RT_FIELD(labelFieldOrFunctionChanged);
     RT_PROP(labelFunction);
-    b.field("_requireSelection", &C::_requireSelection);
+    RT_FIELD(_requireSelection);
     RT_FIELD(requireSelectionChanged);
     RT_ACCESSORS(requireSelection);
     RT_FIELD(_proposedSelectedIndex);
-    b.field("_selectedIndex", &C::_selectedIndex);
+    RT_FIELD(_selectedIndex);
     RT_ACCESSORS(selectedIndex);
     RT_FIELD(allowCustomSelectedItem);
     RT_FIELD(dispatchChangeAfterSelection);

@@ -113,7 +113,7 @@ RT_REGISTER_CLASS(TreeItemRenderer, "org.zavevuzo.kivUI.components.supportClasse
     RT_PROP(iconSkinName);
     RT_PROP(depth);
     RT_PROP(hasChildren);
-    b.field("_isOpen", &TreeItemRenderer::_isOpen);
+    RT_FIELD(_isOpen);
     RT_ACCESSORS(opened);
     RT_METHOD(partAdded);
     RT_METHOD(partRemoved);

@@ -24,6 +24,6 @@ double Bounce::easeOut(double t, double b, double c, double d) {
 
 RT_REGISTER_CLASS(Bounce, "org.zavevuzo.kivUI.effects.easing.Bounce", Object) {
     b.implements(IEaser::staticClass());
-    b.method("ease", &Bounce::ease);
-    b.method("easeOut", &Bounce::easeOut);
+    RT_METHOD(ease);
+    RT_METHOD(easeOut);
 }

@@ -11,7 +11,7 @@ RT_REGISTER_CLASS(EaseInOutBase, "org.zavevuzo.kivUI.effects.easing.EaseInOutBas
     b.implements(IEaser::staticClass());
     b.ctor<double>({Dynamic(0.5)}, CtorNulls::TakeDefault);
     RT_PROP(easeInFraction);
-    b.method("ease", &EaseInOutBase::ease);
-    b.method("easeIn", &EaseInOutBase::easeIn);
-    b.method("easeOut", &EaseInOutBase::easeOut);
+    RT_METHOD(ease);
+    RT_METHOD(easeIn);
+    RT_METHOD(easeOut);
 }

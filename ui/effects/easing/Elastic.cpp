@@ -25,6 +25,6 @@ double Elastic::easeOut(double t, double b, double c, double d, double a, double
 
 RT_REGISTER_CLASS(Elastic, "org.zavevuzo.kivUI.effects.easing.Elastic", Object) {
     b.implements(IEaser::staticClass());
-    b.method("ease", &Elastic::ease);
-    b.method("easeOut", &Elastic::easeOut, {Dynamic(0.0), Dynamic(0.0)});
+    RT_METHOD(ease);
+    RT_METHOD(easeOut, {Dynamic(0.0), Dynamic(0.0)});
 }

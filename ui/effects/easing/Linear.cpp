@@ -19,5 +19,5 @@ RT_REGISTER_CLASS(Linear, "org.zavevuzo.kivUI.effects.easing.Linear", Object) {
     b.ctor<double, double>({Dynamic(0.0), Dynamic(0.0)}, CtorNulls::TakeDefault);
     RT_PROP(easeInFraction);
     RT_PROP(easeOutFraction);
-    b.method("ease", &Linear::ease);
+    RT_METHOD(ease);
 }

@@ -9,6 +9,6 @@ double Power::easeOut(double fraction) { return 1 - std::pow(1 - fraction, _expo
 RT_REGISTER_CLASS(Power, "org.zavevuzo.kivUI.effects.easing.Power", EaseInOutBase) {
     b.ctor<double, double>({Dynamic(0.5), Dynamic(2.0)}, CtorNulls::TakeDefault);
     RT_PROP(exponent);
-    b.method("easeIn", &Power::easeIn);
-    b.method("easeOut", &Power::easeOut);
+    RT_METHOD(easeIn);
+    RT_METHOD(easeOut);
 }

@@ -12,6 +12,6 @@ double Sine::easeOut(double fraction) { return std::sin(fraction * kPi * 0.5); }
 
 RT_REGISTER_CLASS(Sine, "org.zavevuzo.kivUI.effects.easing.Sine", EaseInOutBase) {
     b.ctor<double>({Dynamic(0.5)}, CtorNulls::TakeDefault);
-    b.method("easeIn", &Sine::easeIn);
-    b.method("easeOut", &Sine::easeOut);
+    RT_METHOD(easeIn);
+    RT_METHOD(easeOut);
 }

@@ -140,17 +140,16 @@ void Effect::addPath(VectorObject* paths, const String& name, double from, doubl
 }
 
 RT_REGISTER_CLASS(Effect, "org.zavevuzo.kivUI.effects.supportClasses.Effect", EventDispatcher) {
-    using E = Effect;
     b.implements(IEffect::staticClass());
     b.ctor<Dynamic>({Dynamic()});
     RT_ACCESSORS(target);
     RT_PROP(targets);
-    b.field("animator", &E::animator);
-    b.method("animationUpdateHandler", &E::animationUpdateHandler);
-    b.method("animationStartHandler", &E::animationStartHandler);
-    b.method("animationEndHandler", &E::animationEndHandler);
-    b.method("animationRepeatHandler", &E::animationRepeatHandler);
-    b.method("animationStopHandler", &E::animationStopHandler);
+    RT_FIELD(animator);
+    RT_METHOD(animationUpdateHandler);
+    RT_METHOD(animationStartHandler);
+    RT_METHOD(animationEndHandler);
+    RT_METHOD(animationRepeatHandler);
+    RT_METHOD(animationStopHandler);
     RT_ACCESSORS(easer);
     RT_GETTER(isPlaying);
     RT_GETTER(started);
@@ -159,14 +158,14 @@ RT_REGISTER_CLASS(Effect, "org.zavevuzo.kivUI.effects.supportClasses.Effect", Ev
     RT_ACCESSORS(repeatBehavior);
     RT_ACCESSORS(repeatCount);
     RT_ACCESSORS(repeatDelay);
-    b.method("play", &E::play, {Dynamic()});
-    b.method("createMotionPath", &E::createMotionPath);
+    RT_METHOD(play, {Dynamic()});
+    RT_METHOD(createMotionPath);
     RT_GETTER(isReverse);
-    b.method("reverse", &E::reverse);
-    b.method("end", &E::end);
-    b.method("stop", &E::stop);
+    RT_METHOD(reverse);
+    RT_METHOD(end);
+    RT_METHOD(stop);
     RT_GETTER(isPaused);
-    b.method("pause", &E::pause);
-    b.method("resume", &E::resume);
-    b.method("reset", &E::reset);
+    RT_METHOD(pause);
+    RT_METHOD(resume);
+    RT_METHOD(reset);
 }

@@ -219,21 +219,21 @@ RT_REGISTER_CLASS(DragProxy, "org.zavevuzo.kivUI.managers.dragClasses.DragProxy"
                                            a.size() > 1 ? a[1].as<DragSource>() : nullptr,
                                            a.size() > 2 && !a[2].isNull() ? a[2].toBool() : true));
     });
-    b.method("createChildren", &P::createChildren);
-    b.field("lastMouseEvent", &P::lastMouseEvent);
+    RT_METHOD(createChildren);
+    RT_FIELD(lastMouseEvent);
     b.property("stageRoot", &P::get_stageRoot, &P::set_stageRoot);
-    b.field("dragInitiator", &P::dragInitiator);
-    b.field("dragSource", &P::dragSource);
-    b.field("showEffect", &P::showEffect);
-    b.field("xOffset", &P::xOffset);
-    b.field("yOffset", &P::yOffset);
-    b.field("startX", &P::startX);
-    b.field("startY", &P::startY);
-    b.field("target", &P::target);
-    b.method("dispatchDragEvent", &P::dispatchDragEvent);
-    b.method("mouseMoveHandler", &P::mouseMoveHandler);
-    b.method("mouseLeaveHandler", &P::mouseLeaveHandler);
-    b.method("mouseUpHandler", &P::mouseUpHandler);
-    b.method("effectEndHandler", &P::effectEndHandler);
+    RT_FIELD(dragInitiator);
+    RT_FIELD(dragSource);
+    RT_FIELD(showEffect);
+    RT_FIELD(xOffset);
+    RT_FIELD(yOffset);
+    RT_FIELD(startX);
+    RT_FIELD(startY);
+    RT_FIELD(target);
+    RT_METHOD(dispatchDragEvent);
+    RT_METHOD(mouseMoveHandler);
+    RT_METHOD(mouseLeaveHandler);
+    RT_METHOD(mouseUpHandler);
+    RT_METHOD(effectEndHandler);
     b.staticMethod("getObjectsUnderPoint_", &P::getObjectsUnderPoint_);
 }
