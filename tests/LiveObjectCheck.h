@@ -4,6 +4,8 @@
 // nobody clears). The check names the leaked classes.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -57,3 +59,21 @@ private:
     uint64_t _mark = 0;
     int64_t _startCount = 0;
 };
+
+// The test of the check itself runs a leaking test, disabled in normal runs, in a process
+// of its own: its exit status and everything it printed.
+struct LeakingTestRun {
+    int status = -1;
+    std::string out;
+};
+inline LeakingTestRun runDisabledTestAlone(const std::string& fullName) {
+    std::string cmd = std::filesystem::read_symlink("/proc/self/exe").string() +
+                      " --gtest_also_run_disabled_tests --gtest_filter=" + fullName + " 2>&1";
+    LeakingTestRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+    r.status = pclose(p);
+    return r;
+}

@@ -2,8 +2,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include "LiveObjectCheck.h"
 #include "kit/events/Event.h"
@@ -34,15 +32,9 @@ TEST(LiveObjectCheckTest, DISABLED_LeaksASpriteThroughACycle) {
 }
 
 TEST(LiveObjectCheckTest, TheTestThatLeaksFailsNamingTheLeakedClass) {
-    std::string cmd = std::filesystem::read_symlink("/proc/self/exe").string() +
-                      " --gtest_also_run_disabled_tests"
-                      " --gtest_filter=LiveObjectCheckTest.DISABLED_LeaksASpriteThroughACycle 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    int status = pclose(p);
+    LeakingTestRun run = runDisabledTestAlone("LiveObjectCheckTest.DISABLED_LeaksASpriteThroughACycle");
+    const std::string& out = run.out;
+    int status = run.status;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << out;
     EXPECT_THAT(out, HasSubstr("left alive"));
     EXPECT_THAT(out, HasSubstr("Sprite"));
