@@ -85,19 +85,19 @@ void writeFirstEntry(const Ref<ByteArray>& bytes, StagedFile& out) {
         entry = zip->getFileAt(0);
     }
     if (!entry) throwValue(Dynamic("ZIP archive without entries"));
-    ByteArray& packed = *entry->_content;
-    if (!entry->isCompressed || entry->_encrypted || !(FZipFile::HAS_INFLATE || FZipFile::HAS_UNCOMPRESS) ||
+    ByteArray& packed = entry->rawContent();
+    if (!entry->isCompressed || entry->get_encrypted() || !(FZipFile::HAS_INFLATE || FZipFile::HAS_UNCOMPRESS) ||
         packed.size() == 0) {
         Ref<ByteArray> content = entry->get_content();
         out.write(content->data(), content->size());
         return;
     }
     uint32_t crc = 0;
-    uint64_t n = inflateInto(packed.data(), packed.size(), false, entry->_sizeUncompressed, out, &crc);
-    if (n != entry->_sizeUncompressed)
-        Error::raise("Size mismatch in file " + entry->_filename + ": " + std::to_string(n) + " bytes instead of " +
-                     std::to_string(entry->_sizeUncompressed) + ".");
-    if (crc != entry->_crc32) Error::raise("CRC-32 mismatch in file " + entry->_filename + ".");
+    uint64_t n = inflateInto(packed.data(), packed.size(), false, entry->get_sizeUncompressed(), out, &crc);
+    if (n != entry->get_sizeUncompressed())
+        Error::raise("Size mismatch in file " + entry->get_filename() + ": " + std::to_string(n) + " bytes instead of " +
+                     std::to_string(entry->get_sizeUncompressed()) + ".");
+    if (crc != entry->get_crc32()) Error::raise("CRC-32 mismatch in file " + entry->get_filename() + ".");
 }
 
 }  // namespace

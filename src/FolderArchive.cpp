@@ -237,8 +237,8 @@ bool writeRestored(const ClientFolder::Folder& dir, const String& base, const St
 // recorded size and CRC-32 as the reader checks what it hands out: the plain content is
 // never whole in memory.
 bool writeInflated(const ClientFolder::Folder& dir, const String& base, const String& path, FZipFile& file) {
-    ByteArray& packed = *file._content;
-    if (!file.isCompressed || file._encrypted || packed.size() == 0 ||
+    ByteArray& packed = file.rawContent();
+    if (!file.isCompressed || file.get_encrypted() || packed.size() == 0 ||
         !(FZipFile::HAS_INFLATE || FZipFile::HAS_UNCOMPRESS))
         return writeRestored(dir, base, path, *file.get_content());
     if (!FileHelper::faultAllows("write", path)) return false;
@@ -251,17 +251,17 @@ bool writeInflated(const ClientFolder::Folder& dir, const String& base, const St
         size_t got = 0;
         Deflate::Status st = z.next(piece.data(), piece.size(), got);
         produced += got;
-        if (produced > file._sizeUncompressed) break;  // reported below
+        if (produced > file.get_sizeUncompressed()) break;  // reported below
         crc = Deflate::crc32(crc, piece.data(), got);
         out.write(piece.data(), got);
         if (st == Deflate::Status::End) break;
-        if (st != Deflate::Status::Ok) Error::raise("Bad compressed data in file " + file._filename + ".");
+        if (st != Deflate::Status::Ok) Error::raise("Bad compressed data in file " + file.get_filename() + ".");
     }
-    if (z.inputLeft() != 0) Error::raise("Bad compressed data in file " + file._filename + ": data after the stream.");
-    if (produced != file._sizeUncompressed)
-        Error::raise("Size mismatch in file " + file._filename + ": " + std::to_string(produced) + " bytes instead of " +
-                     std::to_string(file._sizeUncompressed) + ".");
-    if (crc != file._crc32) Error::raise("CRC-32 mismatch in file " + file._filename + ".");
+    if (z.inputLeft() != 0) Error::raise("Bad compressed data in file " + file.get_filename() + ": data after the stream.");
+    if (produced != file.get_sizeUncompressed())
+        Error::raise("Size mismatch in file " + file.get_filename() + ": " + std::to_string(produced) + " bytes instead of " +
+                     std::to_string(file.get_sizeUncompressed()) + ".");
+    if (crc != file.get_crc32()) Error::raise("CRC-32 mismatch in file " + file.get_filename() + ".");
     packed.clear();
     return out.commit();
 }
@@ -273,22 +273,22 @@ bool writeInflated(const ClientFolder::Folder& dir, const String& base, const St
 bool writeFromArchive(const ClientFolder::Folder& dir, const String& base, const String& path, FZipFile& file,
                       const String& archive, uint64_t offset) {
     if (!FileHelper::faultAllows("write", path)) return false;
-    const String& name = file._filename;
+    const String name = file.get_filename();
     int fd = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) Error::raise("Cannot read the archive " + archive + ": " + std::strerror(errno));
     std::unique_ptr<int, void (*)(int*)> closer(&fd, [](int* f) { ::close(*f); });
-    ::posix_fadvise(fd, off_t(offset), off_t(file._sizeCompressed), POSIX_FADV_SEQUENTIAL);
+    ::posix_fadvise(fd, off_t(offset), off_t(file.get_sizeCompressed()), POSIX_FADV_SEQUENTIAL);
     RestoredFile out(dir, base);
     std::vector<uint8_t> in(kInPiece), piece(kOutPiece);
     std::unique_ptr<Deflate::Inflater> z;
     if (file.isCompressed) z = std::make_unique<Deflate::Inflater>(nullptr, 0, Deflate::Format::Raw);
-    uint64_t left = file._sizeCompressed, produced = 0;
+    uint64_t left = file.get_sizeCompressed(), produced = 0;
     uint32_t crc = 0;
     bool ended = false;
     auto take = [&](const uint8_t* data, size_t size) {
         produced += size;
-        if (produced > file._sizeUncompressed)
-            Error::raise("Size mismatch in file " + name + ": more than " + std::to_string(file._sizeUncompressed) +
+        if (produced > file.get_sizeUncompressed())
+            Error::raise("Size mismatch in file " + name + ": more than " + std::to_string(file.get_sizeUncompressed()) +
                          " bytes.");
         crc = Deflate::crc32(crc, data, size);
         out.write(data, size);
@@ -323,10 +323,10 @@ bool writeFromArchive(const ClientFolder::Folder& dir, const String& base, const
         }
     }
     if (z && !ended) Error::raise("Bad compressed data in file " + name + ": truncated stream.");
-    if (produced != file._sizeUncompressed)
+    if (produced != file.get_sizeUncompressed())
         Error::raise("Size mismatch in file " + name + ": " + std::to_string(produced) + " bytes instead of " +
-                     std::to_string(file._sizeUncompressed) + ".");
-    if (crc != file._crc32) Error::raise("CRC-32 mismatch in file " + name + ".");
+                     std::to_string(file.get_sizeUncompressed()) + ".");
+    if (crc != file.get_crc32()) Error::raise("CRC-32 mismatch in file " + name + ".");
     return out.commit();
 }
 
@@ -375,8 +375,8 @@ public:
             if (s->file->get_contentSkipped())
                 s->bytes = kInPiece + kOutPiece;
             else
-                s->bytes = size_t(s->file->_sizeCompressed) +
-                           (s->file->isCompressed ? kOutPiece : size_t(s->file->_sizeUncompressed));
+                s->bytes = size_t(s->file->get_sizeCompressed()) +
+                           (s->file->isCompressed ? kOutPiece : size_t(s->file->get_sizeUncompressed()));
             while (mustWait(*s)) collectHead(report);
         } else {
             s->done = true;
@@ -460,7 +460,7 @@ private:
                 sayFolderArchive(__LINE__, ClientFolder::leavesFolder(errno)
                                   ? "[Error] foldDecode refused entry outside the folder: " + s.name
                                   : "[Error] foldDecode: " + s.name + ": " + std::strerror(errno));
-                s.file->_content->clear();
+                s.file->clearRawContent();
                 return false;
             }
             // Inflated and checked here.
@@ -471,7 +471,7 @@ private:
         } catch (const std::exception& e) {
             sayFolderArchive(__LINE__, "[Error] foldDecode: " + s.name + ": " + String(e.what()));
         }
-        s.file->_content->clear();
+        s.file->clearRawContent();
         return ok;
     }
 
@@ -495,7 +495,7 @@ int countEntries(const String& archivePath) {
     zip->set_skipContentOver(kKeptData);
     zip->addEventListener(FZipEvent::FILE_LOADED, closure([](const DynArgs& a) {
         FZipEvent* event = a.empty() ? nullptr : a[0].as<FZipEvent>();
-        if (event && event->file) event->file->_content->clear();
+        if (event && event->file) event->file->clearRawContent();
         return Dynamic();
     }));
     return zip->loadInput(in.get()) ? zip->getFileCount() : -1;
@@ -590,12 +590,12 @@ bool FolderArchive::unpack(const String& archivePath, const FileHelper::Progress
         const String& name = slot->name;
         if (!name.empty() && name.back() == '/') {
             sayFolderArchive(__LINE__, "foldName: " + name);
-            event->file->_content->clear();
+            event->file->clearRawContent();
         } else if (!SwapJournal::isSafeTarget(name) || !ClientFolder::split(name, slot->folder, slot->base)) {
             // Beside the client folder lie the journal and the updater itself.
             sayFolderArchive(__LINE__, "[Error] foldDecode refused entry outside the folder: " + name);
             slot->ok = false;
-            event->file->_content->clear();
+            event->file->clearRawContent();
         } else {
             sayFolderArchive(__LINE__, "fileName: " + name);
             if (!client) client = std::make_unique<ClientFolder>(true);
@@ -605,7 +605,7 @@ bool FolderArchive::unpack(const String& archivePath, const FileHelper::Progress
             if (event->file->get_contentSkipped()) {
                 // The reader stands right after the entry's data.
                 slot->archive = archivePath;
-                slot->offset = uint64_t(in->get_position()) - event->file->_sizeCompressed;
+                slot->offset = uint64_t(in->get_position()) - event->file->get_sizeCompressed();
             }
         }
         writers.add(std::move(slot), report);

@@ -10,7 +10,7 @@ Ref<Event> FZipEvent::clone() { return make<FZipEvent>(type, file, bubbles, canc
 
 String FZipEvent::toString() {
     // The archive never sends an event without an entry; such an event says so.
-    String name = file ? "\"" + file->_filename + "\"" : String("null");
+    String name = file ? "\"" + file->get_filename() + "\"" : String("null");
     return "[FZipEvent type=\"" + type + "\" filename=" + name + " bubbles=" + (bubbles ? "true" : "false") +
            " cancelable=" + (cancelable ? "true" : "false") + " eventPhase=" + std::to_string(eventPhase) + "]";
 }

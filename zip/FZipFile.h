@@ -32,29 +32,7 @@ public:
 
     explicit FZipFile(String filenameEncoding = "utf-8");
 
-    // ---- Fields, in declaration order ----
-    int _versionHost = 0;
-    String _versionNumber = "2.0";
-    int _compressionMethod = COMPRESSION_DEFLATED;
-    bool _encrypted = false;
-    int _implodeDictSize = -1;
-    int _implodeShannonFanoTrees = -1;
-    int _deflateSpeedOption = -1;
-    bool _hasDataDescriptor = false;
-    bool _hasCompressedPatchedData = false;
-    Ref<Date> _date;
-    uint32_t _adler32 = 0;
-    bool _hasAdler32 = false;
-    int _sizeFilename = 0;
-    int _sizeExtra = 0;
-    String _filename;
-    String _filenameEncoding;
-    Ref<IntMap> _extraFields;  // header ID -> ByteArray of the block's data
-    String _comment;
-    Ref<ByteArray> _content;
-    uint32_t _crc32 = 0;
-    uint32_t _sizeCompressed = 0;
-    uint32_t _sizeUncompressed = 0;
+    // Whether the stored data is raw-deflated.
     bool isCompressed = false;
 
     // ---- Properties ----
@@ -72,6 +50,14 @@ public:
     String get_versionNumber() { return _versionNumber; }
     uint32_t get_sizeCompressed() { return _sizeCompressed; }
     uint32_t get_sizeUncompressed() { return _sizeUncompressed; }
+    uint32_t get_crc32() const { return _crc32; }
+    bool get_encrypted() const { return _encrypted; }
+
+    // ---- Raw data, for writers that inflate an entry straight into a file ----
+    // The data as stored (raw-deflated when isCompressed): not inflated, not checked, not copied.
+    ByteArray& rawContent() { return *_content; }
+    // Drops the stored data once it has been written out.
+    void clearRawContent() { _content->clear(); }
 
     // ---- Content ----
     // Replaces the content with a copy of data (null or empty: no content) and records its
@@ -104,6 +90,35 @@ public:
     String toString() override;
 
 private:
+    // The archive reader fills the sizes and checksum from a data descriptor; the writer
+    // stores the date as given (null included) and patches the figures after streaming.
+    friend class FZip;
+    friend class FZipWriter;
+
+    // Fields, in declaration order
+    int _versionHost = 0;
+    String _versionNumber = "2.0";
+    int _compressionMethod = COMPRESSION_DEFLATED;
+    bool _encrypted = false;
+    int _implodeDictSize = -1;
+    int _implodeShannonFanoTrees = -1;
+    int _deflateSpeedOption = -1;
+    bool _hasDataDescriptor = false;
+    bool _hasCompressedPatchedData = false;
+    Ref<Date> _date;
+    uint32_t _adler32 = 0;
+    bool _hasAdler32 = false;
+    int _sizeFilename = 0;
+    int _sizeExtra = 0;
+    String _filename;
+    String _filenameEncoding;
+    Ref<IntMap> _extraFields;  // header ID -> ByteArray of the block's data
+    String _comment;
+    Ref<ByteArray> _content;
+    uint32_t _crc32 = 0;
+    uint32_t _sizeCompressed = 0;
+    uint32_t _sizeUncompressed = 0;
+
     enum class Step { Idle, Head, HeadExt, Content };
 
     void compress();

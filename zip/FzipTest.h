@@ -14,7 +14,6 @@ public:
 
     Ref<Bitmap> bitmap;
     bool onSaving = false;  // a save dialog of this view is open
-    Ref<FZip> _fzip;
 
     void onMouseClick1(Ref<Event> event);
     // Reads the archive a file reference has loaded and takes the content of its entry 0.
@@ -26,5 +25,6 @@ public:
     void initData();
 
 private:
+    Ref<FZip> _fzip;  // the archive last read or written
     Ref<Loader> _pictureLoader;  // kept until the picture has arrived
 };

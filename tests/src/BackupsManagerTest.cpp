@@ -70,7 +70,7 @@ TEST(BackupsManager, PacksTheClientWithProgressThenSucceeds) {
         std::string name = e->get_filename();
         EXPECT_EQ(name.rfind("Orvana/", 0), 0u) << name;
         EXPECT_NE(name.back(), '/');
-        EXPECT_EQ(e->_compressionMethod, FZipFile::COMPRESSION_DEFLATED);
+        EXPECT_EQ(e->getField("_compressionMethod").toInt(), FZipFile::COMPRESSION_DEFLATED);
         Ref<ByteArray> c = e->get_content();
         EXPECT_EQ(Bytes(reinterpret_cast<const char*>(c->data()), c->size()), before.at(name.substr(7))) << name;
     }

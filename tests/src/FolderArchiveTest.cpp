@@ -78,7 +78,7 @@ TEST(FoldCompress, RoundTripThroughFoldDecodeAndUnzip) {
     EXPECT_EQ(zip->getFileAt(0)->get_filename(), "Orvana/Orvana.exe");
     EXPECT_EQ(zip->getFileAt(1)->get_filename(), "Orvana/assets/deep/a.bin");
     EXPECT_EQ(zip->getFileAt(2)->get_filename(), "Orvana/assets/ver.zpk");
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(zip->getFileAt(i)->_compressionMethod, FZipFile::COMPRESSION_DEFLATED);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(zip->getFileAt(i)->getField("_compressionMethod").toInt(), FZipFile::COMPRESSION_DEFLATED);
     EXPECT_EQ(std::system("unzip -tq Orvana1.zip > /dev/null"), 0);
 
     std::filesystem::remove_all("Orvana");
@@ -180,7 +180,7 @@ TEST(FoldCompress, FolderLargerThanWhatIsKeptInMemoryGivesAWholeArchive) {
         Ref<FZipFile> e = zip->getFileAt(int(i));
         EXPECT_EQ(e->get_filename(), listed->items[i].toString());
         if (e->get_sizeUncompressed() > 0) {
-            EXPECT_EQ(e->_compressionMethod, FZipFile::COMPRESSION_DEFLATED) << i;
+            EXPECT_EQ(e->getField("_compressionMethod").toInt(), FZipFile::COMPRESSION_DEFLATED) << i;
         }
     }
     zip = nullptr;

@@ -16,7 +16,7 @@ Ref<ByteArray> archiveOf(FZip* zip, bool adler = false) {
 
 TEST(FZipFile, NewEntryDefaultsAndEmptyContent) {
     auto f = make<FZipFile>();
-    EXPECT_EQ(f->_compressionMethod, 8);
+    EXPECT_EQ(f->getField("_compressionMethod").toInt(), 8);
     EXPECT_EQ(f->get_versionNumber(), "2.0");
     EXPECT_EQ(f->get_filename(), "");
     EXPECT_EQ(f->get_date().get(), nullptr);
@@ -38,20 +38,20 @@ TEST(FZipFile, SetContentReplacesAndResetsChecksums) {
     f->setContent(shorter.get(), false);
     EXPECT_FALSE(f->isCompressed);
     EXPECT_EQ(f->get_content()->toString(), "short");
-    EXPECT_EQ(f->_crc32, ChecksumUtil::CRC32(shorter.get()));
+    EXPECT_EQ(f->get_crc32(), ChecksumUtil::CRC32(shorter.get()));
     EXPECT_EQ(f->get_sizeCompressed(), 5u);
     EXPECT_EQ(f->get_sizeUncompressed(), 5u);
     f->setContent(nullptr);
     EXPECT_EQ(f->get_content()->get_length(), 0u);
-    EXPECT_EQ(f->_crc32, 0u);
+    EXPECT_EQ(f->get_crc32(), 0u);
     EXPECT_EQ(f->get_sizeCompressed(), 0u);
     EXPECT_FALSE(f->isCompressed);
 
     f->setContentAsString("text", "utf-8", true);
-    f->_hasAdler32 = true;
+    f->setField("_hasAdler32", Dynamic(true));
     f->setContentAsString("");
-    EXPECT_EQ(f->_crc32, 0u);
-    EXPECT_FALSE(f->_hasAdler32);
+    EXPECT_EQ(f->get_crc32(), 0u);
+    EXPECT_FALSE(f->getField("_hasAdler32").toBool());
 }
 
 TEST(FZipFile, ContentStatesAndTextRecompress) {
@@ -66,7 +66,7 @@ TEST(FZipFile, ContentStatesAndTextRecompress) {
     EXPECT_TRUE(s->isCompressed);  // recompressed by default: written as method 8 next time
     auto again = make<FZip>();
     ASSERT_TRUE(again->loadBytes(archiveOf(back.get()).get()));
-    EXPECT_EQ(again->getFileAt(0)->_compressionMethod, 8);
+    EXPECT_EQ(again->getFileAt(0)->getField("_compressionMethod").toInt(), 8);
     EXPECT_EQ(again->getFileAt(0)->getContentAsString(false), "plain text");
     EXPECT_FALSE(again->getFileAt(0)->isCompressed);
 
@@ -91,7 +91,7 @@ TEST(FZipFile, TextFormAndHeaderFields) {
                   "\n  sizeUncompressed:5\n  versionHost:0\n  versionNumber:2.0\n  compressionMethod:8"
                   "\n  encrypted:false\n  hasDataDescriptor:false\n  hasCompressedPatchedData:false"
                   "\n  filenameEncoding:utf-8\n  crc32:3610a686\n  adler32:");
-    EXPECT_EQ(r->_deflateSpeedOption, 0);
+    EXPECT_EQ(r->getField("_deflateSpeedOption").toInt(), 0);
 }
 
 TEST(FZipFile, HeadStepWaitsForThirtyBytes) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ZipTestSupport.h"
+#include "runtime/DynConv.h"
 #include "kit/app/FileStream.h"
 #include "runtime/Function.h"
 #include "zip/ChecksumUtil.h"
@@ -398,7 +399,7 @@ TEST(FZipRead, RecordedSizeIsACeilingNotAnAllocation) {
     Ref<FZipFile> file = zip->getFileAt(0);
     EXPECT_EQ(errorMessage([&] { file->get_content(); }),
               "Size mismatch in file claim.bin: 262144 bytes instead of 4294967280.");
-    EXPECT_LE(file->_content->bytes().capacity(), size_t(4) << 20);
+    EXPECT_LE(file->rawContent().bytes().capacity(), size_t(4) << 20);
 }
 
 TEST(FZipRead, HeaderErrorsCarryTheirTexts) {
@@ -450,15 +451,15 @@ TEST(FZipRead, ExtraFieldBlocksAndNames) {
     ASSERT_TRUE(zip->loadBytes(&in));
     ASSERT_EQ(zip->getFileCount(), 5);
     auto f = zip->getFileAt(0);
-    EXPECT_TRUE(f->_hasAdler32);
-    EXPECT_EQ(f->_adler32, 0x01020304u);
-    EXPECT_EQ(f->_extraFields->map.keys(), std::vector<int>{0x7777});
-    EXPECT_EQ(f->_filenameEncoding, "utf-8");  // flag bit 11 wins over the archive's
+    EXPECT_TRUE(f->getField("_hasAdler32").toBool());
+    EXPECT_EQ(fromDynamic<uint32_t>(f->getField("_adler32")), 0x01020304u);
+    EXPECT_EQ(f->getField("_extraFields").as<IntMap>()->map.keys(), std::vector<int>{0x7777});
+    EXPECT_EQ(f->getField("_filenameEncoding").toString(), "utf-8");  // flag bit 11 wins over the archive's
     EXPECT_EQ(zip->getFileByName("x.txt")->getContentAsString(), "later");
     EXPECT_EQ(zip->getFileByName("false").get(), nullptr);
     EXPECT_EQ(zip->getFileByName("").get(), nullptr);
     EXPECT_EQ(zip->getFileAt(4)->get_filename(), "café");
-    EXPECT_EQ(zip->getFileAt(4)->_filenameEncoding, "iso-8859-1");
+    EXPECT_EQ(zip->getFileAt(4)->getField("_filenameEncoding").toString(), "iso-8859-1");
     EXPECT_EQ(zip->getFileAt(-1).get(), nullptr);
     EXPECT_EQ(zip->getFileAt(5).get(), nullptr);
     EXPECT_EQ(make<FZip>()->getFileByName("x").get(), nullptr);

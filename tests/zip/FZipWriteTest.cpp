@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ZipTestSupport.h"
+#include "runtime/DynConv.h"
 #include "zip/ChecksumUtil.h"
 #include "runtime/Function.h"
 #include "zip/FZip.h"
@@ -65,8 +66,8 @@ TEST(FZipWrite, ThreeEntriesRoundTripByteExact) {
     for (size_t i = 0; i < kThree.size(); ++i) {
         auto f = back->getFileAt(int(i));
         EXPECT_EQ(f->get_filename(), kThree[i].name);
-        EXPECT_EQ(f->_crc32, zip->getFileAt(int(i))->_crc32);
-        EXPECT_EQ(f->_compressionMethod, kThree[i].compress && !kThree[i].content.empty() ? 8 : 0);
+        EXPECT_EQ(f->get_crc32(), zip->getFileAt(int(i))->get_crc32());
+        EXPECT_EQ(f->getField("_compressionMethod").toInt(), kThree[i].compress && !kThree[i].content.empty() ? 8 : 0);
     }
     // Written again without touching the content: the same bytes.
     auto again = serialized(back.get());
@@ -180,11 +181,11 @@ TEST(FZipWrite, OutputOrderRestoredAndEmptyArchiveWritesNothing) {
 
 TEST(FZipWrite, Adler32BlocksOnRequestLeaveTheDataAlone) {
     auto zip = buildArchive(kThree);
-    auto before = zip->getFileAt(0)->_content->bytes();
+    auto before = zip->getFileAt(0)->rawContent().bytes();
     uint32_t sizeBefore = zip->getFileAt(0)->get_sizeCompressed();
     auto out = serialized(zip.get(), true);
     auto& b = out->bytes();
-    EXPECT_EQ(zip->getFileAt(0)->_content->bytes(), before);
+    EXPECT_EQ(zip->getFileAt(0)->rawContent().bytes(), before);
     EXPECT_EQ(zip->getFileAt(0)->get_sizeCompressed(), sizeBefore);
     EXPECT_TRUE(zip->getFileAt(0)->isCompressed);
     // Local record of a.txt: extra length 8, block 0xDADA of 4 bytes.
@@ -195,10 +196,10 @@ TEST(FZipWrite, Adler32BlocksOnRequestLeaveTheDataAlone) {
     ASSERT_TRUE(back->loadBytes(out.get()));
     for (int i = 0; i < 3; ++i) {
         auto f = back->getFileAt(i);
-        EXPECT_TRUE(f->_hasAdler32);
+        EXPECT_TRUE(f->getField("_hasAdler32").toBool());
         auto plain = ByteArray::fromString(kThree[size_t(i)].content);
-        EXPECT_EQ(f->_adler32, ChecksumUtil::Adler32(plain.get()));
-        EXPECT_EQ(f->_extraFields->map.size(), 0u);
+        EXPECT_EQ(fromDynamic<uint32_t>(f->getField("_adler32")), ChecksumUtil::Adler32(plain.get()));
+        EXPECT_EQ(f->getField("_extraFields").as<IntMap>()->map.size(), 0u);
     }
 }
 

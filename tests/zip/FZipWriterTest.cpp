@@ -150,8 +150,8 @@ TEST(FZipWriter, BlockWiseEntriesJoinIntoOneStreamEach) {
             EXPECT_TRUE(f->get_content()->toString() == entries[i].content) << entries[i].name;
         }
         // Text shrinks as deflate at this level makes it; random data is stored, not grown much.
-        EXPECT_LT(zip->getFileAt(0)->_sizeCompressed, text.size() / 2);
-        EXPECT_LT(zip->getFileAt(2)->_sizeCompressed, random.size() + random.size() / 100);
+        EXPECT_LT(zip->getFileAt(0)->get_sizeCompressed(), text.size() / 2);
+        EXPECT_LT(zip->getFileAt(2)->get_sizeCompressed(), random.size() + random.size() / 100);
     }
 }
 

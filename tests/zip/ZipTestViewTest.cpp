@@ -167,8 +167,8 @@ TEST_F(ZipTestView, ClickSavesOneArchiveHoldingThePictureAsJpeg) {
     ASSERT_EQ(zip->getFileCount(), 1);
     Ref<FZipFile> entry = zip->getFileAt(0);
     EXPECT_EQ(entry->get_filename(), "123.jpg");
-    EXPECT_EQ(entry->_compressionMethod, FZipFile::COMPRESSION_DEFLATED);
-    EXPECT_FALSE(entry->_hasAdler32);
+    EXPECT_EQ(entry->getField("_compressionMethod").toInt(), FZipFile::COMPRESSION_DEFLATED);
+    EXPECT_FALSE(entry->getField("_hasAdler32").toBool());
     Ref<ByteArray> content = entry->get_content();
     EXPECT_EQ(ImageDecoder::sniff(content->data(), content->size()), ImageDecoder::Format::Jpeg);
     String err;
@@ -177,7 +177,7 @@ TEST_F(ZipTestView, ClickSavesOneArchiveHoldingThePictureAsJpeg) {
     EXPECT_EQ(decoded->get_width(), 40);
     EXPECT_EQ(decoded->get_height(), 30);
     EXPECT_TRUE(near(decoded->getPixel(20, 15), kPicture & 0xFFFFFF, 8)) << std::hex << decoded->getPixel(20, 15);
-    EXPECT_EQ(view->_fzip->getFileByName("123.jpg")->get_content()->toString(), content->toString());
+    EXPECT_EQ(view->getField("_fzip").as<FZip>()->getFileByName("123.jpg")->get_content()->toString(), content->toString());
 
     // The second button does nothing.
     click(stage.get(), 150, 10);
@@ -241,8 +241,8 @@ TEST_F(ZipTestView, UploadedBytesAreReadAsAnArchive) {
     event->target = file;
     view->onUploadComplete(event);
     EXPECT_EQ(traced("hahaha"), 1);
-    ASSERT_EQ(view->_fzip->getFileCount(), 1);
-    EXPECT_EQ(view->_fzip->getFileAt(0)->get_content()->toString(), "inside");
+    ASSERT_EQ(view->getField("_fzip").as<FZip>()->getFileCount(), 1);
+    EXPECT_EQ(view->getField("_fzip").as<FZip>()->getFileAt(0)->get_content()->toString(), "inside");
 
     // Bytes that are no archive are reported, not thrown out of the handler.
     auto junk = make<FileReference>();
@@ -256,7 +256,7 @@ TEST_F(ZipTestView, UploadedBytesAreReadAsAnArchive) {
     event->target = junk;
     view->onUploadComplete(event);
     EXPECT_EQ(traced("Unknown record signature: 0x"), 1);
-    EXPECT_EQ(view->_fzip->getFileCount(), 0);
+    EXPECT_EQ(view->getField("_fzip").as<FZip>()->getFileCount(), 0);
 }
 
 TEST_F(ZipTestView, WithoutADialogTheSaveIsCancelled) {
