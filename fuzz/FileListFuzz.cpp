@@ -12,17 +12,18 @@
 namespace {
 
 void checkAccepted(const Updater& u) {
-    fuzz::fs::path p = fuzz::fs::path(u._localDesPath).lexically_normal();
+    fuzz::fs::path p = fuzz::fs::path(u.get_localDesPath()).lexically_normal();
     std::string s = p.string();
-    if (s.rfind("Orvana/", 0) != 0 || s.size() == 7) fuzz::finding("accepted path leaves the client folder: " + u._desPath);
+    if (s.rfind("Orvana/", 0) != 0 || s.size() == 7)
+        fuzz::finding("accepted path leaves the client folder: " + u.get_desPath());
     std::string name = p.filename().string();
-    if (name.empty() || name == "." || name == "..") fuzz::finding("accepted path names no file: " + u._desPath);
+    if (name.empty() || name == "." || name == "..") fuzz::finding("accepted path names no file: " + u.get_desPath());
     if (s == PathConst::installedListPath() || s == PathConst::installedListPath() + "_temp" ||
         s == PathConst::installedListPath() + "_old")
-        fuzz::finding("accepted path is the file list: " + u._desPath);
-    if (!SwapJournal::isSafeTarget(u._localDesPath) || !SwapJournal::isSafeTarget(u._newTempPath) ||
-        !SwapJournal::isSafeTarget(u._oldTempPath))
-        fuzz::finding("accepted path is refused by the swap: " + u._desPath);
+        fuzz::finding("accepted path is the file list: " + u.get_desPath());
+    if (!SwapJournal::isSafeTarget(u.get_localDesPath()) || !SwapJournal::isSafeTarget(u.get_newTempPath()) ||
+        !SwapJournal::isSafeTarget(u.get_oldTempPath()))
+        fuzz::finding("accepted path is refused by the swap: " + u.get_desPath());
 }
 
 }  // namespace

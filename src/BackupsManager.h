@@ -15,14 +15,7 @@ public:
     BackupsManager() = default;
 
     // ---- Fields, in declaration order ----
-    String _backupPath;
-    String _backupPathTo;
-    String _backupPathTo_Parent = "./";
-    Ref<URLLoader> _localVersionLoader;
     std::atomic<int> percent100{0};
-    Ref<Function> _succCallBack;
-    Ref<Function> _failCallBack;
-    Ref<Function> _setProgress;
 
     void start(const Ref<Function>& succ, const Ref<Function>& fail, const Ref<Function>& progress);
     // Called on the worker thread: stores the integer part and hands it on.
@@ -37,4 +30,14 @@ public:
     void onGetVersionComplete(Event* event);
     void onGetVersionError(Event* event);
     void reset();
+
+private:
+    // Fields, in declaration order; tests reach them by name.
+    String _backupPath;
+    String _backupPathTo;
+    String _backupPathTo_Parent = "./";
+    Ref<URLLoader> _localVersionLoader;
+    Ref<Function> _succCallBack;
+    Ref<Function> _failCallBack;
+    Ref<Function> _setProgress;
 };

@@ -17,18 +17,9 @@ public:
               const Ref<Function>& close = nullptr, const Dynamic& downloadUrl = Dynamic());
 
     // ---- Fields, in declaration order ----
-    Ref<Sprite> _loginWindow;
-    double _loginW = 0;
-    double _loginH = 0;
-    Ref<ButtonWithLable> _leftBtn;
-    Ref<ButtonWithLable> _rightBtn;
-    Ref<ButtonWithLable> _closeBtn;
-    Ref<Label> _conformLabel;
     Ref<Function> leftBtnCallBack;
     Ref<Function> rightBtnCallBack;
     Ref<Function> closeBtnCallBack;
-    Dynamic _downloadUrl;
-    int _windType = 0;
 
     // Draws the overlay and a new panel filled for the view's kind. Calling it again
     // draws over what is there.
@@ -44,7 +35,20 @@ public:
     void onRightClick(Event* event);
     void onClose(Event* event);
     void dispose();
+    // The message line (null before init), read for the run's trace.
+    Label* get_conformLabel() const { return _conformLabel.get(); }
 
 private:
+    // Fields, in declaration order; tests reach them by name.
+    Ref<Sprite> _loginWindow;
+    double _loginW = 0;
+    double _loginH = 0;
+    Ref<ButtonWithLable> _leftBtn;
+    Ref<ButtonWithLable> _rightBtn;
+    Ref<ButtonWithLable> _closeBtn;
+    Ref<Label> _conformLabel;
+    Dynamic _downloadUrl;
+    int _windType = 0;
+
     void setMessage(const String& text);
 };

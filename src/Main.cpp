@@ -435,7 +435,7 @@ void Main::showErrorView(ErrorView* view) {
     if (!view) return;
     view->init();
     addChild(view);
-    if (view->_conformLabel) trace(kMainSource, __LINE__, "error view shown: " + view->_conformLabel->get_text());
+    if (Label* label = view->get_conformLabel()) trace(kMainSource, __LINE__, "error view shown: " + label->get_text());
 }
 
 void Main::hideErrorView(ErrorView* view) {

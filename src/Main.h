@@ -44,27 +44,6 @@ public:
     using ExitHandler = std::function<void(int)>;
     static void setExitHandler(ExitHandler handler);
 
-    // ---- Fields, in declaration order ----
-    String _hostUrl;
-    Ref<BackupsManager> _backupsManager;
-    Ref<ErrorView> _backupErrorView;
-    Ref<ErrorView> _decodeErrorView;
-    Ref<ErrorView> _readIIMFILErrorView;
-    Ref<VersionLoader> _versionLoader;
-    Ref<UpdateManager> _updaterManager;
-    bool _isShowError = false;
-    Ref<UpdateProgressView> _loadingView;
-    Ref<ErrorView> _updateErrorView;
-    Ref<FastXML> _config;
-    Dynamic _quenbyShareValue;  // the installation code: a secret, never traced
-    Ref<Function> _rORIDILoadSuccCallBack;
-    String _openOrvanaVerStr;
-    String _minOrvanaVerStr;
-    String _updateOrvanaVerStr;
-    Dynamic _domainUrl;
-    String _decodeFilePath;
-    int _curPathIndex = -1;
-
     // ---- Installation description and choice of path ----
     void loadrORIDI(const Ref<Function>& callback);
     void onLoadrORIDIComplete(Event* event);
@@ -119,6 +98,27 @@ public:
     static String deleteCmdContent();
 
 private:
+    // Fields, in declaration order; tests reach them by name.
+    String _hostUrl;
+    Ref<BackupsManager> _backupsManager;
+    Ref<ErrorView> _backupErrorView;
+    Ref<ErrorView> _decodeErrorView;
+    Ref<ErrorView> _readIIMFILErrorView;
+    Ref<VersionLoader> _versionLoader;
+    Ref<UpdateManager> _updaterManager;
+    bool _isShowError = false;
+    Ref<UpdateProgressView> _loadingView;
+    Ref<ErrorView> _updateErrorView;
+    Ref<FastXML> _config;
+    Dynamic _quenbyShareValue;  // the installation code: a secret, never traced
+    Ref<Function> _rORIDILoadSuccCallBack;
+    String _openOrvanaVerStr;
+    String _minOrvanaVerStr;
+    String _updateOrvanaVerStr;
+    Dynamic _domainUrl;
+    String _decodeFilePath;
+    int _curPathIndex = -1;
+
     // The run's lock on the client folder; false (the refusal shown) when not taken.
     bool takeUpdateLock();
     void onRefusedTimer(Event* event);

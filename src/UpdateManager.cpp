@@ -61,13 +61,13 @@ void UpdateManager::clearLeftovers() {
     for (int i = 0; i < updaterCount(); ++i) {
         Updater* u = updaterAt(i);
         if (!u->hasSafePath()) continue;  // its reset touches nothing either
-        String path = PathConst::RUN_ORVANA_PARENT_PATH + FileHelper::normalizeRelative(u->_desPath);
+        String path = PathConst::RUN_ORVANA_PARENT_PATH + FileHelper::normalizeRelative(u->get_desPath());
         byFolder[StagedFile::folderOf(path)].push_back(u);
     }
     ClientFolder client;
     for (auto& [folder, updaters] : byFolder) {
         // Never through a link out of the client folder.
-        if (!client.confines(updaters.front()->_localDesPath)) continue;
+        if (!client.confines(updaters.front()->get_localDesPath())) continue;
         std::set<String> names;
         if (DIR* d = ::opendir(folder.c_str())) {
             while (dirent* e = ::readdir(d)) names.insert(e->d_name);
@@ -75,7 +75,7 @@ void UpdateManager::clearLeftovers() {
         }
         if (names.empty()) continue;  // a missing folder holds no leftovers
         for (Updater* u : updaters) {
-            String path = FileHelper::normalizeRelative(u->_desPath);
+            String path = FileHelper::normalizeRelative(u->get_desPath());
             size_t slash = path.rfind('/');
             String name = slash == String::npos ? path : path.substr(slash + 1);
             if (names.count(name + Updater::NEW_FILE_ADDITION) || names.count(name + Updater::OLD_FILE_ADDITION))
@@ -91,15 +91,15 @@ bool UpdateManager::checkEntries() {
     ClientFolder client;
     for (int i = 0; i < updaterCount(); ++i) {
         Updater* u = updaterAt(i);
-        if (!u->hasSafePath() || !client.confines(u->_localDesPath)) {
-            sayUpdateManager(__LINE__, "[Error] entry path leaves the client folder: " + u->_desPath);
+        if (!u->hasSafePath() || !client.confines(u->get_localDesPath())) {
+            sayUpdateManager(__LINE__, "[Error] entry path leaves the client folder: " + u->get_desPath());
             return false;
         }
         if (u->getFileSize() < 0) {
-            sayUpdateManager(__LINE__, "[Error] entry size is negative: " + u->_desPath);
+            sayUpdateManager(__LINE__, "[Error] entry size is negative: " + u->get_desPath());
             return false;
         }
-        paths.insert(FileHelper::normalizeRelative(u->_desPath));
+        paths.insert(FileHelper::normalizeRelative(u->get_desPath()));
     }
     if (int(paths.size()) != updaterCount()) {
         sayUpdateManager(__LINE__, "[Error] two entries name the same file");
@@ -153,7 +153,7 @@ bool UpdateManager::replaceAndClear() {
     std::vector<SwapJournal::Item> items;
     for (int i = 0; i < updaterCount(); ++i) {
         Updater* u = updaterAt(i);
-        items.push_back({u->_localDesPath, u->_isDelete, u->stagedFlushed()});
+        items.push_back({u->get_localDesPath(), u->get_isDelete(), u->stagedFlushed()});
     }
     // The new file list goes in last, in the same transaction: a partial swap is never
     // recorded as a full update.

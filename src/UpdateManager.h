@@ -14,18 +14,6 @@ public:
     UpdateManager(const Ref<ObjectMap>& updateList = nullptr, const Ref<Function>& callBack = nullptr,
                   const String& domainUrl = "", const String& downloadVer = "");
 
-    // ---- Fields, in declaration order ----
-    Ref<Array> _updaters;
-    int _finishedCnt = 0;
-    int _errorCnt = 0;
-    Ref<Function> _callBack;
-    int64_t _totalSize = 0;  // 64 bits: two files of 1.2 GB pass 32
-    int64_t _totalLoaded = 0;
-    Ref<StringMap> _bytesLoadedDic;
-    String _domainUrl;
-    String _downloadVer;
-    Ref<Event> _sign_IOErrorEvent;
-
     // Integer part of loaded × 100 / total; 0 while the total is 0.
     int getPercent();
     void reset();
@@ -47,6 +35,18 @@ public:
     int updaterCount() const { return _updaters ? _updaters->length() : 0; }
 
 private:
+    // Fields, in declaration order; tests reach them by name.
+    Ref<Array> _updaters;
+    int _finishedCnt = 0;
+    int _errorCnt = 0;
+    Ref<Function> _callBack;
+    int64_t _totalSize = 0;  // 64 bits: two files of 1.2 GB pass 32
+    int64_t _totalLoaded = 0;
+    Ref<StringMap> _bytesLoadedDic;
+    String _domainUrl;
+    String _downloadVer;
+    Ref<Event> _sign_IOErrorEvent;
+
     // Whether the entries can be run together: distinct paths that stay in the client
     // folder, by name and through its links.
     bool checkEntries();

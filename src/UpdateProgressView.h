@@ -16,19 +16,6 @@ public:
 
     UpdateProgressView();
 
-    // ---- Fields, in declaration order ----
-    Ref<Scale9GridBitmap> _progressFg;  // null until "assets/pro_bg.png" has loaded
-    Ref<Sprite> _progressBg;
-    Ref<TextField> _loadPercentLabel;
-    Ref<TextField> _loadInfoLabel;
-    Ref<SimpleButton> _okBtn;
-    Ref<SimpleButton> _cancelBtn;
-    double _percent = 0;
-    double _targetPercent = 0;
-    int _5PercentPoint = 0;
-    int _74PercentPoint = 0;
-    double _50PercentPoint = 0;
-
     // Stage text by path and percent, the bar and the percentage; three trace lines.
     void showPercent(int pathIndex, double percent);
     void setLoadInfoText(const String& stageText);
@@ -45,5 +32,18 @@ public:
     void onCloseLoaded(BitmapData* image);
 
 private:
+    // Fields, in declaration order; tests reach them by name.
+    Ref<Scale9GridBitmap> _progressFg;  // null until "assets/pro_bg.png" has loaded
+    Ref<Sprite> _progressBg;
+    Ref<TextField> _loadPercentLabel;
+    Ref<TextField> _loadInfoLabel;
+    Ref<SimpleButton> _okBtn;
+    Ref<SimpleButton> _cancelBtn;
+    double _percent = 0;
+    double _targetPercent = 0;
+    int _5PercentPoint = 0;
+    int _74PercentPoint = 0;
+    double _50PercentPoint = 0;
+
     void onExitClick(Event* event);
 };

@@ -23,19 +23,6 @@ public:
     Updater(const Ref<FastXML>& newConfig = nullptr, const Ref<FastXML>& oldConfig = nullptr,
             const String& domainUrl = "", const String& downloadVer = "");
 
-    // ---- Fields, in declaration order ----
-    Ref<FastXML> _oldConfig;
-    Ref<FastXML> _newConfig;
-    Ref<URLLoader> _urlLoader;
-    bool _isDelete = false;
-    String _desPath;
-    String _localDesPath;
-    String _oldTempPath;
-    String _newTempPath;
-    String _domainUrl;
-    String _downloadVer;
-    String _deletePath;
-
     // ---- Run ----
     void reset();
     void start();
@@ -47,6 +34,12 @@ public:
     bool hasSafePath() const { return _safePath; }
     // Whether this run's staged file is known to be on disk already.
     bool stagedFlushed() const;
+    // The entry as listed, its target under the client folder and the two files beside it.
+    const String& get_desPath() const { return _desPath; }
+    const String& get_localDesPath() const { return _localDesPath; }
+    const String& get_newTempPath() const { return _newTempPath; }
+    const String& get_oldTempPath() const { return _oldTempPath; }
+    bool get_isDelete() const { return _isDelete; }
 
     // ---- Swap of this one file ----
     // Staged file first: false (and nothing moved) when it is missing; a failed move puts
@@ -75,6 +68,19 @@ public:
     static bool saveNewFile(const String& path, const Dynamic& data, bool isBytes = true);
 
 private:
+    // Fields, in declaration order; tests reach them by name.
+    Ref<FastXML> _oldConfig;
+    Ref<FastXML> _newConfig;
+    Ref<URLLoader> _urlLoader;
+    bool _isDelete = false;
+    String _desPath;
+    String _localDesPath;
+    String _oldTempPath;
+    String _newTempPath;
+    String _domainUrl;
+    String _downloadVer;
+    String _deletePath;
+
     void failLater();
     void begin();
     // Decodes the body into the staged file as it arrives; null before the first start.

@@ -23,27 +23,6 @@ public:
     // defaultUrl: the download domain, used unchanged (it should end with "/").
     VersionLoader(const String& defaultUrl = "", const String& updateOrvanaVerStr = "");
 
-    // ---- Fields, in declaration order ----
-    Ref<ObjectMap> _updateFileList;
-    Ref<StringMap> _curVersionConfig;
-    Ref<StringMap> _newVersionConfig;
-    Ref<URLLoader> _newVersionLoader;
-    Ref<URLLoader> _localVersionLoader;
-    bool _newVersisonFinished = false;
-    bool _localVersionFinished = false;
-    int64_t _downSize = 0;  // 64 bits: two files of 1.2 GB pass 32
-    int _downCnt = 0;
-    int _updateCnt = 0;
-    String _defaultUrl;
-    String _versionName;
-    String _localVersionPath;
-    String _domainUrl;
-    String _downloadUrl;
-    String _downloadUrlVer;
-    String _localOrvanaVer;
-    String _updateOrvanaVerStr;
-    String _OrvanaFoldName;
-
     // ---- Results ----
     Ref<ObjectMap> getUpdateList() { return _updateFileList; }
     int getDownSize() { return int(std::min<int64_t>(_downSize, INT32_MAX)); }
@@ -79,6 +58,27 @@ public:
     static Ref<FastXML> parseList(const String& text);
 
 private:
+    // Fields, in declaration order; tests reach them by name.
+    Ref<ObjectMap> _updateFileList;
+    Ref<StringMap> _curVersionConfig;
+    Ref<StringMap> _newVersionConfig;
+    Ref<URLLoader> _newVersionLoader;
+    Ref<URLLoader> _localVersionLoader;
+    bool _newVersisonFinished = false;
+    bool _localVersionFinished = false;
+    int64_t _downSize = 0;  // 64 bits: two files of 1.2 GB pass 32
+    int _downCnt = 0;
+    int _updateCnt = 0;
+    String _defaultUrl;
+    String _versionName;
+    String _localVersionPath;
+    String _domainUrl;
+    String _downloadUrl;
+    String _downloadUrlVer;
+    String _localOrvanaVer;
+    String _updateOrvanaVerStr;
+    String _OrvanaFoldName;
+
     // Whether the installed list's folder stays inside the client folder through its links:
     // the staged list is written there, and nothing of the list is touched otherwise.
     bool _listConfined = true;

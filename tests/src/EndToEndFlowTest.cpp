@@ -102,7 +102,12 @@ protected:
         return false;
     }
 
-    bool finishPromptShown() { return main->_loadingView->_okBtn->get_y() == 158; }
+    // The window's parts, reached by their field names.
+    UpdateProgressView* loadingView() { return e2e::part<UpdateProgressView>(main, "_loadingView"); }
+    TextField* infoLabel() { return e2e::part<TextField>(loadingView(), "_loadInfoLabel"); }
+    ErrorView* errorView(const char* field) { return e2e::part<ErrorView>(main, field); }
+
+    bool finishPromptShown() { return e2e::part<SimpleButton>(loadingView(), "_okBtn")->get_y() == 158; }
     bool shown(ErrorView* v) { return v && v->get_parent() == main; }
 
     std::vector<double> percents() {
@@ -149,7 +154,7 @@ TEST_F(EndToEndFlow, FullUpdateThroughTheWebServiceAndTheFinishPrompt) {
     web = std::make_unique<e2e::WebService>(kEndToEndFlowCode, "{\"result\":{\"Domain\":\"" + server.domain() + "\"}}");
     description("");
     startProgram();
-    EXPECT_EQ(main->_loadingView->_loadInfoLabel->get_text(), "正在备份，请稍后！");
+    EXPECT_EQ(infoLabel()->get_text(), "正在备份，请稍后！");
     ASSERT_TRUE(runUntil([&] { return finishPromptShown(); }));
 
     EXPECT_EQ(web->accepted(), 1);
@@ -175,7 +180,7 @@ TEST_F(EndToEndFlow, FullUpdateThroughTheWebServiceAndTheFinishPrompt) {
 
     // The finish prompt at 400 × 200.
     EXPECT_EQ(stage()->get_stageHeight(), 200);
-    EXPECT_EQ(main->_loadingView->_loadInfoLabel->get_text(), "更新完成！是否打开3D软件？");
+    EXPECT_EQ(infoLabel()->get_text(), "更新完成！是否打开3D软件？");
     e2e::savePicture(stage(), "e2e-finish-prompt");
     EXPECT_EQ(e2e::pixel(stage(), 236, 162), 0x1790FFu);
     EXPECT_TRUE(exits.codes().empty());
@@ -239,7 +244,7 @@ TEST_F(EndToEndFlow, UnreadableLocalConfigurationStallsWithoutAView) {
     startProgram();
     ASSERT_TRUE(runUntil([&] { return traces->contains("加载本地配置文件失败, over!"); }));
     runUntil([] { return false; }, 300);
-    EXPECT_FALSE(shown(main->_updateErrorView.get()));
+    EXPECT_FALSE(shown(errorView("_updateErrorView")));
     EXPECT_TRUE(exits.codes().empty());
     EXPECT_EQ(server.requests().size(), 0u);
 }
@@ -249,17 +254,18 @@ TEST_F(EndToEndFlow, FailedDownloadShowsTheUpdateErrorOnceThenRetrySucceeds) {
     description(server.domain().c_str());
     auto before = snapshot("Orvana");
     startProgram();
-    ASSERT_TRUE(runUntil([&] { return shown(main->_updateErrorView.get()); }));
+    ASSERT_TRUE(runUntil([&] { return shown(errorView("_updateErrorView")); }));
     runUntil([] { return false; }, 300);
     // Shown once, after every file settled; the client is as it was.
-    EXPECT_EQ(main->_updateErrorView->get_numChildren(), 1);
-    EXPECT_EQ(main->_updaterManager->_finishedCnt + main->_updaterManager->_errorCnt,
-              main->_updaterManager->updaterCount());
+    EXPECT_EQ(errorView("_updateErrorView")->get_numChildren(), 1);
+    auto* manager = e2e::part<UpdateManager>(main, "_updaterManager");
+    EXPECT_EQ(manager->getField("_finishedCnt").toInt() + manager->getField("_errorCnt").toInt(),
+              manager->updaterCount());
     EXPECT_EQ(snapshot("Orvana"), before);
     e2e::savePicture(stage(), "e2e-update-error");
     server.fail("/update/1.1.0/x86/newdir/n.txt", 200);
     e2e::click(stage(), 140, 180);  // 重新更新
-    EXPECT_FALSE(shown(main->_updateErrorView.get()));
+    EXPECT_FALSE(shown(errorView("_updateErrorView")));
     ASSERT_TRUE(runUntil([&] { return finishPromptShown(); }));
     expectUpdatedClient();
     for (auto& e : fs::recursive_directory_iterator("Orvana")) {
@@ -275,7 +281,7 @@ TEST_F(EndToEndFlow, RetryThatFindsNothingToDoSwapsNoLeftovers) {
     server.fail("/update/1.1.0/x86/newdir/n.txt", 404);
     description(server.domain().c_str());
     startProgram();
-    ASSERT_TRUE(runUntil([&] { return shown(main->_updateErrorView.get()); }));
+    ASSERT_TRUE(runUntil([&] { return shown(errorView("_updateErrorView")); }));
     runUntil([] { return false; }, 200);
     putFile("Orvana/assets/ver.zpk", e2e::sampleReleaseList());
     putFile("Orvana/assets/ui.xml", "installed by other means");
@@ -293,7 +299,7 @@ TEST_F(EndToEndFlow, AnotherRunOnTheFolderMakesThisOneChangeNothingAndQuit) {
     startProgram();
     ASSERT_TRUE(runUntil([&] { return !exits.codes().empty(); }, 15000));
     EXPECT_EQ(exits.codes(), std::vector<int>{Main::EXIT_REFUSED});
-    EXPECT_EQ(main->_loadingView->_loadInfoLabel->get_text(), Main::UPDATE_RUNNING_TEXT);
+    EXPECT_EQ(infoLabel()->get_text(), Main::UPDATE_RUNNING_TEXT);
     EXPECT_TRUE(traces->contains("[Error] another update of this client folder is already running (" +
                                  fs::current_path().string() + "/OrvanaUpdate.lock is locked)"));
     e2e::savePicture(stage(), "e2e-update-running");
@@ -316,7 +322,7 @@ TEST_F(EndToEndFlow, ListFolderLeadingOutOfTheClientRefusesTheUpdate) {
     auto outside = snapshot("../outside");
     auto client = snapshot("Orvana");
     startProgram();
-    ASSERT_TRUE(runUntil([&] { return shown(main->_updateErrorView.get()); }));
+    ASSERT_TRUE(runUntil([&] { return shown(errorView("_updateErrorView")); }));
     runUntil([] { return false; }, 200);
     EXPECT_TRUE(traces->contains("[Error] entry path leaves the client folder: assets/ver.zpk"));
     EXPECT_EQ(server.requests().size(), 0u);
@@ -327,9 +333,9 @@ TEST_F(EndToEndFlow, ListFolderLeadingOutOfTheClientRefusesTheUpdate) {
 
 TEST_F(EndToEndFlow, MissingDescriptionOffersTheLoginClient) {
     startProgram();
-    ASSERT_TRUE(runUntil([&] { return shown(main->_readIIMFILErrorView.get()); }));
+    ASSERT_TRUE(runUntil([&] { return shown(errorView("_readIIMFILErrorView")); }));
     EXPECT_TRUE(traces->contains("load Fail : rORIDI.xml！" + fs::current_path().string() + "/rORIDI.xml"));
-    EXPECT_EQ(main->_readIIMFILErrorView->_conformLabel->get_text(), "读取文件，请重新登录或者退出！");
+    EXPECT_EQ(errorView("_readIIMFILErrorView")->get_conformLabel()->get_text(), "读取文件，请重新登录或者退出！");
     e2e::savePicture(stage(), "e2e-read-error");
     e2e::click(stage(), 140, 180);  // 重新登录
     EXPECT_EQ(exits.codes(), std::vector<int>{0});
@@ -347,8 +353,8 @@ TEST_F(EndToEndFlow, MalformedDescriptionsShowTheReadError) {
         SCOPED_TRACE(c.text);
         putFile("rORIDI.xml", c.text);
         startProgram();
-        ASSERT_TRUE(runUntil([&] { return shown(main->_readIIMFILErrorView.get()); }));
-        EXPECT_EQ(main->_curPathIndex, -1);
+        ASSERT_TRUE(runUntil([&] { return shown(errorView("_readIIMFILErrorView")); }));
+        EXPECT_EQ(main->getField("_curPathIndex").toInt(), -1);
         EXPECT_FALSE(fileExists("Orvana1.0.0.zip"));
         pumpFor(20);
         app = nullptr;
@@ -358,10 +364,10 @@ TEST_F(EndToEndFlow, MalformedDescriptionsShowTheReadError) {
 TEST_F(EndToEndFlow, LoginClientMissingLeavesTheProgressView) {
     fs::remove("../OrvanaLogin.exe");
     startProgram();
-    ASSERT_TRUE(runUntil([&] { return shown(main->_readIIMFILErrorView.get()); }));
+    ASSERT_TRUE(runUntil([&] { return shown(errorView("_readIIMFILErrorView")); }));
     e2e::click(stage(), 140, 180);
     EXPECT_TRUE(exits.codes().empty());
-    EXPECT_FALSE(shown(main->_readIIMFILErrorView.get()));
+    EXPECT_FALSE(shown(errorView("_readIIMFILErrorView")));
     EXPECT_TRUE(traces->contains("open Fail: OrvanaLogin no exist : ../OrvanaLogin.exe"));
     e2e::click(stage(), 346, 248);  // 取 消
     EXPECT_EQ(exits.codes(), std::vector<int>{0});
@@ -400,7 +406,7 @@ TEST_F(EndToEndFlow, RestoreUnpacksTheArchiveAndStartsTheClientASecondLater) {
     EXPECT_TRUE(has([](double v) { return v >= 50 && v < 80; }));   // 解压
     EXPECT_TRUE(has([](double v) { return v >= 80 && v < 100; }));  // 替换
     EXPECT_EQ(p.back(), 100);
-    EXPECT_EQ(main->_loadingView->_loadInfoLabel->get_text(), "正在启动客户端，请稍后！");
+    EXPECT_EQ(infoLabel()->get_text(), "正在启动客户端，请稍后！");
     EXPECT_EQ(server.requests().size(), 0u);
     EXPECT_TRUE(fileExists("Orvana/rORIDI.xml"));
     EXPECT_EQ(getFile("Orvana/Orvana.exe"), e2e::clientScript("1.0.0"));
@@ -412,10 +418,10 @@ TEST_F(EndToEndFlow, DamagedArchiveShowsTheDecodeErrorAndRetries) {
     description(server.domain().c_str(), "1.0.0", "1.0.0");
     putFile("Orvana1.0.0.zip", "");
     startProgram();
-    ASSERT_TRUE(runUntil([&] { return shown(main->_decodeErrorView.get()); }));
-    EXPECT_EQ(main->_curPathIndex, PathConst::PATH_DECODE_INDEX);
+    ASSERT_TRUE(runUntil([&] { return shown(errorView("_decodeErrorView")); }));
+    EXPECT_EQ(main->getField("_curPathIndex").toInt(), PathConst::PATH_DECODE_INDEX);
     e2e::click(stage(), 140, 180);  // 重新解压
-    ASSERT_TRUE(runUntil([&] { return shown(main->_decodeErrorView.get()); }));
+    ASSERT_TRUE(runUntil([&] { return shown(errorView("_decodeErrorView")); }));
     EXPECT_EQ(traces->count("end decodeAndRun"), 2);
     e2e::click(stage(), 260, 180);  // 退出
     EXPECT_EQ(exits.codes(), std::vector<int>{0});
@@ -427,7 +433,7 @@ TEST_F(EndToEndFlow, OperationsReachedByName) {
     Dynamic m(static_cast<Object*>(main));
     // Before a path is chosen setProgress changes nothing.
     m.callMethod("setProgress", {Dynamic(1), Dynamic(50.0)});
-    EXPECT_EQ(main->_loadingView->getPercent(), 0);
+    EXPECT_EQ(loadingView()->getPercent(), 0);
     struct Case {
         int path, step;
         double percent;
@@ -522,14 +528,15 @@ TEST(EndToEndFlowChild, Run) {
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < until) {
         app->step();
-        if (main->_loadingView->_okBtn->get_y() == 158) {
+        if (e2e::part<SimpleButton>(e2e::part<Object>(main, "_loadingView"), "_okBtn")->get_y() == 158) {
             if (g_steps.killAt > 0) {
                 std::lock_guard<std::mutex> g(g_steps.lock);
                 g_steps.dieHere("the finish prompt");
             }
             std::_Exit(0);
         }
-        if (shown(main->_backupErrorView.get()) || shown(main->_updateErrorView.get())) std::_Exit(4);
+        if (shown(e2e::part<ErrorView>(main, "_backupErrorView")) || shown(e2e::part<ErrorView>(main, "_updateErrorView")))
+            std::_Exit(4);
         MainThreadQueue::waitUntil(KitClock::now() + 2);
     }
     std::_Exit(3);

@@ -6,8 +6,15 @@
 #include <string>
 #include <vector>
 #include "kit/display/Stage.h"
+#include "runtime/Dynamic.h"
 
 namespace e2e {
+
+// A part an object keeps in a private field, reached by the field's name; null when unset.
+template <class T>
+T* part(Object* owner, const char* field) {
+    return owner->getField(field).as<T>();
+}
 
 // Moves the pointer there, presses and releases; the events are handled by one frame.
 void click(Stage* stage, double x, double y);

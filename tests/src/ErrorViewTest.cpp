@@ -13,8 +13,7 @@ struct Counter {
             return Dynamic();
         });
     }
-};
-}  // namespace
+};}  // namespace
 
 TEST(ErrorView, EachTypeShowsItsTextsAndLabels) {
     struct Case {
@@ -32,9 +31,9 @@ TEST(ErrorView, EachTypeShowsItsTextsAndLabels) {
         Ref<ErrorView> v = make<ErrorView>(c.type, nullptr, nullptr, nullptr, Dynamic());
         EXPECT_EQ(v->get_numChildren(), 0);  // construction draws nothing
         v->init();
-        EXPECT_EQ(v->_conformLabel->get_text(), c.message) << c.type;
-        EXPECT_EQ(v->_leftBtn->get_label(), c.left);
-        EXPECT_EQ(v->_rightBtn->get_label(), c.right);
+        EXPECT_EQ(v->get_conformLabel()->get_text(), c.message) << c.type;
+        EXPECT_EQ(e2e::part<ButtonWithLable>(v.get(), "_leftBtn")->get_label(), c.left);
+        EXPECT_EQ(e2e::part<ButtonWithLable>(v.get(), "_rightBtn")->get_label(), c.right);
         if (c.type == 5)
             EXPECT_TRUE(traces.contains("src/ErrorView:94: [Error] _windType: 5 NOT support!"));
         else
@@ -45,18 +44,22 @@ TEST(ErrorView, EachTypeShowsItsTextsAndLabels) {
 TEST(ErrorView, GeometryInTheWindow) {
     Ref<ErrorView> v = make<ErrorView>(0, nullptr, nullptr, nullptr, Dynamic());
     v->init();
-    EXPECT_DOUBLE_EQ(v->_loginWindow->get_x(), 50);
-    EXPECT_DOUBLE_EQ(v->_loginWindow->get_y(), 77);
-    EXPECT_DOUBLE_EQ(v->_leftBtn->get_x() + 50, 90);
-    EXPECT_DOUBLE_EQ(v->_leftBtn->get_y() + 77, 165);
-    EXPECT_DOUBLE_EQ(v->_rightBtn->get_x() + 50, 210);
-    EXPECT_DOUBLE_EQ(v->_closeBtn->get_x() + 50, 332);
-    EXPECT_DOUBLE_EQ(v->_closeBtn->get_y() + 77, 79);
-    EXPECT_DOUBLE_EQ(v->_leftBtn->get_width(), 100);
-    EXPECT_DOUBLE_EQ(v->_leftBtn->get_height(), 30);
-    EXPECT_DOUBLE_EQ(v->_closeBtn->get_width(), 16);
-    EXPECT_DOUBLE_EQ(v->_conformLabel->get_x(), 50);
-    EXPECT_DOUBLE_EQ(v->_conformLabel->get_y(), 40);
+    Sprite* panel = e2e::part<Sprite>(v.get(), "_loginWindow");
+    auto* left = e2e::part<ButtonWithLable>(v.get(), "_leftBtn");
+    auto* right = e2e::part<ButtonWithLable>(v.get(), "_rightBtn");
+    auto* closeBtn = e2e::part<ButtonWithLable>(v.get(), "_closeBtn");
+    EXPECT_DOUBLE_EQ(panel->get_x(), 50);
+    EXPECT_DOUBLE_EQ(panel->get_y(), 77);
+    EXPECT_DOUBLE_EQ(left->get_x() + 50, 90);
+    EXPECT_DOUBLE_EQ(left->get_y() + 77, 165);
+    EXPECT_DOUBLE_EQ(right->get_x() + 50, 210);
+    EXPECT_DOUBLE_EQ(closeBtn->get_x() + 50, 332);
+    EXPECT_DOUBLE_EQ(closeBtn->get_y() + 77, 79);
+    EXPECT_DOUBLE_EQ(left->get_width(), 100);
+    EXPECT_DOUBLE_EQ(left->get_height(), 30);
+    EXPECT_DOUBLE_EQ(closeBtn->get_width(), 16);
+    EXPECT_DOUBLE_EQ(v->get_conformLabel()->get_x(), 50);
+    EXPECT_DOUBLE_EQ(v->get_conformLabel()->get_y(), 40);
 }
 
 TEST(ErrorView, ButtonsRunTheirCallbacksAndTheViewStays) {
@@ -76,7 +79,7 @@ TEST(ErrorView, ButtonsRunTheirCallbacksAndTheViewStays) {
     e2e::click(stage.get(), 200, 100);  // the panel, no button
     EXPECT_EQ(n.left + n.right + n.close, 4);
     EXPECT_EQ(v->get_parent(), stage.get());
-    EXPECT_EQ(v->_downloadUrl.toString(), "http://x/");
+    EXPECT_EQ(v->getField("_downloadUrl").toString(), "http://x/");
 }
 
 TEST(ErrorView, NullCallbackClickDoesNothing) {
@@ -94,9 +97,10 @@ TEST(ErrorView, NullCallbackClickDoesNothing) {
 TEST(ErrorView, SetBtnLblKeepsTheLabelForEmptyTextAndTracesANullButton) {
     Ref<ErrorView> v = make<ErrorView>(0, nullptr, nullptr, nullptr, Dynamic());
     v->init();
-    v->setBtnLbl(v->_leftBtn.get(), Dynamic(""));
-    v->setBtnLbl(v->_leftBtn.get(), Dynamic());
-    EXPECT_EQ(v->_leftBtn->get_label(), "重新备份");
+    auto* left = e2e::part<ButtonWithLable>(v.get(), "_leftBtn");
+    v->setBtnLbl(left, Dynamic(""));
+    v->setBtnLbl(left, Dynamic());
+    EXPECT_EQ(left->get_label(), "重新备份");
     e2e::TraceCapture traces;
     v->setBtnLbl(nullptr, Dynamic("x"));
     EXPECT_TRUE(traces.contains("src/ErrorView:207: [Error] ErrorView setBtnLbl() btn is Null!"));

@@ -8,6 +8,7 @@
 #include "UpdaterTestSupport.h"
 #include "kit/events/IOErrorEvent.h"
 #include "kit/events/ProgressEvent.h"
+#include "runtime/DynConv.h"
 #include "runtime/Function.h"
 #include "src/UpdateManager.h"
 #include "src/VersionLoader.h"
@@ -75,7 +76,9 @@ protected:
         RunResult r;
         manager = make<UpdateManager>(loader->getUpdateList(), nullptr, server.domain(), loader->getDownLoadVer());
         UpdateManager* m = manager.get();
-        auto settled = [m] { return m->_finishedCnt + m->_errorCnt == m->updaterCount(); };
+        auto settled = [m] {
+            return m->getField("_finishedCnt").toInt() + m->getField("_errorCnt").toInt() == m->updaterCount();
+        };
         manager->addEventListener("complete", closure([&, settled](const DynArgs&) {
             ++r.complete;
             r.settledWhenReported = settled();
@@ -258,7 +261,7 @@ TEST_F(UpdateFlow, ProgressSumsTheLatestFigurePerFile) {
     Updater* big = manager->updaterAt(0);
     Updater* small = manager->updaterAt(1);
     if (big->getFileSize() != 300) std::swap(big, small);
-    manager->_totalSize = 400;
+    manager->setField("_totalSize", Dynamic(400));
     manager->addEvent(big);
     manager->addEvent(small);
     struct Step { Updater* from; double loaded; int percent; };
@@ -339,7 +342,7 @@ TEST_F(UpdateFlow, SizesPast32BitsSumWithoutWrapping) {
     for (auto& f : files) f.size = 1200000000;
     publish("8", files);
     ASSERT_TRUE(check("8"));
-    EXPECT_EQ(loader->_downSize, 2400000000LL);
+    EXPECT_EQ(fromDynamic<int64_t>(loader->getField("_downSize")), 2400000000LL);
     EXPECT_EQ(loader->getDownSize(), INT32_MAX);  // shown clamped
 
     manager = make<UpdateManager>(loader->getUpdateList(), nullptr, server.domain(), "8");
@@ -347,7 +350,7 @@ TEST_F(UpdateFlow, SizesPast32BitsSumWithoutWrapping) {
     manager->addEventListener("ioError", closure([&](const DynArgs&) { ++settled; return Dynamic(); }));
     manager->addEventListener("complete", closure([&](const DynArgs&) { ++settled; return Dynamic(); }));
     manager->start();
-    EXPECT_EQ(manager->_totalSize, 2400000000LL);
+    EXPECT_EQ(fromDynamic<int64_t>(manager->getField("_totalSize")), 2400000000LL);
     manager->updaterAt(0)->dispatchEvent(make<ProgressEvent>("progress", false, false, 600000000.0, 0));
     EXPECT_EQ(manager->getPercent(), 25);
     manager->updaterAt(1)->dispatchEvent(make<ProgressEvent>("progress", false, false, 1200000000.0, 0));

@@ -16,7 +16,8 @@ struct ViewFixture {
         if (loadImages) e2e::copyProgramFiles(dir.path());
         view = make<UpdateProgressView>();
         stage->addChild(view.get());
-        if (loadImages) pumpUntil([&] { return view->_progressFg && view->get_numChildren() >= 8; });
+        if (loadImages)
+            pumpUntil([&] { return e2e::part<Object>(view.get(), "_progressFg") && view->get_numChildren() >= 8; });
     }
 };
 }  // namespace
@@ -28,9 +29,9 @@ TEST(UpdateProgressView, PercentPointsAndConstructionTraces) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "src/UpdateProgressView:77: getPercentPoint: 12.8");
     EXPECT_EQ(lines[1], "src/UpdateProgressView:77: getPercentPoint: 80");
-    EXPECT_EQ(v->_5PercentPoint, 32);
-    EXPECT_EQ(v->_74PercentPoint, 100);
-    EXPECT_DOUBLE_EQ(v->_50PercentPoint, 50);
+    EXPECT_EQ(v->getField("_5PercentPoint").toInt(), 32);
+    EXPECT_EQ(v->getField("_74PercentPoint").toInt(), 100);
+    EXPECT_DOUBLE_EQ(v->getField("_50PercentPoint").toNumber(), 50);
     struct Case {
         int p, want;
     } cases[] = {{0, 19}, {16, 32}, {50, 60}, {100, 100}, {1, 20}};
@@ -39,7 +40,7 @@ TEST(UpdateProgressView, PercentPointsAndConstructionTraces) {
 
 TEST(UpdateProgressView, StageTextsBarAndPercentage) {
     ViewFixture f;
-    ASSERT_TRUE(f.view->_progressFg);
+    ASSERT_TRUE(e2e::part<Object>(f.view.get(), "_progressFg"));
     struct Case {
         int path;
         double percent;
@@ -68,11 +69,12 @@ TEST(UpdateProgressView, StageTextsBarAndPercentage) {
         f.view->setLoadInfoText("before");
         e2e::TraceCapture traces;
         f.view->showPercent(c.path, c.percent);
-        EXPECT_EQ(f.view->_loadInfoLabel->get_text(), c.text ? c.text : "before");
-        EXPECT_NEAR(f.view->_progressFg->get_width(), c.barWidth, 1e-9);
-        EXPECT_NEAR(f.view->_loadPercentLabel->get_x(), c.labelX, 1e-9);
-        EXPECT_DOUBLE_EQ(f.view->_loadPercentLabel->get_y(), 132);
-        EXPECT_EQ(f.view->_loadPercentLabel->get_text(), c.label);
+        TextField* percentLabel = e2e::part<TextField>(f.view.get(), "_loadPercentLabel");
+        EXPECT_EQ(e2e::part<TextField>(f.view.get(), "_loadInfoLabel")->get_text(), c.text ? c.text : "before");
+        EXPECT_NEAR(e2e::part<Scale9GridBitmap>(f.view.get(), "_progressFg")->get_width(), c.barWidth, 1e-9);
+        EXPECT_NEAR(percentLabel->get_x(), c.labelX, 1e-9);
+        EXPECT_DOUBLE_EQ(percentLabel->get_y(), 132);
+        EXPECT_EQ(percentLabel->get_text(), c.label);
         EXPECT_DOUBLE_EQ(f.view->getPercent(), std::min(100.0, c.percent));
         auto lines = traces.lines();
         ASSERT_EQ(lines.size(), 3u);
@@ -88,13 +90,13 @@ TEST(UpdateProgressView, WithoutTheBarImageOnlyTextAndTargetChange) {
     ViewFixture f(false);
     e2e::TraceCapture traces;
     f.view->showPercent(1, 60);
-    EXPECT_EQ(f.view->_loadInfoLabel->get_text(), "软件更新安装包下载中...");
-    EXPECT_EQ(f.view->_loadPercentLabel->get_text(), "0%");
-    EXPECT_DOUBLE_EQ(f.view->_loadPercentLabel->get_x(), 20);
+    EXPECT_EQ(e2e::part<TextField>(f.view.get(), "_loadInfoLabel")->get_text(), "软件更新安装包下载中...");
+    EXPECT_EQ(e2e::part<TextField>(f.view.get(), "_loadPercentLabel")->get_text(), "0%");
+    EXPECT_DOUBLE_EQ(e2e::part<TextField>(f.view.get(), "_loadPercentLabel")->get_x(), 20);
     EXPECT_DOUBLE_EQ(f.view->getPercent(), 60);
     EXPECT_EQ(traces.lines().size(), 3u);
     pumpFor(200);
-    EXPECT_FALSE(f.view->_progressFg);  // a missing image is never reported
+    EXPECT_FALSE(e2e::part<Object>(f.view.get(), "_progressFg"));  // a missing image is never reported
 }
 
 TEST(UpdateProgressView, PicturesAtZeroHalfAndFull) {
@@ -126,7 +128,7 @@ TEST(UpdateProgressView, PicturesAtZeroHalfAndFull) {
     EXPECT_EQ(e2e::pixel(s, 30, 144), 0x1790FFu);
     EXPECT_EQ(e2e::pixel(s, 300, 144), 0x1790FFu);
     EXPECT_EQ(e2e::pixel(s, 378, 144), 0x1790FFu);
-    EXPECT_EQ(f.view->_loadInfoLabel->get_text(), "正在启动客户端，请稍后！");
+    EXPECT_EQ(e2e::part<TextField>(f.view.get(), "_loadInfoLabel")->get_text(), "正在启动客户端，请稍后！");
     // White percentage text on the bar near its end.
     bool white = false;
     for (int x = 340; x < 380 && !white; ++x)
@@ -144,12 +146,12 @@ TEST(UpdateProgressView, FinishPromptRunsTheListenerAndCancelEnds) {
         ++confirmed;
         return Dynamic();
     }));
-    EXPECT_EQ(f.view->_loadInfoLabel->get_text(), "更新完成！是否打开3D软件？");
-    EXPECT_EQ(f.view->_progressFg->get_parent(), nullptr);
-    EXPECT_EQ(f.view->_progressBg->get_parent(), nullptr);
-    EXPECT_EQ(f.view->_loadPercentLabel->get_parent(), nullptr);
-    EXPECT_DOUBLE_EQ(f.view->_okBtn->get_y(), 158);
-    EXPECT_DOUBLE_EQ(f.view->_cancelBtn->get_y(), 158);
+    EXPECT_EQ(e2e::part<TextField>(f.view.get(), "_loadInfoLabel")->get_text(), "更新完成！是否打开3D软件？");
+    EXPECT_EQ(e2e::part<Scale9GridBitmap>(f.view.get(), "_progressFg")->get_parent(), nullptr);
+    EXPECT_EQ(e2e::part<Sprite>(f.view.get(), "_progressBg")->get_parent(), nullptr);
+    EXPECT_EQ(e2e::part<TextField>(f.view.get(), "_loadPercentLabel")->get_parent(), nullptr);
+    EXPECT_DOUBLE_EQ(e2e::part<SimpleButton>(f.view.get(), "_okBtn")->get_y(), 158);
+    EXPECT_DOUBLE_EQ(e2e::part<SimpleButton>(f.view.get(), "_cancelBtn")->get_y(), 158);
     e2e::savePicture(s, "finish-prompt");
     EXPECT_EQ(e2e::pixel(s, 200, 144), 0xEEEEEEu);  // the new rule
     EXPECT_EQ(e2e::pixel(s, 236, 162), 0x1790FFu);  // active OK
