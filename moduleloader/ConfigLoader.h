@@ -13,8 +13,6 @@ class ConfigLoader : public EventDispatcher {
 public:
     ConfigLoader();
 
-    Ref<FastXML> _configXml;
-
     // Starts the request and returns; "?v=" and a random number are appended only with the
     // development switch on. The loader stays alive until the request has answered.
     void load(const String& url);
@@ -27,5 +25,6 @@ public:
     static constexpr int ERROR_ID = 7003;
 
 private:
+    Ref<FastXML> _configXml;
     Ref<ConfigData> _data;
 };

@@ -19,18 +19,6 @@ public:
     ModuleLoader();
     ~ModuleLoader() override;
 
-    // ---- Fields ----
-    std::optional<String> _loadVersion;
-    Ref<URLLoader> _settingsLoader;
-    // Pending steps: the descriptor, the program step, each dependency still loading.
-    int _uncomplete = 0;
-    // Once set, the plugin is never started.
-    Ref<ErrorEvent> _loadError;
-    int _asyncTimeOutId = 0;
-    // The plugin's folder address, ending in "/".
-    String _moduleContextPath;
-    int _failCount = 0;
-
     // ---- Operations ----
     void load(const std::optional<String>& name, const std::optional<String>& loadVersion);
     void disposeSettingsLoader();
@@ -65,6 +53,18 @@ public:
     static constexpr double ASYNC_TIMEOUT_MS = 30000;
 
 private:
+    // Run state; tests reach it by name.
+    std::optional<String> _loadVersion;
+    Ref<URLLoader> _settingsLoader;
+    // Pending steps: the descriptor, the program step, each dependency still loading.
+    int _uncomplete = 0;
+    // Once set, the plugin is never started.
+    Ref<ErrorEvent> _loadError;
+    int _asyncTimeOutId = 0;
+    // The plugin's folder address, ending in "/".
+    String _moduleContextPath;
+    int _failCount = 0;
+
     // Behind the read-only properties above.
     std::optional<String> _name;
     // Null until read; null for good when it could not be fetched or decoded.

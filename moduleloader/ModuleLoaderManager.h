@@ -32,9 +32,6 @@ public:
     std::optional<String> version;
     // The configuration that loaded last.
     Ref<ConfigData> configData;
-    // getTimer() at activation, as an unsigned 32-bit count.
-    uint32_t _startTime = 0;
-    Ref<DynamicObject> _testFlashVars;
 
     // ---- Operations ----
     // Gathers launch parameters from an XML node's attributes or an object's fields.
@@ -68,6 +65,10 @@ public:
     static void checkName(const Dynamic& name);
 
 private:
+    // getTimer() at activation, as an unsigned 32-bit count.
+    uint32_t _startTime = 0;
+    Ref<DynamicObject> _testFlashVars;
+
     // Behind the read-only properties above.
     // Plugin name -> its module loader; entries are never removed or replaced.
     Ref<StringMap> _moduleLoaders;

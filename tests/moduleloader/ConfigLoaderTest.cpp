@@ -58,7 +58,7 @@ TEST_F(ConfigLoaderTest, RecordsInDocumentOrder) {
         std::optional<String> version;
     } cases[] = {{"A", "1"}, {"B", std::nullopt}, {"L", "3"}, {"Out", ""}, {"Second", ""}, {"a", ""}};
     for (auto& c : cases) EXPECT_EQ(data->getPluginVersionByName(c.name), c.version) << c.name;
-    EXPECT_TRUE(loader->_configXml);
+    EXPECT_FALSE(loader->getField("_configXml").isNull());
 }
 
 TEST_F(ConfigLoaderTest, VersionLookupWithoutDefinitions) {

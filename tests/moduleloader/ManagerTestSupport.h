@@ -42,6 +42,8 @@ protected:
     // A new manager with the event recorder on it (the old one is dropped).
     void freshManager();
     ModuleLoader* loaderOf(const std::string& name);
+    // The failure that stopped a loader (null while none), read by name.
+    static ErrorEvent* loadErrorOf(ModuleLoader* loader) { return loader->getField("_loadError").as<ErrorEvent>(); }
 
     // "complete:P", "error:P:text", "batch:P", in dispatch order.
     std::vector<String> events;

@@ -7,6 +7,7 @@
 #include "moduleloader/DebugUtil.h"
 #include "moduleloader/Flashvars.h"
 #include "runtime/ClassInfo.h"
+#include "runtime/DynConv.h"
 #include "runtime/Exception.h"
 #include "compat/avatar/ExternalInterfaceUtils.h"
 #include "compat/avatar/LocationAndJsFeild.h"
@@ -99,8 +100,8 @@ TEST_F(ModuleLoaderManagerTest, ReleaseAddressesUseVersionFoldersAndZpkFiles) {
         ASSERT_EQ(got.size(), 1u) << path;
         EXPECT_TRUE(hasRandomQuery(got[0], path)) << got[0];
     }
-    EXPECT_EQ(loaderOf("P")->_moduleContextPath, domain() + "/program/P/2.0/");
-    EXPECT_EQ(loaderOf("Q")->_moduleContextPath, domain() + "/program/Q/");
+    EXPECT_EQ(loaderOf("P")->getField("_moduleContextPath").toString(), domain() + "/program/P/2.0/");
+    EXPECT_EQ(loaderOf("Q")->getField("_moduleContextPath").toString(), domain() + "/program/Q/");
     EXPECT_EQ(count("complete:"), 3);
     EXPECT_EQ(count("batch:"), 2);
 }
@@ -236,7 +237,7 @@ TEST_F(ModuleLoaderManagerTest, ActivationNeedsARootAndChangesNothingWithout) {
     }
     EXPECT_TRUE(faulted);
     EXPECT_EQ(manager()->get_root(), nullptr);
-    EXPECT_EQ(manager()->_startTime, 0u);
+    EXPECT_EQ(fromDynamic<uint32_t>(manager()->getField("_startTime")), 0u);
     pumpFor(100);
     EXPECT_TRUE(server.requests().empty());
     // The root and its stage are kept; the start time is the kit's timer.
@@ -246,7 +247,7 @@ TEST_F(ModuleLoaderManagerTest, ActivationNeedsARootAndChangesNothingWithout) {
     manager()->activate(root);
     EXPECT_EQ(manager()->get_root().get(), root.get());
     EXPECT_EQ(manager()->get_stage().get(), stage.get());
-    EXPECT_EQ(manager()->_startTime, 1250u);
+    EXPECT_EQ(fromDynamic<uint32_t>(manager()->getField("_startTime")), 1250u);
     EXPECT_EQ(ClassRegistry::find("com.quenby.lumivo.moduleloader.ModuleLoaderManager")->getStatic("instance"),
               Dynamic(manager()));
 }

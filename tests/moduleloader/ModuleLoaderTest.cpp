@@ -70,7 +70,7 @@ TEST_F(ModuleLoaderTest, ARefusedDescriptorRequestCountsAsAFailedOne) {
     manager()->loadModuleByName(Dynamic("P"));
     ASSERT_TRUE(untilBatches(1));
     EXPECT_EQ(events, (std::vector<String>{"complete:P", "batch:P"}));
-    EXPECT_EQ(loaderOf("P")->_failCount, 4);
+    EXPECT_EQ(loaderOf("P")->getField("_failCount").toInt(), 4);
     auto lines = console();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "[ModuleLoader] P插件缺少 plugin.xml 文件,或者网络超时，请检查"),
               lines.end());
@@ -85,7 +85,7 @@ TEST_F(ModuleLoaderTest, AvailableDependenciesAddNoStepAndLoadingOnesDelayActiva
     manager()->activate(root);
     ASSERT_TRUE(pumpUntil([&] { return loaderOf("P") && loaderOf("P")->get_settingsXml(); }));
     ModuleLoader* p = loaderOf("P");
-    EXPECT_EQ(p->_uncomplete, 1);  // Q only: L was available already
+    EXPECT_EQ(p->getField("_uncomplete").toInt(), 1);  // Q only: L was available already
     EXPECT_FALSE(p->get_avalable());
     EXPECT_EQ(testplugins::constructed("Sync"), 0);
     ASSERT_TRUE(untilBatches(2));
@@ -126,8 +126,8 @@ TEST_F(ModuleLoaderTest, MinimumVersionsOfDependencies) {
         auto lines = console();
         EXPECT_NE(std::find(lines.begin(), lines.end(), "[ModuleLoader] 模块加载失败：P" + text + "  e.errorID:7003"),
                   lines.end());
-        EXPECT_EQ(loaderOf("P")->_loadError->get_errorID(), 7003);
-        EXPECT_EQ(loaderOf("P")->_uncomplete, 0);  // released, but the gate stays shut
+        EXPECT_EQ(loadErrorOf(loaderOf("P"))->get_errorID(), 7003);
+        EXPECT_EQ(loaderOf("P")->getField("_uncomplete").toInt(), 0);  // released, but the gate stays shut
         EXPECT_FALSE(loaderOf("P")->get_avalable());
     }
 }
@@ -142,7 +142,7 @@ TEST_F(ModuleLoaderTest, InDevelopmentAFailedVersionCheckHaltsBeforeLaterDepende
     run();
     EXPECT_EQ(count("error:P:"), 1);
     EXPECT_EQ(loaderOf("E"), nullptr);  // not requested after the halt
-    EXPECT_EQ(loaderOf("P")->_uncomplete, 1);
+    EXPECT_EQ(loaderOf("P")->getField("_uncomplete").toInt(), 1);
 }
 
 TEST_F(ModuleLoaderTest, ADependencyThatFailedEarlierAnswersAtOnce) {
@@ -152,7 +152,7 @@ TEST_F(ModuleLoaderTest, ADependencyThatFailedEarlierAnswersAtOnce) {
     putDescriptor("Y", "", descriptor("Y", "activator=\"test.plugins.SyncPlugin\"", dependencies({{"X", ""}})));
     run();
     ASSERT_EQ(count("error:X:"), 1);
-    String xText = loaderOf("X")->_loadError->text;
+    String xText = loadErrorOf(loaderOf("X"))->text;
     manager()->loadModuleByName(Dynamic("Y"));
     ASSERT_TRUE(untilBatches(3));
     EXPECT_EQ(events.end()[-2], "error:Y:" + message5("Y", "X", xText));
@@ -193,14 +193,14 @@ TEST_F(ModuleLoaderTest, DescriptorsThatCannotBeReadFailOnceWithoutRetry) {
     for (const char* name : {"G", "N", "U"}) {
         SCOPED_TRACE(name);
         ModuleLoader* l = loaderOf(name);
-        ASSERT_TRUE(l && l->_loadError);
+        ASSERT_TRUE(l && loadErrorOf(l));
         String prefix = "插件 " + String(name) + " 的 plugin.xml 无法解码或解析：";
-        EXPECT_EQ(l->_loadError->text.compare(0, prefix.size(), prefix), 0) << l->_loadError->text;
-        EXPECT_GT(l->_loadError->text.size(), prefix.size());
+        EXPECT_EQ(loadErrorOf(l)->text.compare(0, prefix.size(), prefix), 0) << loadErrorOf(l)->text;
+        EXPECT_GT(loadErrorOf(l)->text.size(), prefix.size());
         EXPECT_EQ(count("error:" + String(name) + ":"), 1);
         EXPECT_EQ(moduleLoaderRequestsOf(server, "/program/" + std::string(name) + "/").size(), 1u);
     }
-    EXPECT_NE(loaderOf("N")->_loadError->text.find("non-empty"), String::npos);
+    EXPECT_NE(loadErrorOf(loaderOf("N"))->text.find("non-empty"), String::npos);
     EXPECT_EQ(testplugins::constructed("Sync"), 0);
     EXPECT_EQ(manager()->get_numTotalLoaders(), 4);
 }
@@ -301,7 +301,7 @@ class DuplicateDependencyTest : public ModuleLoaderTest, public ::testing::WithP
 protected:
     bool settled(const char* name) {
         ModuleLoader* l = loaderOf(name);
-        return l && (l->get_avalable() || l->_loadError);
+        return l && (l->get_avalable() || loadErrorOf(l));
     }
 };
 }  // namespace
@@ -328,7 +328,7 @@ TEST_P(DuplicateDependencyTest, ADependencyNamedTwiceSettlesItsDependantOnce) {
         m->loadModuleByName(Dynamic("D"));
         ASSERT_TRUE(pumpUntil([&] { return settled("D"); }));
         loadP();
-        ASSERT_TRUE(pumpUntil([&] { return loaderOf("P")->get_settingsXml() || loaderOf("P")->_loadError; }));
+        ASSERT_TRUE(pumpUntil([&] { return loaderOf("P")->get_settingsXml() || loadErrorOf(loaderOf("P")); }));
     } else {
         loadP();
         ASSERT_TRUE(pumpUntil([&] { return settled("D"); }));
@@ -338,14 +338,14 @@ TEST_P(DuplicateDependencyTest, ADependencyNamedTwiceSettlesItsDependantOnce) {
     EXPECT_EQ(m->get_numTotalLoaders(), 2);
     if (c.kind == DepKind::Fine) {
         EXPECT_TRUE(p->get_avalable());
-        EXPECT_EQ(p->_uncomplete, 0);
+        EXPECT_EQ(p->getField("_uncomplete").toInt(), 0);
         EXPECT_EQ(count("complete:P"), 1);
         EXPECT_EQ(count("error:"), 0);
         EXPECT_EQ(pErrors, 0);
         EXPECT_EQ(testplugins::constructed("Sync"), 1);
     } else {
         String detail = c.kind == DepKind::TooOld ? "依赖的版本为 1，低于被依赖模块要求的最低兼容版本 2。"
-                                                  : d->_loadError->text;
+                                                  : loadErrorOf(d)->text;
         EXPECT_FALSE(p->get_avalable());
         EXPECT_EQ(pErrors, 1);
         EXPECT_EQ(count("error:P:"), 1);
