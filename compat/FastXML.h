@@ -81,8 +81,6 @@ public:
 
     // ---- Fields ----
     Ref<Xml> x;          // null in an attribute item
-    Dynamic _value;      // attribute item's value, else null; non-null marks an attribute item
-    bool _deleteNotes = false;
     static bool ignoreWhitespace;  // kept for converted code; nothing reads it
 
     bool isAttributeItem() const { return !_value.isNull(); }
@@ -188,4 +186,6 @@ private:
     std::unique_ptr<AccessObjects> _access;
     AccessObjects& access();
     Dynamic _name;  // attribute item's name (read through name), else null
+    Dynamic _value;  // attribute item's value, else null; non-null marks an attribute item
+    bool _deleteNotes = false;
 };

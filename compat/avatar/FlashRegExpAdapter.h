@@ -9,12 +9,6 @@ public:
     // A null flags text counts as no flags.
     FlashRegExpAdapter(const String& pattern = "", const String& flags = "");
 
-    Ref<RegExp> _ereg;
-    bool _global = false;
-    Dynamic _lastTestedString;         // String or null
-    Dynamic _restOfLastTestedString;   // String or null
-    int _lastTestedStringProcessedSize = 0;
-
     // The whole match and the groups, or null; a global adapter goes on through the
     // same text call after call and starts again after a failed search.
     Dynamic exec(const String& text);
@@ -29,4 +23,12 @@ public:
     bool matchSub(const String& text, int pos, const Dynamic& len);
     String replace(const String& text, const String& by);
     Ref<Array> split(const String& text);
+
+private:
+    Ref<RegExp> _ereg;
+    bool _global = false;
+    // exec's remembered position in the text it was last given.
+    Dynamic _lastTestedString;         // String or null
+    Dynamic _restOfLastTestedString;   // String or null
+    int _lastTestedStringProcessedSize = 0;
 };

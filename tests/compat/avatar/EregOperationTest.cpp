@@ -87,7 +87,7 @@ TEST(FlashRegExpAdapter, Exec) {
     EXPECT_EQ(joinedOrNull(tested->exec("a1b2")), "[1]");
     EXPECT_TRUE(tested->test("a1b2"));
     EXPECT_EQ(joinedOrNull(tested->exec("a1b2")), "[2]");
-    EXPECT_EQ(tested->_lastTestedStringProcessedSize, 4);
+    EXPECT_EQ(tested->getField("_lastTestedStringProcessedSize").toInt(), 4);
 
     auto anchored = make<FlashRegExpAdapter>("^a", "g");
     for (int i = 0; i < 3; ++i) EXPECT_EQ(joinedOrNull(anchored->exec("aaa")), "[a]");
