@@ -24,7 +24,7 @@ RT_REGISTER_CLASS(Document, "Document", Object) {
     RT_METHOD(get_cookie);
     RT_METHOD(set_cookie);
     // By name the cookie goes through its accessors.
-    b.property("cookie", &Document::get_cookie, &Document::set_cookie);
+    RT_PROP_ONLY(cookie);
     RT_FIELD(title);
     RT_METHOD(getElementById);
     RT_METHOD(init);

@@ -702,15 +702,15 @@ String nameOrAll(const DynArgs& a, size_t i) { return i < a.size() && !a[i].isNu
 RT_REGISTER_CLASS(FastXML, "FastXML", Object) {
     b.ctor<Dynamic, Dynamic, bool>({Dynamic(), Dynamic(false)});
     RT_FIELD(x);
-    b.readOnly("name", &FastXML::get_name);
-    b.readOnly("innerData", &FastXML::get_innerData);
-    b.readOnly("innerHTML", &FastXML::get_innerHTML);
-    b.property("node", &FastXML::get_node, &FastXML::set_node);
-    b.property("nodes", &FastXML::get_nodes, &FastXML::set_nodes);
-    b.property("att", &FastXML::get_att, &FastXML::set_att);
-    b.property("has", &FastXML::get_has, &FastXML::set_has);
-    b.property("hasNode", &FastXML::get_hasNode, &FastXML::set_hasNode);
-    b.readOnly("elements", &FastXML::get_elements);
+    RT_PROP_ONLY_READONLY(name);
+    RT_PROP_ONLY_READONLY(innerData);
+    RT_PROP_ONLY_READONLY(innerHTML);
+    RT_PROP_ONLY(node);
+    RT_PROP_ONLY(nodes);
+    RT_PROP_ONLY(att);
+    RT_PROP_ONLY(has);
+    RT_PROP_ONLY(hasNode);
+    RT_PROP_ONLY_READONLY(elements);
     RT_FIELD(_name);
     RT_FIELD(_value);
     RT_FIELD(_deleteNotes);

@@ -19,8 +19,8 @@ RT_REGISTER_CLASS(QName, "QName", Object) {
     b.ctor<Dynamic, Dynamic>({Dynamic(), Dynamic()});
     RT_FIELD(localName_);
     RT_FIELD(spaceName_);
-    b.property("localName", &QName::get_localName, &QName::set_localName);
-    b.property("spaceName", &QName::get_spaceName, &QName::set_spaceName);
+    RT_PROP_ONLY(localName);
+    RT_PROP_ONLY(spaceName);
     RT_METHOD(get_localName);
     RT_METHOD(set_localName);
     RT_METHOD(get_spaceName);

@@ -324,6 +324,9 @@ private:
 // The property and its two methods over accessors without a field of that name.
 #define RT_ACCESSORS(name) b.prop(#name, nullptr, &RT_SELF::get_##name, &RT_SELF::set_##name)
 #define RT_GETTER(name) b.prop(#name, nullptr, &RT_SELF::get_##name, nullptr)
+// The property alone over get_name and set_name, for classes that do not list those methods.
+#define RT_PROP_ONLY(name) b.property(#name, &RT_SELF::get_##name, &RT_SELF::set_##name)
+#define RT_PROP_ONLY_READONLY(name) b.readOnly(#name, &RT_SELF::get_##name)
 #define RT_FIELD(name) b.field(#name, &RT_SELF::name)
 #define RT_METHOD(name, ...) b.method(#name, &RT_SELF::name __VA_OPT__(, ) __VA_ARGS__)
 

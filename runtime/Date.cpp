@@ -151,7 +151,7 @@ RT_REGISTER_CLASS(Date, "Date", Object) {
     RT_FIELD(mSeconds);
     RT_METHOD(set_time);
     RT_METHOD(get_time);
-    b.property("time", &Date::get_time, &Date::set_time);
+    RT_PROP_ONLY(time);
     RT_METHOD(getTime);
     RT_METHOD(getMilliseconds);
     RT_METHOD(setDate);

@@ -76,9 +76,9 @@ RT_REGISTER_CLASS(ButtonWithLable, "ButtonWithLable", Sprite) {
     RT_METHOD(setUI, {Dynamic(), Dynamic(0), Dynamic(0)});
     RT_METHOD(setButton, {Dynamic(0), Dynamic(0)});
     RT_METHOD(dispose);
-    b.readOnly("label", &ButtonWithLable::get_label);
-    b.readOnly("okBtn", &ButtonWithLable::get_okBtn);
-    b.readOnly("txtWidth", &ButtonWithLable::get_txtWidth);
-    b.readOnly("txtHeight", &ButtonWithLable::get_txtHeight);
-    b.property("labelColor", &ButtonWithLable::get_labelColor, &ButtonWithLable::set_labelColor);
+    RT_PROP_ONLY_READONLY(label);
+    RT_PROP_ONLY_READONLY(okBtn);
+    RT_PROP_ONLY_READONLY(txtWidth);
+    RT_PROP_ONLY_READONLY(txtHeight);
+    RT_PROP_ONLY(labelColor);
 }

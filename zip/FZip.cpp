@@ -403,8 +403,8 @@ RT_REGISTER_CLASS(FZip, "nosk.fzip.FZip", EventDispatcher) {
     RT_FIELD(currentFile);
     RT_FIELD(ddBuffer);
     RT_FIELD(ddSignature);
-    b.readOnly("active", &FZip::get_active);
-    b.readOnly("lastError", &FZip::get_lastError);
+    RT_PROP_ONLY_READONLY(active);
+    RT_PROP_ONLY_READONLY(lastError);
     RT_METHOD(loadBytes);
     RT_METHOD(load);
     RT_METHOD(close);

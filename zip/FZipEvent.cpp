@@ -17,7 +17,7 @@ String FZipEvent::toString() {
 
 RT_REGISTER_CLASS(FZipEvent, "nosk.fzip.FZipEvent", Event) {
     b.ctor<String, Ref<FZipFile>, bool, bool>({Dynamic(), Dynamic(false), Dynamic(false)});
-    b.property("file", &FZipEvent::get_file, &FZipEvent::set_file);
+    RT_PROP_ONLY(file);
     RT_METHOD(clone);
     RT_METHOD(toString);
     b.staticConst("FILE_LOADED", &FZipEvent::FILE_LOADED);

@@ -82,7 +82,7 @@ void Application::resizeWindow(int width, int height) {
 }
 
 RT_REGISTER_CLASS(Application, "kit.app.Application", Object) {
-    b.readOnly("stage", &Application::get_stage);
+    RT_PROP_ONLY_READONLY(stage);
     RT_METHOD(exec);
     RT_METHOD(quit, {Dynamic(0)});
     RT_METHOD(resizeWindow);

@@ -306,9 +306,9 @@ RT_REGISTER_CLASS(FileStream, "FileStream", Object) {
     b.implements(IDataOutput::staticClass());
     RT_METHOD(open);
     RT_METHOD(close);
-    b.readOnly("position", &FileStream::get_position);
-    b.readOnly("bytesAvailable", &FileStream::get_bytesAvailable);
-    b.property("endian", &FileStream::get_endian, &FileStream::set_endian);
+    RT_PROP_ONLY_READONLY(position);
+    RT_PROP_ONLY_READONLY(bytesAvailable);
+    RT_PROP_ONLY(endian);
     RT_METHOD(readBoolean);
     RT_METHOD(readByte);
     RT_METHOD(readUnsignedByte);

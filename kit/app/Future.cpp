@@ -76,10 +76,10 @@ Ref<Future> Future::onError(const Ref<Function>& listener) {
 }
 
 RT_REGISTER_CLASS(Future, "kit.app.Future", Object) {
-    b.readOnly("isComplete", &Future::get_isComplete);
-    b.readOnly("isError", &Future::get_isError);
-    b.readOnly("value", &Future::get_value);
-    b.readOnly("error", &Future::get_error);
+    RT_PROP_ONLY_READONLY(isComplete);
+    RT_PROP_ONLY_READONLY(isError);
+    RT_PROP_ONLY_READONLY(value);
+    RT_PROP_ONLY_READONLY(error);
     b.methodRaw("onComplete", [](Future* f, const DynArgs& a) {
         return Dynamic(f->onComplete(a.empty() ? Ref<Function>() : Ref<Function>(a[0].asFunction())));
     });

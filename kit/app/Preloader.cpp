@@ -50,6 +50,6 @@ RT_REGISTER_CLASS(Preloader, "kit.app.Preloader", Object) {
     RT_METHOD(addLibraryName);
     b.method("onComplete", &Preloader::onCompleteFunction);
     RT_METHOD(load);
-    b.readOnly("complete", &Preloader::get_complete);
-    b.readOnly("failed", &Preloader::get_failed);
+    RT_PROP_ONLY_READONLY(complete);
+    RT_PROP_ONLY_READONLY(failed);
 }

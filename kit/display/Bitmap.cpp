@@ -24,7 +24,7 @@ bool Bitmap::contentHit(double x, double y) {
 
 RT_REGISTER_CLASS(Bitmap, "kit.display.Bitmap", DisplayObject) {
     b.ctor<BitmapData*, String, bool>({Dynamic(), Dynamic("auto"), Dynamic(false)});
-    b.property("bitmapData", &Bitmap::get_bitmapData, &Bitmap::set_bitmapData);
+    RT_PROP_ONLY(bitmapData);
     RT_FIELD(pixelSnapping);
     RT_FIELD(smoothing);
 }

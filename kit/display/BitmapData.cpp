@@ -285,14 +285,14 @@ void BitmapData::readFromSurface(PixelSurface from) {
 
 RT_REGISTER_CLASS(BitmapData, "kit.display.BitmapData", Object) {
     b.ctor<int, int, bool, unsigned>({Dynamic(true), Dynamic(int(0xFFFFFFFF))});
-    b.readOnly("width", &BitmapData::get_width);
-    b.readOnly("height", &BitmapData::get_height);
-    b.readOnly("transparent", &BitmapData::get_transparent);
+    RT_PROP_ONLY_READONLY(width);
+    RT_PROP_ONLY_READONLY(height);
+    RT_PROP_ONLY_READONLY(transparent);
     RT_METHOD(getPixel);
     RT_METHOD(getPixel32);
     RT_METHOD(setPixel);
     RT_METHOD(setPixel32);
-    b.readOnly("rect", &BitmapData::get_rect);
+    RT_PROP_ONLY_READONLY(rect);
     b.method("fillRect", static_cast<void (BitmapData::*)(Rectangle*, uint32_t)>(&BitmapData::fillRect));
     b.method("setPixels", static_cast<void (BitmapData::*)(Rectangle*, ByteArray*)>(&BitmapData::setPixels));
     b.method("getPixels", static_cast<Ref<ByteArray> (BitmapData::*)(Rectangle*) const>(&BitmapData::getPixels));

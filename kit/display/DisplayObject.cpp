@@ -310,25 +310,25 @@ void DisplayObject::stageChanged(bool onStage) {
 }
 
 RT_REGISTER_CLASS(DisplayObject, "kit.display.DisplayObject", EventDispatcher) {
-    b.property("x", &DisplayObject::get_x, &DisplayObject::set_x);
-    b.property("y", &DisplayObject::get_y, &DisplayObject::set_y);
-    b.property("scaleX", &DisplayObject::get_scaleX, &DisplayObject::set_scaleX);
-    b.property("scaleY", &DisplayObject::get_scaleY, &DisplayObject::set_scaleY);
-    b.property("rotation", &DisplayObject::get_rotation, &DisplayObject::set_rotation);
-    b.property("width", &DisplayObject::get_width, &DisplayObject::set_width);
-    b.property("height", &DisplayObject::get_height, &DisplayObject::set_height);
-    b.property("alpha", &DisplayObject::get_alpha, &DisplayObject::set_alpha);
-    b.property("visible", &DisplayObject::get_visible, &DisplayObject::set_visible);
-    b.property("name", &DisplayObject::get_name, &DisplayObject::set_name);
-    b.property("scrollRect", &DisplayObject::get_scrollRect, &DisplayObject::set_scrollRect);
-    b.property("scale9Grid", &DisplayObject::get_scale9Grid, &DisplayObject::set_scale9Grid);
-    b.property("filters", &DisplayObject::get_filters, &DisplayObject::set_filters);
-    b.property("cacheAsBitmap", &DisplayObject::get_cacheAsBitmap, &DisplayObject::set_cacheAsBitmap);
-    b.readOnly("parent", &DisplayObject::get_parent);
-    b.readOnly("stage", &DisplayObject::get_stage);
-    b.readOnly("root", &DisplayObject::get_root);
-    b.readOnly("mouseX", &DisplayObject::get_mouseX);
-    b.readOnly("mouseY", &DisplayObject::get_mouseY);
+    RT_PROP_ONLY(x);
+    RT_PROP_ONLY(y);
+    RT_PROP_ONLY(scaleX);
+    RT_PROP_ONLY(scaleY);
+    RT_PROP_ONLY(rotation);
+    RT_PROP_ONLY(width);
+    RT_PROP_ONLY(height);
+    RT_PROP_ONLY(alpha);
+    RT_PROP_ONLY(visible);
+    RT_PROP_ONLY(name);
+    RT_PROP_ONLY(scrollRect);
+    RT_PROP_ONLY(scale9Grid);
+    RT_PROP_ONLY(filters);
+    RT_PROP_ONLY(cacheAsBitmap);
+    RT_PROP_ONLY_READONLY(parent);
+    RT_PROP_ONLY_READONLY(stage);
+    RT_PROP_ONLY_READONLY(root);
+    RT_PROP_ONLY_READONLY(mouseX);
+    RT_PROP_ONLY_READONLY(mouseY);
     RT_METHOD(getBounds);
     RT_METHOD(getRect);
     RT_METHOD(hitTestPoint, {Dynamic(false)});

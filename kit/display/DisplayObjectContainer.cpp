@@ -218,9 +218,9 @@ Ref<Array> DisplayObjectContainer::getObjectsUnderPoint(Point* p) {
 }
 
 RT_REGISTER_CLASS(DisplayObjectContainer, "kit.display.DisplayObjectContainer", InteractiveObject) {
-    b.readOnly("numChildren", &DisplayObjectContainer::get_numChildren);
-    b.property("mouseChildren", &DisplayObjectContainer::get_mouseChildren, &DisplayObjectContainer::set_mouseChildren);
-    b.property("tabChildren", &DisplayObjectContainer::get_tabChildren, &DisplayObjectContainer::set_tabChildren);
+    RT_PROP_ONLY_READONLY(numChildren);
+    RT_PROP_ONLY(mouseChildren);
+    RT_PROP_ONLY(tabChildren);
     RT_METHOD(getChildAt);
     RT_METHOD(getObjectsUnderPoint);
     RT_METHOD(getChildIndex);

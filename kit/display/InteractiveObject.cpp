@@ -27,10 +27,10 @@ DisplayObject::MouseHit InteractiveObject::mouseHit(double px, double py) {
 }
 
 RT_REGISTER_CLASS(InteractiveObject, "kit.display.InteractiveObject", DisplayObject) {
-    b.property("mouseEnabled", &InteractiveObject::get_mouseEnabled, &InteractiveObject::set_mouseEnabled);
+    RT_PROP_ONLY(mouseEnabled);
     b.property("doubleClickEnabled", &InteractiveObject::get_doubleClickEnabled,
                &InteractiveObject::set_doubleClickEnabled);
-    b.property("tabEnabled", &InteractiveObject::get_tabEnabled, &InteractiveObject::set_tabEnabled);
-    b.property("tabIndex", &InteractiveObject::get_tabIndex, &InteractiveObject::set_tabIndex);
-    b.property("focusRect", &InteractiveObject::get_focusRect, &InteractiveObject::set_focusRect);
+    RT_PROP_ONLY(tabEnabled);
+    RT_PROP_ONLY(tabIndex);
+    RT_PROP_ONLY(focusRect);
 }

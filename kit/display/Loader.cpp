@@ -208,8 +208,8 @@ void Loader::loadBitmapData(const String& path, std::function<void(BitmapData*)>
 }
 
 RT_REGISTER_CLASS(Loader, "kit.display.Loader", DisplayObjectContainer) {
-    b.readOnly("contentLoaderInfo", &Loader::get_contentLoaderInfo);
-    b.readOnly("content", &Loader::get_content);
+    RT_PROP_ONLY_READONLY(contentLoaderInfo);
+    RT_PROP_ONLY_READONLY(content);
     RT_METHOD(loadBytes, {Dynamic()});
     RT_METHOD(load, {Dynamic()});
     RT_METHOD(unload);

@@ -5,8 +5,8 @@
 DisplayObject* LoaderInfo::get_content() const { return _loader ? _loader->get_content() : nullptr; }
 
 RT_REGISTER_CLASS(LoaderInfo, "kit.display.LoaderInfo", EventDispatcher) {
-    b.readOnly("loader", &LoaderInfo::get_loader);
-    b.readOnly("content", &LoaderInfo::get_content);
+    RT_PROP_ONLY_READONLY(loader);
+    RT_PROP_ONLY_READONLY(content);
     RT_FIELD(url);
     RT_FIELD(contentType);
     RT_FIELD(width);

@@ -132,12 +132,12 @@ void MovieClip::stopAllClips() {
 }
 
 RT_REGISTER_CLASS(MovieClip, "kit.display.MovieClip", Sprite) {
-    b.readOnly("currentFrame", &MovieClip::get_currentFrame);
-    b.readOnly("totalFrames", &MovieClip::get_totalFrames);
-    b.readOnly("framesLoaded", &MovieClip::get_framesLoaded);
-    b.readOnly("isPlaying", &MovieClip::get_isPlaying);
-    b.readOnly("currentFrameLabel", &MovieClip::get_currentFrameLabel);
-    b.readOnly("currentLabels", &MovieClip::get_currentLabels);
+    RT_PROP_ONLY_READONLY(currentFrame);
+    RT_PROP_ONLY_READONLY(totalFrames);
+    RT_PROP_ONLY_READONLY(framesLoaded);
+    RT_PROP_ONLY_READONLY(isPlaying);
+    RT_PROP_ONLY_READONLY(currentFrameLabel);
+    RT_PROP_ONLY_READONLY(currentLabels);
     RT_METHOD(play);
     RT_METHOD(stop);
     RT_METHOD(nextFrame);

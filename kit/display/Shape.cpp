@@ -20,5 +20,5 @@ Bounds Shape::contentBounds(bool withStrokes) { return _graphics ? _graphics->bo
 bool Shape::contentHit(double x, double y) { return _graphics && _graphics->hitTest(x, y); }
 
 RT_REGISTER_CLASS(Shape, "kit.display.Shape", DisplayObject) {
-    b.readOnly("graphics", &Shape::get_graphics);
+    RT_PROP_ONLY_READONLY(graphics);
 }

@@ -20,7 +20,7 @@ Bounds Sprite::contentBounds(bool withStrokes) { return _graphics ? _graphics->b
 bool Sprite::contentHit(double x, double y) { return _graphics && _graphics->hitTest(x, y); }
 
 RT_REGISTER_CLASS(Sprite, "kit.display.Sprite", DisplayObjectContainer) {
-    b.readOnly("graphics", &Sprite::get_graphics);
-    b.property("buttonMode", &Sprite::get_buttonMode, &Sprite::set_buttonMode);
-    b.property("useHandCursor", &Sprite::get_useHandCursor, &Sprite::set_useHandCursor);
+    RT_PROP_ONLY_READONLY(graphics);
+    RT_PROP_ONLY(buttonMode);
+    RT_PROP_ONLY(useHandCursor);
 }

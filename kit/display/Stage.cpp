@@ -420,11 +420,11 @@ double Stage::pointerY() { return g_pointerY; }
 
 RT_REGISTER_CLASS(Stage, "kit.display.Stage", DisplayObjectContainer) {
     b.ctor<int, int, int>({Dynamic(550), Dynamic(400), Dynamic(0xFFFFFF)});
-    b.readOnly("stageWidth", &Stage::get_stageWidth);
-    b.readOnly("stageHeight", &Stage::get_stageHeight);
-    b.property("color", &Stage::get_color, &Stage::set_color);
-    b.property("frameRate", &Stage::get_frameRate, &Stage::set_frameRate);
-    b.property("focus", &Stage::get_focus, &Stage::set_focus);
+    RT_PROP_ONLY_READONLY(stageWidth);
+    RT_PROP_ONLY_READONLY(stageHeight);
+    RT_PROP_ONLY(color);
+    RT_PROP_ONLY(frameRate);
+    RT_PROP_ONLY(focus);
     RT_FIELD(scaleMode);
     RT_FIELD(align);
     RT_FIELD(displayState);

@@ -14,7 +14,7 @@ const String ErrorEvent::ERROR = "error";
 
 RT_REGISTER_CLASS(ErrorEvent, "kit.events.ErrorEvent", TextEvent) {
     b.ctor<String, bool, bool, String, int>({Dynamic(false), Dynamic(false), Dynamic(""), Dynamic(0)});
-    b.readOnly("errorID", &ErrorEvent::get_errorID);
+    RT_PROP_ONLY_READONLY(errorID);
     RT_METHOD(clone);
     RT_METHOD(toString);
     b.staticConst("ERROR", &ErrorEvent::ERROR);

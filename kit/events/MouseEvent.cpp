@@ -71,8 +71,8 @@ RT_REGISTER_CLASS(MouseEvent, "kit.events.MouseEvent", Event) {
     RT_FIELD(commandKey);
     RT_FIELD(controlKey);
     RT_FIELD(clickCount);
-    b.readOnly("stageX", &MouseEvent::get_stageX);
-    b.readOnly("stageY", &MouseEvent::get_stageY);
+    RT_PROP_ONLY_READONLY(stageX);
+    RT_PROP_ONLY_READONLY(stageY);
     RT_METHOD(updateAfterEvent);
     RT_METHOD(clone);
     RT_METHOD(toString);

@@ -14,7 +14,7 @@ const String UncaughtErrorEvent::UNCAUGHT_ERROR = "uncaughtError";
 
 RT_REGISTER_CLASS(UncaughtErrorEvent, "kit.events.UncaughtErrorEvent", ErrorEvent) {
     b.ctor<String, bool, bool, Dynamic>({Dynamic("uncaughtError"), Dynamic(true), Dynamic(true), Dynamic()});
-    b.readOnly("error", &UncaughtErrorEvent::get_error);
+    RT_PROP_ONLY_READONLY(error);
     RT_METHOD(clone);
     RT_METHOD(toString);
     b.staticConst("UNCAUGHT_ERROR", &UncaughtErrorEvent::UNCAUGHT_ERROR);

@@ -53,5 +53,5 @@ void ColorMatrixFilter::applyToSurface(PixelSurface surface) {
 
 RT_REGISTER_CLASS(ColorMatrixFilter, "kit.filters.ColorMatrixFilter", BitmapFilter) {
     b.ctor<Array*>({Dynamic()});
-    b.property("matrix", &ColorMatrixFilter::get_matrix, &ColorMatrixFilter::set_matrix);
+    RT_PROP_ONLY(matrix);
 }

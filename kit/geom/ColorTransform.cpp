@@ -47,7 +47,7 @@ RT_REGISTER_CLASS(ColorTransform, "kit.geom.ColorTransform", Object) {
     RT_FIELD(greenOffset);
     RT_FIELD(blueOffset);
     RT_FIELD(alphaOffset);
-    b.property("color", &ColorTransform::get_color, &ColorTransform::set_color);
+    RT_PROP_ONLY(color);
     RT_METHOD(concat);
     RT_METHOD(toString);
 }

@@ -43,7 +43,7 @@ RT_REGISTER_CLASS(Point, "kit.geom.Point", Object) {
     b.ctor<double, double>({Dynamic(0), Dynamic(0)});
     RT_FIELD(x);
     RT_FIELD(y);
-    b.readOnly("length", &Point::get_length);
+    RT_PROP_ONLY_READONLY(length);
     RT_METHOD(add);
     RT_METHOD(subtract);
     RT_METHOD(clone);

@@ -58,7 +58,7 @@ void FileReference::finishSave(const Ref<ByteArray>& bytes, const String& defaul
 }
 
 RT_REGISTER_CLASS(FileReference, "kit.net.FileReference", EventDispatcher) {
-    b.readOnly("data", &FileReference::get_data);
-    b.readOnly("name", &FileReference::get_name);
+    RT_PROP_ONLY_READONLY(data);
+    RT_PROP_ONLY_READONLY(name);
     RT_METHOD(save, {Dynamic("")});
 }

@@ -74,9 +74,9 @@ void URLStream::close() {
 
 RT_REGISTER_CLASS(URLStream, "kit.net.URLStream", EventDispatcher) {
     b.implements(IDataInput::staticClass());
-    b.readOnly("connected", &URLStream::get_connected);
-    b.readOnly("bytesAvailable", &URLStream::get_bytesAvailable);
-    b.property("endian", &URLStream::get_endian, &URLStream::set_endian);
+    RT_PROP_ONLY_READONLY(connected);
+    RT_PROP_ONLY_READONLY(bytesAvailable);
+    RT_PROP_ONLY(endian);
     RT_METHOD(load);
     RT_METHOD(close);
     RT_METHOD(readByte);

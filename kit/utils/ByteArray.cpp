@@ -309,10 +309,10 @@ RT_REGISTER_INTERFACE(IDataOutput, "IDataOutput");
 RT_REGISTER_CLASS(ByteArray, "ByteArray", Object) {
     b.implements(IDataInput::staticClass());
     b.implements(IDataOutput::staticClass());
-    b.property("length", &ByteArray::get_length, &ByteArray::set_length);
-    b.property("position", &ByteArray::get_position, &ByteArray::set_position);
-    b.readOnly("bytesAvailable", &ByteArray::get_bytesAvailable);
-    b.property("endian", &ByteArray::get_endian, &ByteArray::set_endian);
+    RT_PROP_ONLY(length);
+    RT_PROP_ONLY(position);
+    RT_PROP_ONLY_READONLY(bytesAvailable);
+    RT_PROP_ONLY(endian);
     RT_METHOD(clear);
     RT_METHOD(readBoolean);
     RT_METHOD(readByte);

@@ -31,7 +31,7 @@ RT_REGISTER_CLASS(Dictionary, "kit.utils.Dictionary", Object) {
     RT_METHOD(exists);
     RT_METHOD(remove);
     RT_METHOD(clear);
-    b.readOnly("length", &Dictionary::get_length);
+    RT_PROP_ONLY_READONLY(length);
     RT_METHOD(keys);
     RT_METHOD(values);
 }

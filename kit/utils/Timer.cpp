@@ -77,10 +77,10 @@ void Timer::tick() {
 
 RT_REGISTER_CLASS(Timer, "kit.utils.Timer", EventDispatcher) {
     b.ctor<double, int>({Dynamic(0), Dynamic(0)});
-    b.property("delay", &Timer::get_delay, &Timer::set_delay);
-    b.property("repeatCount", &Timer::get_repeatCount, &Timer::set_repeatCount);
-    b.readOnly("currentCount", &Timer::get_currentCount);
-    b.readOnly("running", &Timer::get_running);
+    RT_PROP_ONLY(delay);
+    RT_PROP_ONLY(repeatCount);
+    RT_PROP_ONLY_READONLY(currentCount);
+    RT_PROP_ONLY_READONLY(running);
     RT_METHOD(start);
     RT_METHOD(stop);
     RT_METHOD(reset);

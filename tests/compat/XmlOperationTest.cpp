@@ -54,7 +54,7 @@ RT_REGISTER_CLASS(Described, "test.Described", Object) {
 
 RT_REGISTER_CLASS(RaisingGetter, "test.RaisingGetter", Object) {
     b.field("before", &RaisingGetter::before);
-    b.readOnly("broken", &RaisingGetter::get_broken);
+    RT_PROP_ONLY_READONLY(broken);
     b.field("after", &RaisingGetter::after);
 }
 

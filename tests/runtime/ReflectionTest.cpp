@@ -27,7 +27,7 @@ RT_REGISTER_CLASS(Sample, "a.b.C", Object) {
     b.ctor<int, String>({Dynamic(7), Dynamic("d")});
     b.field("count", &Sample::count);
     b.field("label", &Sample::label);
-    b.property("size", &Sample::get_size, &Sample::set_size);
+    RT_PROP_ONLY(size);
     b.method("add", &Sample::add, {Dynamic(100)});
     b.staticField("LIMIT", &Sample::LIMIT);
     b.staticField("FRIEND", &Sample::FRIEND);

@@ -279,12 +279,12 @@ RT_REGISTER_CLASS(ObjectCollection, "org.zavevuzo.kivUI.collections.ObjectCollec
     RT_FIELD(childrenKey);
     RT_FIELD(parentKey);
     RT_FIELD(_source);
-    b.property("source", &C::get_source, &C::set_source);
+    RT_PROP_ONLY(source);
     RT_METHOD(get_source);
     RT_METHOD(set_source);
-    b.property("nodeList", &C::get_nodeList, &C::set_nodeList);
-    b.property("_openNodes", &C::get__openNodes, &C::set__openNodes);
-    b.property("openNodes", &C::get_openNodes, &C::set_openNodes);
+    RT_PROP_ONLY(nodeList);
+    RT_PROP_ONLY(_openNodes);
+    RT_PROP_ONLY(openNodes);
     RT_METHOD(get_openNodes);
     RT_METHOD(set_openNodes);
     RT_GETTER(length);
@@ -294,7 +294,7 @@ RT_REGISTER_CLASS(ObjectCollection, "org.zavevuzo.kivUI.collections.ObjectCollec
     RT_METHOD(itemUpdated);
     RT_METHOD(removeItem);
     RT_FIELD(_showRoot);
-    b.property("showRoot", &C::get_showRoot, &C::set_showRoot);
+    RT_PROP_ONLY(showRoot);
     RT_METHOD(get_showRoot);
     RT_METHOD(set_showRoot);
     RT_METHOD(addChildren);

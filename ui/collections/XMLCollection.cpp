@@ -187,14 +187,13 @@ void XMLCollection::dispatchCoEvent(const String& kind, int location, int oldLoc
 RT_REGISTER_CLASS(XMLCollection, "org.zavevuzo.kivUI.collections.XMLCollection", EventDispatcher) {
     b.ctor<Ref<FastXML>, Ref<Array>>({Dynamic(), Dynamic()}, CtorNulls::TakeDefault);
     b.implements(ITreeCollection::staticClass());
-    using C = XMLCollection;
     RT_FIELD(_source);
-    b.property("source", &C::get_source, &C::set_source);
+    RT_PROP_ONLY(source);
     RT_METHOD(get_source);
     RT_METHOD(set_source);
-    b.property("nodeList", &C::get_nodeList, &C::set_nodeList);
-    b.property("_openNodes", &C::get__openNodes, &C::set__openNodes);
-    b.property("openNodes", &C::get_openNodes, &C::set_openNodes);
+    RT_PROP_ONLY(nodeList);
+    RT_PROP_ONLY(_openNodes);
+    RT_PROP_ONLY(openNodes);
     RT_METHOD(get_openNodes);
     RT_METHOD(set_openNodes);
     RT_GETTER(length);
@@ -202,7 +201,7 @@ RT_REGISTER_CLASS(XMLCollection, "org.zavevuzo.kivUI.collections.XMLCollection",
     RT_METHOD(getItemAt);
     RT_METHOD(getItemIndex);
     RT_FIELD(_showRoot);
-    b.property("showRoot", &C::get_showRoot, &C::set_showRoot);
+    RT_PROP_ONLY(showRoot);
     RT_METHOD(get_showRoot);
     RT_METHOD(set_showRoot);
     RT_METHOD(addChildren);

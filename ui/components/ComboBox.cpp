@@ -309,7 +309,7 @@ RT_REGISTER_CLASS(ComboBox, "org.zavevuzo.kivUI.components.ComboBox", DropDownLi
     RT_FIELD(maxCharsChanged);
     RT_FIELD(openOnInput);
     RT_FIELD(_restrict1);
-    b.property("restrict", &C::get_restrict, &C::set_restrict);
+    RT_PROP_ONLY(restrict);
     RT_FIELD(restrictChanged);
     b.staticField("CUSTOM_SELECTED_ITEM", &C::CUSTOM_SELECTED_ITEM);
     RT_METHOD(commitProperties);

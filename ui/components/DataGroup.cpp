@@ -689,7 +689,7 @@ RT_REGISTER_CLASS(DataGroup, "org.zavevuzo.kivUI.components.DataGroup", GroupBas
     RT_FIELD(typicalItem);
     RT_FIELD(typicalItemChanged);
     RT_FIELD(_typicalLayoutRect);
-    b.property("indexToRenderer", &C::get_indexToRenderer, nullptr);
+    RT_PROP_ONLY_READONLY(indexToRenderer);
     RT_FIELD(cleanFreeRenderer);
     RT_FIELD(renderersBeingUpdated);
     RT_ACCESSORS(rendererOwner);

@@ -334,7 +334,6 @@ void List::stage_mouseUpHandler(Event*) {
 }
 
 RT_REGISTER_CLASS(List, "org.zavevuzo.kivUI.components.List", ListBase) {
-    using C = List;
     RT_FIELD(scroller);
     RT_METHOD(createChildren);
     RT_GETTER(hostComponentKey);
@@ -358,7 +357,7 @@ RT_REGISTER_CLASS(List, "org.zavevuzo.kivUI.components.List", ListBase) {
     RT_METHOD(adjustSelection, {Dynamic(false)});
     RT_METHOD(getFirstItemValue);
     RT_FIELD(captureItemRenderer);
-    b.property("mouseDownItemRenderer", &C::get_mouseDownItemRenderer, &C::set_mouseDownItemRenderer);
+    RT_PROP_ONLY(mouseDownItemRenderer);
     RT_METHOD(item_mouseDownHandler);
     RT_METHOD(calculateSelectedIndices);
     RT_METHOD(item_mouseUpHandler);

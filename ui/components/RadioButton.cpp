@@ -108,7 +108,7 @@ void RadioButton::buttonReleased() {
 RT_REGISTER_CLASS(RadioButton, "org.zavevuzo.kivUI.components.RadioButton", ToggleButtonBase) {
     using C = RadioButton;
     RT_FIELD(indexNumber);
-    b.property("radioButtonGroup", &C::get_radioButtonGroup, &C::set_radioButtonGroup);
+    RT_PROP_ONLY(radioButtonGroup);
     RT_PROP_FIELD(group);
     RT_FIELD(groupChanged);
     RT_PROP_FIELD(groupName);

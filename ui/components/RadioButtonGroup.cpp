@@ -246,7 +246,7 @@ RT_REGISTER_CLASS(RadioButtonGroup, "org.zavevuzo.kivUI.components.RadioButtonGr
     RT_GETTER(radioButtons);
     RT_FIELD(_enabled);
     RT_FIELD(_selectedValue);
-    b.property("_selection", &C::get__selection, &C::set__selection);
+    RT_PROP_ONLY(_selection);
     b.staticProperty("groupCount", &C::get_groupCount, &C::set_groupCount);
     RT_GETTER(numRadioButtons);
     RT_ACCESSORS(selection);

@@ -198,7 +198,7 @@ RT_REGISTER_CLASS(StateSkin, "org.zavevuzo.kivUI.components.StateSkin", EventDis
     RT_METHOD(commitCurrentState);
     RT_FIELD(initialized);
     RT_METHOD(createChildren);
-    b.property("_hostComponent", &StateSkin::get__hostComponent, &StateSkin::set__hostComponent);
+    RT_PROP_ONLY(_hostComponent);
     RT_ACCESSORS(hostComponent);
     RT_FIELD(_elementsContent);
     RT_METHOD(getElementsContent);

@@ -201,15 +201,15 @@ RT_REGISTER_CLASS(UIMovieClip, "org.zavevuzo.kivUI.components.UIMovieClip", UIAs
     RT_PROP_READONLY(frameLabels);
     RT_METHOD(get_frameLabels);
     RT_FIELD(_repeatPlay);
-    b.property("repeatPlay", &C::get_repeatPlay, &C::set_repeatPlay);
+    RT_PROP_ONLY(repeatPlay);
     RT_METHOD(get_repeatPlay);
     RT_METHOD(set_repeatPlay);
     RT_METHOD(gotoAndPlay);
     RT_METHOD(gotoAndStop);
     RT_METHOD(play);
     RT_METHOD(stop);
-    b.readOnly("frameMarkList", &C::get_frameMarkList);
-    b.readOnly("callBackList", &C::get_callBackList);
+    RT_PROP_ONLY_READONLY(frameMarkList);
+    RT_PROP_ONLY_READONLY(callBackList);
     RT_METHOD(addFrameScript);
     RT_METHOD(addCallBackAtFrame);
     RT_METHOD(removeCallBackAtFrame);

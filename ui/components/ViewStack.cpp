@@ -199,7 +199,7 @@ RT_REGISTER_CLASS(ViewStack, "org.zavevuzo.kivUI.components.ViewStack", Group) {
     using C = ViewStack;
     b.staticConst("NO_PROPOSED_SELECTION", &C::NO_PROPOSED_SELECTION);
     RT_FIELD(_createAllChildren);
-    b.property("_selectedChild", &C::get__selectedChild, &C::set__selectedChild);
+    RT_PROP_ONLY(_selectedChild);
     RT_FIELD(proposedSelectedIndex);
     RT_FIELD(_selectedIndex);
     RT_FIELD(notifyTabBar);

@@ -494,9 +494,9 @@ RT_REGISTER_CLASS(UIComponent, "org.zavevuzo.kivUI.core.UIComponent", Sprite) {
     RT_PROP(toolTipOffset);
     RT_PROP(toolTipPosition);
     RT_PROP(isPopUp);
-    b.property("_owner", &C::get__owner, &C::set__owner);
+    RT_PROP_ONLY(_owner);
     RT_GETTER(owner);
-    b.property("_systemManager", &C::get__systemManager, &C::set__systemManager);
+    RT_PROP_ONLY(_systemManager);
     RT_ACCESSORS(systemManager);
     RT_PROP(updateCompletePendingFlag);
     RT_PROP(initialized);

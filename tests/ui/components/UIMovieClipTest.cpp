@@ -51,10 +51,9 @@ public:
 
 RT_REGISTER_CLASS(FakeClip, "tests.ui.FakeClip", Sprite) {
     b.implements(IMovieClip::staticClass());
-    using C = FakeClip;
     RT_GETTER(totalFrames);
     RT_GETTER(currentFrame);
-    b.property("repeatPlay", &C::get_repeatPlay, &C::set_repeatPlay);
+    RT_PROP_ONLY(repeatPlay);
     RT_GETTER(frameLabels);
     RT_METHOD(gotoAndPlay);
     RT_METHOD(gotoAndStop);

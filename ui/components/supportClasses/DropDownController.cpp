@@ -306,12 +306,11 @@ void DropDownController::stage_mouseWheelHandler(Event* event) {
 
 RT_REGISTER_CLASS(DropDownController, "org.zavevuzo.kivUI.components.supportClasses.DropDownController",
                   EventDispatcher) {
-    using C = DropDownController;
     RT_FIELD(mouseIsDown);
     RT_ACCESSORS(openButton);
     RT_FIELD(hitAreaAdditions);
     RT_ACCESSORS(dropDown);
-    b.readOnly("isOpen", &C::get_isOpen);
+    RT_PROP_ONLY_READONLY(isOpen);
     RT_PROP(closeOnResize);
     RT_PROP(rollOverOpenDelay);
     RT_FIELD(rollOverOpenDelayTimer);

@@ -181,7 +181,7 @@ RT_REGISTER_CLASS(DropDownListBase, "org.zavevuzo.kivUI.components.supportClasse
     RT_PROP(dropDownController);
     RT_PROP(userProposedSelectedIndex);
     b.staticField("PAGE_SIZE", &C::PAGE_SIZE);
-    b.readOnly("isDropDownOpen", &C::get_isDropDownOpen);
+    RT_PROP_ONLY_READONLY(isDropDownOpen);
     RT_METHOD(openDropDown);
     RT_METHOD(closeDropDown);
     RT_METHOD(updateLabelDisplay, {Dynamic()});

@@ -41,8 +41,7 @@ void Skin::commitProperties() {
 RT_REGISTER_CLASS(Skin, "org.zavevuzo.kivUI.components.supportClasses.Skin", Group) {
     b.implements(ISkin::staticClass());
     b.implements(IStateClient::staticClass());
-    using C = Skin;
-    b.property("_hostComponent", &C::get__hostComponent, &C::set__hostComponent);
+    RT_PROP_ONLY(_hostComponent);
     RT_ACCESSORS(hostComponent);
     RT_METHOD(createChildren);
     RT_METHOD(commitProperties);

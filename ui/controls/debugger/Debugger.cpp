@@ -491,7 +491,7 @@ String Debugger::getClassName(const Dynamic& value) { return DebuggerRows::class
 String Debugger::labelFunc(const Dynamic& row) { return DebuggerRows::label(row); }
 
 RT_REGISTER_CLASS(Debugger, "org.zavevuzo.kivUtils.Debugger", Group) {
-    b.property("currentTarget", &Debugger::get_currentTarget, &Debugger::set_currentTarget);
+    RT_PROP_ONLY(currentTarget);
     RT_FIELD(window);
     RT_FIELD(targetLabel);
     RT_FIELD(rectLabel);

@@ -221,7 +221,7 @@ RT_REGISTER_CLASS(DragProxy, "org.zavevuzo.kivUI.managers.dragClasses.DragProxy"
     });
     RT_METHOD(createChildren);
     RT_FIELD(lastMouseEvent);
-    b.property("stageRoot", &P::get_stageRoot, &P::set_stageRoot);
+    RT_PROP_ONLY(stageRoot);
     RT_FIELD(dragInitiator);
     RT_FIELD(dragSource);
     RT_FIELD(showEffect);

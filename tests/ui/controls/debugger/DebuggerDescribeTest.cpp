@@ -70,7 +70,7 @@ protected:
 RT_REGISTER_CLASS(Described, "test.debugger.Described", Sprite) {
     RT_FIELD(zeta);
     RT_FIELD(childrenKey);
-    b.readOnly("broken", &Described::get_broken);
+    RT_PROP_ONLY_READONLY(broken);
 }
 RT_REGISTER_CLASS(Leaf, "test.debugger.Leaf", Object) {
     RT_FIELD(word);
