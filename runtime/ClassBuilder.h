@@ -9,9 +9,9 @@
 //       RT_CLASS(Foo)
 //   public:
 //       explicit Foo(int size = 0);
-//       // _color, get_color() and set_color(v), which repaints on a change.
+//       // The private _color, get_color() and set_color(v), which repaints on a change.
 //       UI_PROPERTY(int, color, 0xFFFFFF, Invalidate::DisplayList);
-//       // _label and get_label(); set_label is written in the .cpp.
+//       // The private _label and get_label(); set_label is written in the .cpp.
 //       RT_PROPERTY(String, label, "none");
 //       void run(int times = 1);
 //       static int COUNT;

@@ -55,6 +55,8 @@ public:
 
 private:
     RT_PROPERTY(int, code, 1234);
+
+private:
     int _opens = 0;
     bool open(int code) {
         if (code != _code) return false;

@@ -263,7 +263,7 @@ TEST_F(GroupTest, MouseListenersAreCountedAndDrawATransparentBackground) {
     EXPECT_EQ(g->mouseEventReferenceCount, 2);
     g->removeEventListener("click", onClick);
     EXPECT_EQ(g->mouseEventReferenceCount, 1);
-    EXPECT_TRUE(g->_hasMouseListeners);
+    EXPECT_TRUE(g->getField("_hasMouseListeners").toBool());
 }
 
 TEST_F(GroupTest, AClippedGroupCoversOnlyItsVisibleWindow) {

@@ -347,11 +347,11 @@ void EditableText::createTextField() {
 }
 
 void EditableText::measure() {
-    _measuredWidth = std::isnan(defaultWidth) ? 160 : defaultWidth;
+    set_measuredWidth(std::isnan(defaultWidth) ? 160 : defaultWidth);
     // Kept as the controls expect: a limited field is never measured wider than its text.
-    if (_maxChars != 0 && textField) _measuredWidth = std::min(_measuredWidth, textField->get_textWidth());
-    if (_multiline) _measuredHeight = std::isnan(defaultHeight) ? 44 : defaultHeight;
-    else _measuredHeight = textField ? textField->get_textHeight() : 0;
+    if (_maxChars != 0 && textField) set_measuredWidth(std::min(get_measuredWidth(), textField->get_textWidth()));
+    if (_multiline) set_measuredHeight(std::isnan(defaultHeight) ? 44 : defaultHeight);
+    else set_measuredHeight(textField ? textField->get_textHeight() : 0);
 }
 
 void EditableText::updateDisplayList(double unscaledWidth, double unscaledHeight) {

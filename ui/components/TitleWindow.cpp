@@ -77,7 +77,7 @@ void TitleWindow::moveArea_mouseDownHandler(MouseEvent* event) {
     Stage* stage = KivGlobals::get_stage();
     if (!stage) return;
     offsetPoint = globalToLocal(make<Point>(event->get_stageX(), event->get_stageY()).get());
-    _includeInLayout = false;
+    setIncludeInLayoutQuietly(false);
     stage->addEventListener(MouseEvent::MOUSE_MOVE, bindMethod(this, &TitleWindow::moveArea_mouseMoveHandler));
     stage->addEventListener(MouseEvent::MOUSE_UP, bindMethod(this, &TitleWindow::moveArea_mouseUpHandler));
     stage->addEventListener(Event::MOUSE_LEAVE, bindMethod(this, &TitleWindow::moveArea_mouseUpHandler));

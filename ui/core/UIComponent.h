@@ -157,6 +157,9 @@ public:
     double get_layoutBoundsY() override;
     // The parent hears of both joining and leaving the layout.
     RT_PROPERTY(bool, includeInLayout, true);
+    // The same without telling the parent: for a parent that places the component itself
+    // and a drag that moves it by hand.
+    void setIncludeInLayoutQuietly(bool value) { _includeInLayout = value; }
     // Constraints: a change tells the parent.
     UI_PROPERTY(double, left, NAN, Invalidate::ParentLayout);
     UI_PROPERTY(double, right, NAN, Invalidate::ParentLayout);

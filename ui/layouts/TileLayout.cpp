@@ -118,7 +118,7 @@ void TileLayout::calculateRowAndColumn(double width, double height) {
 
 void TileLayout::updateMaxElementSize() {
     if (!get__target()) return;
-    if (_useVirtualLayout) updateMaxElementSizeVirtual();
+    if (get_useVirtualLayout()) updateMaxElementSizeVirtual();
     else updateMaxElementSizeReal();
 }
 
@@ -135,8 +135,9 @@ void TileLayout::updateMaxElementSizeReal() {
 
 void TileLayout::updateMaxElementSizeVirtual() {
     Ref<GroupBase> t = requireTarget();
-    maxElementWidth = mulMax(maxElementWidth, _typicalLayoutRect ? _typicalLayoutRect->width : 22);
-    maxElementHeight = mulMax(maxElementHeight, _typicalLayoutRect ? _typicalLayoutRect->height : 22);
+    Rectangle* typical = get_typicalLayoutRect();
+    maxElementWidth = mulMax(maxElementWidth, typical ? typical->width : 22);
+    maxElementHeight = mulMax(maxElementHeight, typical ? typical->height : 22);
     if (startIndex == -1 || endIndex == -1) return;
     for (int i = startIndex; i <= endIndex; ++i) {
         ILayoutElement* e = inLayout(t->getVirtualElementAt(i));
@@ -215,7 +216,7 @@ void TileLayout::updateDisplayList(double width, double height) {
         adjustForJustify(width, height);
         getIndexInView();
     }
-    if (_useVirtualLayout) {
+    if (get_useVirtualLayout()) {
         // Once more, so that the elements of the range take part in the largest size.
         calculateRowAndColumn(width, height);
         adjustForJustify(width, height);
@@ -231,7 +232,7 @@ void TileLayout::updateDisplayList(double width, double height) {
     const int rowsForIndex = std::max(1, _rowCount), columnsForIndex = std::max(1, _columnCount);
     int k = startIndex;
     for (int i = startIndex; i <= endIndex; ++i) {
-        ILayoutElement* e = inLayout(_useVirtualLayout ? t->getVirtualElementAt(i) : t->getElementAt(i));
+        ILayoutElement* e = inLayout(get_useVirtualLayout() ? t->getVirtualElementAt(i) : t->getElementAt(i));
         if (!e) continue;  // takes no cell: the next element moves up
         int row, column;
         if (columns) {
@@ -277,7 +278,7 @@ bool TileLayout::getIndexInView() {
     if (!t) return none();
     int n = t->get_numElements();
     if (n <= 0) return none();
-    if (!_useVirtualLayout) {
+    if (!get_useVirtualLayout()) {
         startIndex = 0;
         endIndex = n - 1;
         return false;
@@ -315,7 +316,7 @@ bool TileLayout::getIndexInView() {
 
 void TileLayout::scrollPositionChanged() {
     LayoutBase::scrollPositionChanged();
-    if (!_useVirtualLayout || !getIndexInView()) return;
+    if (!get_useVirtualLayout() || !getIndexInView()) return;
     indexInViewCalculated = true;
     if (Ref<GroupBase> t = get__target()) t->invalidateDisplayList();
 }

@@ -52,7 +52,7 @@ Ref<TextFormat> Label::cloneTextFormat(TextFormat* f) {
 // ---- Font and tool tip ----
 
 String Label::set_fontFamily(const String& value) {
-    if (value == _fontFamily) return value;
+    if (value == get_fontFamily()) return value;
     embedFonts = false;
     Ref<Array> fonts = Font::enumerateFonts(false);
     for (const Dynamic& d : fonts->items) {
@@ -82,7 +82,7 @@ String Label::set_verticalAlign(const String& value) {
     return value;
 }
 
-int Label::get_realLeading() { return _verticalAlign == "justify" ? 0 : _leading; }
+int Label::get_realLeading() { return _verticalAlign == "justify" ? 0 : get_leading(); }
 
 Ref<TextFormat> Label::get_defaultTextFormat() {
     if (defaultStyleChanged) {
@@ -136,8 +136,9 @@ void Label::commitProperties() {
 }
 
 bool Label::isSpecialCase() {
-    return _maxDisplayedLines != 1 && (!std::isnan(_percentWidth) || (!std::isnan(_left) && !std::isnan(_right))) &&
-           std::isnan(_explicitHeight) && std::isnan(_percentHeight);
+    return _maxDisplayedLines != 1 &&
+           (!std::isnan(get_percentWidth()) || (!std::isnan(get_left()) && !std::isnan(get_right()))) &&
+           std::isnan(_explicitHeight) && std::isnan(get_percentHeight());
 }
 
 void Label::measure() {
@@ -168,22 +169,22 @@ void Label::measureUsingWidth(double w) {
     textField->set_autoSize("left");
     if (!std::isnan(w)) {
         textField->set_DOLLAR_width(w - pad.left - pad.right);
-        _measuredWidth = std::ceil(textField->get_textWidth());
-        _measuredHeight = std::ceil(textField->get_textHeight());
+        set_measuredWidth(std::ceil(textField->get_textWidth()));
+        set_measuredHeight(std::ceil(textField->get_textHeight()));
     } else {
         bool wrap = textField->get_wordWrap();
         textField->set_wordWrap(false);
-        _measuredWidth = std::ceil(textField->get_textWidth());
-        _measuredHeight = std::ceil(textField->get_textHeight());
+        set_measuredWidth(std::ceil(textField->get_textWidth()));
+        set_measuredHeight(std::ceil(textField->get_textHeight()));
         textField->set_wordWrap(wrap);
     }
     textField->set_autoSize("none");
     if (_maxDisplayedLines > 0 && textField->get_numLines() > _maxDisplayedLines) {
         Ref<TextLineMetrics> m = textField->getLineMetrics(0);
-        _measuredHeight = _maxDisplayedLines * m->height - m->leading + 4;
+        set_measuredHeight(_maxDisplayedLines * m->height - m->leading + 4);
     }
-    _measuredWidth += pad.left + pad.right;
-    _measuredHeight += pad.top + pad.bottom;
+    set_measuredWidth(get_measuredWidth() + pad.left + pad.right);
+    set_measuredHeight(get_measuredHeight() + pad.top + pad.bottom);
     if (_isTruncated) {
         textField->set_DOLLAR_text(shown);
         applyRangeFormat();
@@ -261,7 +262,7 @@ void Label::updateDisplayList(double unscaledWidth, double unscaledHeight) {
     double textHeight0 = unscaledHeight - pad.top - pad.bottom;
     textField->set_DOLLAR_height(textHeight0);
     if (_maxDisplayedLines == 1) textField->set_wordWrap(false);
-    else if (std::floor(get_width()) < std::floor(_measuredWidth)) textField->set_wordWrap(true);
+    else if (std::floor(get_width()) < std::floor(get_measuredWidth())) textField->set_wordWrap(true);
     _textWidth = textField->get_textWidth();
     _textHeight = textField->get_textHeight();
     if (_maxDisplayedLines > 0 && textField->get_numLines() > _maxDisplayedLines) {

@@ -306,8 +306,8 @@ void TextBase::createTextField() {
 
 void TextBase::measure() {
     UIComponent::measure();
-    _measuredWidth = DEFAULT_MEASURED_WIDTH;
-    _measuredHeight = DEFAULT_MEASURED_HEIGHT;
+    set_measuredWidth(DEFAULT_MEASURED_WIDTH);
+    set_measuredHeight(DEFAULT_MEASURED_HEIGHT);
 }
 
 void TextBase::DOLLAR_updateDisplayList(double unscaledWidth, double unscaledHeight) {

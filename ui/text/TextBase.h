@@ -46,7 +46,7 @@ public:
     unsigned pendingColor = 0;
     unsigned _textColor = 0x717171;
     // The user's colour, also while disabled.
-    unsigned get_textColor() { return _enabled ? _textColor : pendingColor; }
+    unsigned get_textColor() { return get_enabled() ? _textColor : pendingColor; }
     unsigned set_textColor(unsigned value);
     RT_PROPERTY(unsigned, disabledColor, 0xAAB3B3);
     RT_PROPERTY(double, letterSpacing, NAN);
@@ -72,7 +72,7 @@ public:
     bool pendingSelectable = false;
     bool _selectable = false;
     bool selectableChanged = false;
-    bool get_selectable() { return _enabled ? _selectable : pendingSelectable; }
+    bool get_selectable() { return get_enabled() ? _selectable : pendingSelectable; }
     bool set_selectable(bool value);
 
     // ---- Plain text (null while HTML text is shown and the field reported nothing) ----

@@ -180,7 +180,7 @@ TEST_F(RadioButtonTest, ADisabledGroupDisablesEveryMember) {
     click(10, 10);
     g->set_enabled(false);
     settleLayout();
-    EXPECT_TRUE(a->_enabled) << "the component's own flag stays";
+    EXPECT_TRUE(a->getField("_enabled").toBool()) << "the component's own flag stays";
     EXPECT_FALSE(a->get_enabled());
     EXPECT_EQ(skinState(a.get()), "disabledAndSelected");
     EXPECT_EQ(skinState(b.get()), "disabled");

@@ -5,7 +5,7 @@
 namespace {
 void hidden(UIComponent* bar) {
     bar->set_visible(false);
-    bar->_includeInLayout = false;
+    bar->setIncludeInLayoutQuietly(false);
 }
 void paint(UIComponent* bar, int fill, double w, double h) {
     Graphics* g = bar->get_graphics();

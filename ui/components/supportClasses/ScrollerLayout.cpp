@@ -50,7 +50,7 @@ bool ScrollerLayout::setBarVisible(const char* name, bool value) {
     UIComponent* b = bar(name);
     if (!b || b->get_visible() == value) return value;
     b->set_visible(value);
-    b->_includeInLayout = value;  // the layout itself is placing the bars: no parent invalidation
+    b->setIncludeInLayoutQuietly(value);  // the layout itself is placing the bars: no parent invalidation
     return value;
 }
 

@@ -63,13 +63,15 @@ LinearLayoutBase::Padding LinearLayoutBase::resolvedPadding() const {
 }
 
 double LinearLayoutBase::typicalMain() const {
-    if (!_typicalLayoutRect) return _vertical ? 22 : 71;
-    return _vertical ? _typicalLayoutRect->height : _typicalLayoutRect->width;
+    Rectangle* typical = get_typicalLayoutRect();
+    if (!typical) return _vertical ? 22 : 71;
+    return _vertical ? typical->height : typical->width;
 }
 
 double LinearLayoutBase::typicalCross() const {
-    if (!_typicalLayoutRect) return _vertical ? 71 : 22;
-    return _vertical ? _typicalLayoutRect->width : _typicalLayoutRect->height;
+    Rectangle* typical = get_typicalLayoutRect();
+    if (!typical) return _vertical ? 71 : 22;
+    return _vertical ? typical->width : typical->height;
 }
 
 double LinearLayoutBase::knownSize(int index) const {
@@ -92,7 +94,7 @@ double LinearLayoutBase::set_gap(double value) {
 
 void LinearLayoutBase::measure() {
     if (!get__target()) return;
-    if (_useVirtualLayout) measureVirtual();
+    if (get_useVirtualLayout()) measureVirtual();
     else measureReal();
 }
 
@@ -140,7 +142,7 @@ void LinearLayoutBase::measureVirtual() {
 
 void LinearLayoutBase::updateDisplayList(double width, double height) {
     if (!get__target()) return;
-    if (_useVirtualLayout) updateDisplayListVirtual(width, height);
+    if (get_useVirtualLayout()) updateDisplayListVirtual(width, height);
     else updateDisplayListReal(width, height);
 }
 
@@ -374,7 +376,7 @@ void LinearLayoutBase::updateDisplayListVirtual(double width, double height) {
 
 double LinearLayoutBase::getStartPosition(int index) {
     const Padding p = resolvedPadding();
-    if (_useVirtualLayout) return elementSizeTable.sumBefore(index, p.mainStart, gapInUse(), typicalMain());
+    if (get_useVirtualLayout()) return elementSizeTable.sumBefore(index, p.mainStart, gapInUse(), typicalMain());
     Ref<GroupBase> t = get__target();
     // An index outside the elements is no element (a group would throw on it).
     if (!t || index < 0 || index >= t->get_numElements()) return p.mainStart;
@@ -384,7 +386,7 @@ double LinearLayoutBase::getStartPosition(int index) {
 }
 
 double LinearLayoutBase::getElementSize(int index) {
-    if (_useVirtualLayout) return knownSize(index);
+    if (get_useVirtualLayout()) return knownSize(index);
     Ref<GroupBase> t = get__target();
     if (!t || index < 0 || index >= t->get_numElements()) return 0;
     ElementRef e = t->getElementAt(index);
@@ -474,7 +476,7 @@ void LinearLayoutBase::clearVirtualLayoutCache() {
 
 void LinearLayoutBase::scrollPositionChanged() {
     LayoutBase::scrollPositionChanged();
-    if (!_useVirtualLayout || !getIndexInView()) return;
+    if (!get_useVirtualLayout() || !getIndexInView()) return;
     indexInViewCalculated = true;
     if (Ref<GroupBase> t = get__target()) t->invalidateDisplayList();
 }

@@ -93,5 +93,5 @@ private:
     Ref<Rectangle> mainSpan(double from, double to) const;
     Ref<Rectangle> elementSpan(int index);
     // The horizontal stack keeps its table only while virtual.
-    bool keepsTable() const { return _vertical || _useVirtualLayout; }
+    bool keepsTable() { return _vertical || get_useVirtualLayout(); }
 };
