@@ -106,7 +106,7 @@ TEST_F(PopUpManagerTest, MaskGoesUnderTheTopMostModalAtTheNextFrame) {
     PopUpManager::addPopUp(b.get(), true);
     PopUpManager::addPopUp(c.get(), false);
     EXPECT_EQ(layer(), (std::vector<DisplayObject*>{a.get(), b.get(), c.get()}));
-    EXPECT_TRUE(impl()->invalidateModalFlag);
+    EXPECT_TRUE(impl()->getField("invalidateModalFlag").toBool());
     frame();
     Rect* m = mask();
     ASSERT_NE(m, nullptr);
@@ -117,7 +117,7 @@ TEST_F(PopUpManagerTest, MaskGoesUnderTheTopMostModalAtTheNextFrame) {
     EXPECT_EQ(m->get_right(), 0);
     EXPECT_EQ(m->get_top(), 0);
     EXPECT_EQ(m->get_bottom(), 0);
-    EXPECT_FALSE(impl()->invalidateModalFlag);
+    EXPECT_FALSE(impl()->getField("invalidateModalFlag").toBool());
 }
 
 // A managed pop-up goes to the top of its layer even when it has fewer display
@@ -148,7 +148,7 @@ TEST_F(PopUpManagerTest, BringToFrontLeavesUnmanagedAndParentlessPopUpsAlone) {
     frame();
     auto parentless = popUp();
     EXPECT_NO_THROW(PopUpManager::bringToFront(parentless.get()));
-    EXPECT_FALSE(impl()->invalidateModalFlag);  // nothing moved, nothing to recompute
+    EXPECT_FALSE(impl()->getField("invalidateModalFlag").toBool());  // nothing moved, nothing to recompute
 }
 
 TEST_F(PopUpManagerTest, RemovingTheOnlyModalHidesTheMaskAndReusesItLater) {
@@ -194,7 +194,7 @@ TEST_F(PopUpManagerTest, ReAddingAModalAsNonModalTakesTheMaskAway) {
     ASSERT_EQ(layer().size(), 3u);
     PopUpManager::addPopUp(a.get(), false);
     EXPECT_FALSE(impl()->findPopUpData(a.get())->modal);
-    EXPECT_TRUE(impl()->invalidateModalFlag);
+    EXPECT_TRUE(impl()->getField("invalidateModalFlag").toBool());
     frame();
     EXPECT_EQ(layer(), (std::vector<DisplayObject*>{b.get(), a.get()}));
     EXPECT_EQ(mask()->get_parent(), nullptr);
@@ -227,13 +227,13 @@ TEST_F(PopUpManagerTest, ModalColourAndAlphaRecolourTheMaskAtTheNextFrame) {
     auto a = popUp();
     PopUpManager::addPopUp(a.get(), true);
     frame();
-    ASSERT_FALSE(impl()->invalidateModalFlag);
+    ASSERT_FALSE(impl()->getField("invalidateModalFlag").toBool());
     PopUpManager::set_modalColor(0);
     PopUpManager::set_modalAlpha(0.5);
-    EXPECT_FALSE(impl()->invalidateModalFlag);  // same values schedule nothing
+    EXPECT_FALSE(impl()->getField("invalidateModalFlag").toBool());  // same values schedule nothing
     EXPECT_EQ(PopUpManager::set_modalColor(0xFF0000), 0xFF0000u);
     EXPECT_EQ(PopUpManager::set_modalAlpha(0.25), 0.25);
-    EXPECT_TRUE(impl()->invalidateModalFlag);
+    EXPECT_TRUE(impl()->getField("invalidateModalFlag").toBool());
     EXPECT_EQ(mask()->get_fillColor(), 0);
     frame();
     EXPECT_EQ(mask()->get_fillColor(), 0xFF0000);
@@ -361,11 +361,11 @@ TEST(RectTest, PaintsItsFillOverItsBounds) {
     r->set_width(40);
     r->set_height(20);
     settleLayout();
-    EXPECT_FALSE(r->invalidateDisplayListFlag);
+    EXPECT_FALSE(r->getField("invalidateDisplayListFlag").toBool());
     r->set_fillColor(0xFFFFFF);
-    EXPECT_FALSE(r->invalidateDisplayListFlag);  // same colour: no repaint
+    EXPECT_FALSE(r->getField("invalidateDisplayListFlag").toBool());  // same colour: no repaint
     r->set_fillColor(0x00FF00);
-    EXPECT_TRUE(r->invalidateDisplayListFlag);
+    EXPECT_TRUE(r->getField("invalidateDisplayListFlag").toBool());
     settleLayout();
     Ref<Rectangle> bounds = r->getRect(r.get());
     EXPECT_EQ(bounds->width, 40);

@@ -13,7 +13,10 @@ void textBaseShow(TextBase* t) {
     settleLayout();
 }
 
-bool anyInvalid(TextBase* t) { return t->invalidatePropertiesFlag || t->invalidateSizeFlag || t->invalidateDisplayListFlag; }
+bool anyInvalid(TextBase* t) {
+    return t->getField("invalidatePropertiesFlag").toBool() || t->getField("invalidateSizeFlag").toBool() ||
+           t->getField("invalidateDisplayListFlag").toBool();
+}
 }  // namespace
 
 class TextBaseTest : public ::testing::Test {
@@ -110,9 +113,9 @@ TEST_F(TextBaseTest, WhichSettersInvalidateWhat) {
         textBaseShow(t.get());
         ASSERT_FALSE(anyInvalid(t.get())) << c.name;
         c.action(t.get());
-        EXPECT_EQ(t->invalidateSizeFlag, c.size) << c.name;
-        EXPECT_EQ(t->invalidateDisplayListFlag, c.size) << c.name;
-        EXPECT_EQ(t->invalidatePropertiesFlag, c.props) << c.name;
+        EXPECT_EQ(t->getField("invalidateSizeFlag").toBool(), c.size) << c.name;
+        EXPECT_EQ(t->getField("invalidateDisplayListFlag").toBool(), c.size) << c.name;
+        EXPECT_EQ(t->getField("invalidatePropertiesFlag").toBool(), c.props) << c.name;
         uiTestStage()->removeChild(t.get());
     }
 }
@@ -127,7 +130,7 @@ TEST_F(TextBaseTest, HtmlModeStartsWithHtmlTextAndEndsWithText) {
     EXPECT_EQ(t->textField->get_text(), "bold");
     t->set_text("bold");  // not ignored: HTML mode ends and the text is pushed
     EXPECT_FALSE(t->get_isHTML());
-    EXPECT_TRUE(t->invalidatePropertiesFlag);
+    EXPECT_TRUE(t->getField("invalidatePropertiesFlag").toBool());
     for (const char* empty : {"", "false"}) {
         t->set_htmlText(empty);
         EXPECT_FALSE(t->get_isHTML()) << empty;
@@ -136,7 +139,7 @@ TEST_F(TextBaseTest, HtmlModeStartsWithHtmlTextAndEndsWithText) {
     // A change made in the field itself comes back as the plain text.
     t->textField->set_text("typed");
     EXPECT_EQ(t->get_text(), "typed");
-    EXPECT_TRUE(t->invalidateSizeFlag);
+    EXPECT_TRUE(t->getField("invalidateSizeFlag").toBool());
 }
 
 TEST_F(TextBaseTest, CopyFromADisabledSourceTakesItsOwnColour) {

@@ -118,14 +118,14 @@ TEST_F(UIComponentTest, SizeSettersAndLayoutBounds) {
     settleLayout();
     c->set_width(100);
     EXPECT_EQ(c->get_explicitWidth(), 100);
-    EXPECT_TRUE(c->invalidatePropertiesFlag && c->invalidateDisplayListFlag);
-    EXPECT_TRUE(parent->invalidateSizeFlag);
+    EXPECT_TRUE(c->getField("invalidatePropertiesFlag").toBool() && c->getField("invalidateDisplayListFlag").toBool());
+    EXPECT_TRUE(parent->getField("invalidateSizeFlag").toBool());
     settleLayout();
     c->set_width(100);
-    EXPECT_FALSE(c->invalidatePropertiesFlag);
+    EXPECT_FALSE(c->getField("invalidatePropertiesFlag").toBool());
     c->set_width(NAN);
     EXPECT_EQ(c->get_width(), 0);
-    EXPECT_TRUE(c->invalidateSizeFlag);
+    EXPECT_TRUE(c->getField("invalidateSizeFlag").toBool());
     settleLayout();
 
     // scaleX 2, measured 50: preferred 100; layout 200 x NaN gives actual 100 and the preferred height.
@@ -135,8 +135,8 @@ TEST_F(UIComponentTest, SizeSettersAndLayoutBounds) {
     settleLayout();
     EXPECT_EQ(c->get_preferredWidth(), 100);
     c->setLayoutBoundsSize(200, NAN);
-    EXPECT_EQ(c->_width, 100);
-    EXPECT_EQ(c->_height, c->get_preferredHeight() / c->get_scaleY());
+    EXPECT_EQ(c->getField("_width").toNumber(), 100);
+    EXPECT_EQ(c->getField("_height").toNumber(), c->get_preferredHeight() / c->get_scaleY());
     EXPECT_TRUE(c->getField("layoutWidthExplicitlySet").toBool() && !c->getField("layoutHeightExplicitlySet").toBool());
 
     // Mirrored: scaleX -1, layout-bounds width 40, position 10 puts x at 50.
@@ -208,7 +208,7 @@ TEST_F(UIComponentTest, NestLevelOwnerAndSystemManager) {
     EXPECT_EQ(leaf->get_systemManager(), sm.get());
     c->removeChild(leaf.get());
     EXPECT_EQ(leaf->get_nestLevel(), 0);
-    EXPECT_EQ(leaf->_systemManager.lock().get(), nullptr);
+    EXPECT_EQ(leaf->get__systemManager().get(), nullptr);
     EXPECT_EQ(leaf->get_owner(), other.get());
     // Double-click is pushed to interactive children only when on.
     auto child = make<Sprite>();
@@ -226,7 +226,7 @@ TEST_F(UIComponentTest, DeferredValidateNowAndCatchUp) {
     auto holder = make<Sprite>();
     holder->addChild(c.get());  // under a plain sprite: level 0, not initialised yet
     c->invalidateProperties();
-    EXPECT_TRUE(c->invalidatePropertiesFlag);
+    EXPECT_TRUE(c->getField("invalidatePropertiesFlag").toBool());
     uiTestStage()->addChild(holder.get());
     EXPECT_TRUE(c->getField("initializeCalled").toBool());
     settleLayout();

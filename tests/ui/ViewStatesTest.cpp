@@ -236,7 +236,7 @@ TEST_F(ViewStatesTest, ARequestDuringTheEventsStaysPendingForTheNextCommit) {
                                return Dynamic();
                            }));
     go("hover");
-    EXPECT_EQ(helper->_currentState, "hover");
+    EXPECT_EQ(helper->getField("_currentState").toString(), "hover");
     EXPECT_TRUE(helper->get_currentStateChanged());
     EXPECT_EQ(helper->get_currentState(), "disabled");
 }

@@ -11,9 +11,7 @@ public:
     // One field per format, named by the format.
     Ref<DynamicObject> dataHolder;
     Ref<DynamicObject> formatHandlers;
-    // Every format added, in order, repeats included.
-    Ref<Array> _formats;
-    // The list itself, not a copy.
+    // Every format added, in order, repeats included; the list itself, not a copy.
     Ref<Array> get_formats() const { return _formats; }
 
     void addData(const Dynamic& data, const String& format);
@@ -22,4 +20,7 @@ public:
     // Stored data wins over a handler; the handler runs on every call.
     Dynamic dataForFormat(const String& format);
     bool hasFormat(const String& format);
+
+private:
+    Ref<Array> _formats;
 };

@@ -19,12 +19,10 @@ public:
     WeakRef<Object> target;
     Ref<Object> get_target() const { return target.lock(); }
     void set_target(Object* value) { target.reset(value); }
-    // All names (strings) or all State objects.
-    bool _currentStateChanged = false;
-    String _currentState;
     String requestedCurrentState;
     bool initialized = false;
 
+    // All names (strings) or all State objects.
     RT_PROPERTY(Ref<Array>, states, make<Array>());
     // The pending request, else the committed state, else the default state.
     String get_currentState();
@@ -48,6 +46,9 @@ public:
     virtual void commitCurrentState();
 
 private:
+    bool _currentStateChanged = false;
+    String _currentState;
+
     // A basedOn chain that leads back into itself ends at the first repeated name.
     std::vector<String> baseStateNames(State* state);
     void applyStateWalk(const String& stateName, const String& lastState, std::vector<String>& seen);

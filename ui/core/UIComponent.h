@@ -39,14 +39,6 @@ public:
     }
     void invalidate(unsigned what);
 
-    // ---- Fields without a property of their own ----
-    WeakRef<Object> _owner;          // a back link: never owning
-    WeakRef<Object> _systemManager;  // cache of the resolved system manager (an ancestor)
-    double _width = NAN;
-    double _height = NAN;
-    bool invalidatePropertiesFlag = false;
-    bool invalidateSizeFlag = false;
-    bool invalidateDisplayListFlag = false;
     // The tool-tip manager that shows this component's tips binds it to itself here.
     Ref<Object> tooltipManager;
 
@@ -85,7 +77,6 @@ public:
     UI_PROPERTY(String, id, "", Invalidate::None);
     Dynamic get_toolTip() override { return _p_toolTip; }
     virtual Dynamic set_toolTip(const Dynamic& value) override;
-    ClassInfo* _p_toolTipClass = nullptr;
     ClassInfo* get_toolTipClass() override { return _p_toolTipClass; }
     virtual ClassInfo* set_toolTipClass(ClassInfo* value) override;
     UI_PROPERTY(Ref<Point>, toolTipOffset, nullptr, Invalidate::None);
@@ -194,6 +185,11 @@ public:
     void set__systemManager(Object* value) { _systemManager.reset(value); }
 
 protected:
+    // Raised by invalidation, cleared by the matching validation; text components read them
+    // to validate early.
+    bool invalidatePropertiesFlag = false;
+    bool invalidateSizeFlag = false;
+    bool invalidateDisplayListFlag = false;
     double _explicitWidth = NAN;
     double _explicitHeight = NAN;
     double oldPreferWidth = NAN;
@@ -204,6 +200,11 @@ protected:
     void childRemoved(DisplayObject* child);
 
 private:
+    WeakRef<Object> _owner;          // a back link: never owning
+    WeakRef<Object> _systemManager;  // cache of the resolved system manager (an ancestor)
+    double _width = NAN;
+    double _height = NAN;
+    ClassInfo* _p_toolTipClass = nullptr;
     bool initializeCalled = false;
     double oldWidth = NAN;
     double oldHeight = NAN;

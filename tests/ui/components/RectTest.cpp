@@ -143,11 +143,11 @@ TEST_F(RectDrawingTest, SettersClampRadiiAndInvalidateOnlyOnChange) {
     for (auto [set, get] : radii) {
         EXPECT_EQ((r.get()->*set)(-3), 0);
         EXPECT_EQ((r.get()->*get)(), 0);
-        EXPECT_FALSE(r->invalidateDisplayListFlag);  // 0 was stored already
+        EXPECT_FALSE(r->getField("invalidateDisplayListFlag").toBool());  // 0 was stored already
         EXPECT_EQ((r.get()->*set)(0), 0);
-        EXPECT_FALSE(r->invalidateDisplayListFlag);
+        EXPECT_FALSE(r->getField("invalidateDisplayListFlag").toBool());
         EXPECT_EQ((r.get()->*set)(6), 6);
-        EXPECT_TRUE(r->invalidateDisplayListFlag);
+        EXPECT_TRUE(r->getField("invalidateDisplayListFlag").toBool());
         settleLayout();
         EXPECT_TRUE(std::isnan((r.get()->*set)(NAN)));
         EXPECT_TRUE(std::isnan((r.get()->*get)()));
@@ -158,9 +158,9 @@ TEST_F(RectDrawingTest, SettersClampRadiiAndInvalidateOnlyOnChange) {
     r->set_fillColor(0xFFFFFF);
     r->set_strokeAlpha(0);
     r->set_fillAlpha(1);
-    EXPECT_FALSE(r->invalidateDisplayListFlag);
+    EXPECT_FALSE(r->getField("invalidateDisplayListFlag").toBool());
     r->set_fillAlpha(0);
-    EXPECT_TRUE(r->invalidateDisplayListFlag);
+    EXPECT_TRUE(r->getField("invalidateDisplayListFlag").toBool());
     paintUiStage();
     // A transparent fill is still traced: the backdrop shows through it.
     EXPECT_TRUE(near(at(50, 25), rgb(kGrey)));

@@ -205,11 +205,11 @@ TEST_F(RectangularDropShadowTest, OnlyAChangedParameterRebuildsOrRepaints) {
     s->set_alpha(0.4);
     s->set_color(0);
     EXPECT_FALSE(s->shadowChanged);
-    EXPECT_FALSE(s->invalidateDisplayListFlag);
+    EXPECT_FALSE(s->getField("invalidateDisplayListFlag").toBool());
 
     s->set_alpha(0.8);
     EXPECT_TRUE(s->shadowChanged);
-    EXPECT_TRUE(s->invalidateDisplayListFlag);
+    EXPECT_TRUE(s->getField("invalidateDisplayListFlag").toBool());
     settleLayout();
     EXPECT_FALSE(s->shadowChanged);
     EXPECT_NE(s->shadow.get(), before);

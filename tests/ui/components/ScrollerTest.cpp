@@ -156,9 +156,9 @@ TEST_F(ScrollerControlTest, ReplacingTheViewportMovesItsPlaceItsClippingAndTheBa
 
     // A content change of the old viewport no longer reaches the scroller.
     settleLayout();
-    content->invalidateSizeFlag = false;
+    content->setField("invalidateSizeFlag", Dynamic(false));
     viewport->setContentSize(10, 10);
-    EXPECT_FALSE(content->invalidateSizeFlag);
+    EXPECT_FALSE(content->getField("invalidateSizeFlag").toBool());
 
     scroller->set_viewport(nullptr);
     EXPECT_EQ(changed, 2);
@@ -204,11 +204,11 @@ TEST_F(ScrollerControlTest, OnlyAContentSizeChangeOfTheViewportAsksForANewLayout
     };
     for (const auto& c : cases) {
         settleLayout();
-        content->invalidateSizeFlag = false;
-        content->invalidateDisplayListFlag = false;
+        content->setField("invalidateSizeFlag", Dynamic(false));
+        content->setField("invalidateDisplayListFlag", Dynamic(false));
         c.apply();
-        EXPECT_EQ(content->invalidateSizeFlag, c.invalidates) << c.change;
-        EXPECT_EQ(content->invalidateDisplayListFlag, c.invalidates) << c.change;
+        EXPECT_EQ(content->getField("invalidateSizeFlag").toBool(), c.invalidates) << c.change;
+        EXPECT_EQ(content->getField("invalidateDisplayListFlag").toBool(), c.invalidates) << c.change;
     }
 }
 
@@ -225,9 +225,9 @@ TEST_F(ScrollerControlTest, ASkinChangeUninstallsAndReinstallsTheViewportAndTheB
     EXPECT_EQ(content->get_numElements(), 1);
     EXPECT_EQ(content->getElementAt(0).get(), static_cast<IVisualElement*>(viewport.get()));
     EXPECT_TRUE(viewport->get_clipAndEnableScrolling());
-    content->invalidateSizeFlag = false;
+    content->setField("invalidateSizeFlag", Dynamic(false));
     viewport->setContentSize(400, 2000);
-    EXPECT_TRUE(content->invalidateSizeFlag);
+    EXPECT_TRUE(content->getField("invalidateSizeFlag").toBool());
 
     scroller->set_skinName(Dynamic(StandInScrollerSkin::staticClass()));
     settleLayout();

@@ -80,7 +80,7 @@ struct ElementLog {
         auto* e = a[0].as<ElementExistenceEvent>();
         // The logical owner itself: get_owner falls back to the display parent.
         auto* element = dynamic_cast<UIComponent*>(e->element.get());
-        Ref<Object> owner = element ? element->_owner.lock() : nullptr;
+        Ref<Object> owner = element ? element->get__owner() : nullptr;
         entries.push_back({e->type, e->element.get(), owner.get(), e->target.get()});
         return Dynamic();
     });

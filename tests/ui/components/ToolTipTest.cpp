@@ -104,9 +104,9 @@ TEST_F(ToolTipTest, TheTextGoesInWithoutMarginsAndOnlyAStringShows) {
     settleLayout();
     tip->set_toolTipData(Dynamic("hello"));
     EXPECT_TRUE(tip->toolTipDataChanged);
-    EXPECT_TRUE(tip->invalidatePropertiesFlag);
-    EXPECT_TRUE(tip->invalidateSizeFlag);
-    EXPECT_TRUE(tip->invalidateDisplayListFlag);
+    EXPECT_TRUE(tip->getField("invalidatePropertiesFlag").toBool());
+    EXPECT_TRUE(tip->getField("invalidateSizeFlag").toBool());
+    EXPECT_TRUE(tip->getField("invalidateDisplayListFlag").toBool());
 }
 
 TEST_F(ToolTipTest, TheSharedMaximumWidthReadsThreeHundredUntilSet) {

@@ -184,7 +184,7 @@ TEST_F(TreeTest, ClosingUnderAVirtualLayoutDropsItsCacheAndOpeningDoesNot) {
     std::vector<bool> sizeDue;
     xml->addEventListener(CollectionEvent::COLLECTION_CHANGE, closure([&](const DynArgs& a) {
         String kind = a[0].as<CollectionEvent>()->kind.value_or("");
-        if (kind == "open" || kind == "close") sizeDue.push_back(tree->invalidateSizeFlag);
+        if (kind == "open" || kind == "close") sizeDue.push_back(tree->getField("invalidateSizeFlag").toBool());
         return Dynamic();
     }));
     int before = layout->cleared;
@@ -240,7 +240,7 @@ TEST_F(TreeTest, IconsComeFromTheFieldOrTheFunction) {
     // The same field again invalidates nothing.
     tree->set_iconField("@icon");
     EXPECT_FALSE(tree->iconFieldOrFunctionChanged);
-    EXPECT_FALSE(tree->invalidatePropertiesFlag);
+    EXPECT_FALSE(tree->getField("invalidatePropertiesFlag").toBool());
     // A child-element field gives the children's text; rows opened later get theirs at once.
     tree->set_iconField("b");
     settleLayout();

@@ -27,9 +27,9 @@ struct ScrollerSetup {
     }
     // One display-list pass at w x h; whether it asked the content group for a size pass.
     bool pass(double w = 100, double h = 100) {
-        scroller->contentGroup->invalidateSizeFlag = false;
+        scroller->contentGroup->setField("invalidateSizeFlag", Dynamic(false));
         layout->updateDisplayList(w, h);
-        return scroller->contentGroup->invalidateSizeFlag;
+        return scroller->contentGroup->getField("invalidateSizeFlag").toBool();
     }
 };
 

@@ -195,13 +195,13 @@ TEST_F(StateSkinTest, AStateRequestWaitsForTheHost) {
     skin->set_states(Array::of({Dynamic("up"), Dynamic("over")}));
     skin->set_currentState("over");
     EXPECT_TRUE(skin->stateClientHelper->get_currentStateChanged());
-    EXPECT_EQ(skin->stateClientHelper->_currentState, "");
+    EXPECT_EQ(skin->stateClientHelper->getField("_currentState").toString(), "");
     skin->set_hostComponent(host.get());
     EXPECT_FALSE(skin->stateClientHelper->get_currentStateChanged());
-    EXPECT_EQ(skin->stateClientHelper->_currentState, "over");
+    EXPECT_EQ(skin->stateClientHelper->getField("_currentState").toString(), "over");
     skin->set_currentState("up");
     EXPECT_FALSE(skin->stateClientHelper->get_currentStateChanged());
-    EXPECT_EQ(skin->stateClientHelper->_currentState, "up");
+    EXPECT_EQ(skin->stateClientHelper->getField("_currentState").toString(), "up");
     EXPECT_TRUE(skin->hasState("over"));
     EXPECT_FALSE(skin->hasState("down"));
 }

@@ -108,11 +108,11 @@ TEST_F(SmallButtonSkinsTest, DisclosureColoursRedrawOnlyWhenTheyChange) {
     auto skin = show<TreeDisclosureButtonSkin>(9, 9);
     showState(skin.get(), "up", "");
     skin->set_overColor(0x666666);
-    EXPECT_FALSE(skin->invalidateDisplayListFlag);
+    EXPECT_FALSE(skin->getField("invalidateDisplayListFlag").toBool());
     skin->setField("_overColor", Dynamic(0xFF0000));  // the field alone: no redraw
-    EXPECT_FALSE(skin->invalidateDisplayListFlag);
+    EXPECT_FALSE(skin->getField("invalidateDisplayListFlag").toBool());
     skin->setField("overColor", Dynamic(0x00AA00));
-    EXPECT_TRUE(skin->invalidateDisplayListFlag);
+    EXPECT_TRUE(skin->getField("invalidateDisplayListFlag").toBool());
     paintStage();
     expectProbes("recoloured", {{3, 4, 0x00AA00}});
     skin->set_selectedColor(0x0000FF);

@@ -85,7 +85,7 @@ TEST_F(RangeTest, AnAssignedValueReadsAsItWasUntilThePass) {
     // The same value again requests nothing.
     r->set_value(43);
     EXPECT_FALSE(r->getField("valueChanged").toBool());
-    EXPECT_FALSE(r->invalidatePropertiesFlag);
+    EXPECT_FALSE(r->getField("invalidatePropertiesFlag").toBool());
 }
 
 TEST_F(RangeTest, CrossedBoundsPullTheJustAssignedOneBack) {

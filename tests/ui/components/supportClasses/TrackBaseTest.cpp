@@ -238,12 +238,12 @@ TEST_F(TrackBaseTest, AStepSendsChangeOnlyWhenTheValueMoves) {
 
     // The value's place on the track follows in the next display-list pass.
     host->set_value(50);
-    EXPECT_TRUE(host->invalidateDisplayListFlag);
+    EXPECT_TRUE(host->getField("invalidateDisplayListFlag").toBool());
     settleLayout();
     EXPECT_DOUBLE_EQ(host->thumb->get_x(), 90);
     // The same value again invalidates nothing.
     host->set_value(50);
-    EXPECT_FALSE(host->invalidateDisplayListFlag);
+    EXPECT_FALSE(host->getField("invalidateDisplayListFlag").toBool());
     EXPECT_EQ(host->TrackBase::pointToValue(120, 5), host->get_minimum());
 }
 
