@@ -437,7 +437,7 @@ TEST_F(ToolTipManagerTest, FrontForwardsAndAnswersByName) {
     EXPECT_TRUE(front->getStatic("enabled").toBool());
     EXPECT_EQ(front->getStatic("toolTipClass").asClass(), ToolTip::staticClass());
     front->setStatic("showDelay", Dynamic(50));
-    EXPECT_EQ(manager->_showDelay, 50);
+    EXPECT_EQ(manager->get_showDelay(), 50);
     EXPECT_EQ(ToolTipManager::set_scrubDelay(0), 0);
     EXPECT_EQ(manager->get_scrubDelay(), 0);
     Ref<Object> implObject(manager);
@@ -446,7 +446,7 @@ TEST_F(ToolTipManagerTest, FrontForwardsAndAnswersByName) {
     EXPECT_EQ(ToolTipManager::get_hideDelay(), 7);
     // Only display objects become the current tip.
     implObject->setField("currentToolTip", Dynamic(make<Point>()));
-    EXPECT_EQ(manager->_currentToolTip, nullptr);
+    EXPECT_EQ(implObject->getField("_currentToolTip").asObject(), nullptr);
     EXPECT_NE(implObject->getField("toolTipContainer").asObject(), nullptr);
     EXPECT_EQ(implObject->getClass()->path(), "org.zavevuzo.kivUI.managers.impl.ToolTipManagerImpl");
     EXPECT_TRUE(Dynamic(implObject).isOf(ClassRegistry::find("org.zavevuzo.kivUI.managers.IToolTipManager")));

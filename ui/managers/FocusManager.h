@@ -9,7 +9,6 @@ class FocusManager : public Object, public IFocusManager {
 public:
     FocusManager() = default;
 
-    Ref<Stage> _stage;
     Stage* get_stage_() override { return _stage.get(); }
     // Attaches the four stage listeners to a new stage, detaches them from the old one.
     Stage* set_stage_(Stage* value) override;
@@ -27,6 +26,8 @@ public:
     void activateHandler(Event* event);
 
 private:
+    Ref<Stage> _stage;
+
     void attach(Stage* stage);
     void detach(Stage* stage);
 };

@@ -17,13 +17,8 @@ public:
     // Nest level of the outermost validateClient target; INT_MAX when none runs.
     int targetLevel = INT_MAX;
     Ref<DepthQueue> updateCompleteQueue;
-    bool invalidatePropertiesFlag = false;
-    bool invalidateClientPropertiesFlag = false;
     Ref<DepthQueue> invalidatePropertiesQueue;
-    bool invalidateSizeFlag = false;
-    bool invalidateClientSizeFlag = false;
     Ref<DepthQueue> invalidateSizeQueue;
-    bool invalidateDisplayListFlag = false;
     Ref<DepthQueue> invalidateDisplayListQueue;
     // A cycle is scheduled on the stage.
     bool listenersAttached = false;
@@ -44,6 +39,14 @@ public:
     void doPhasedInstantiation();
 
 private:
+    // A phase has queued work; the client flags, that a client at or below the level of a
+    // running validateClient target was queued meanwhile.
+    bool invalidatePropertiesFlag = false;
+    bool invalidateClientPropertiesFlag = false;
+    bool invalidateSizeFlag = false;
+    bool invalidateClientSizeFlag = false;
+    bool invalidateDisplayListFlag = false;
+
     // Enters a validated client into the update-complete queue once.
     void markValidated(Object* obj, ILayoutManagerClient* client);
     enum class Phase { Properties, Size, DisplayList };

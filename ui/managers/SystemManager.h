@@ -41,11 +41,8 @@ public:
     LayoutBase* set_layout(LayoutBase* value) override;
 
     // ---- Layer views, made on first read ----
-    Ref<SystemContainer> _popUpContainer;
     SystemContainer* get_popUpContainer() override;
-    Ref<SystemContainer> _toolTipContainer;
     SystemContainer* get_toolTipContainer() override;
-    Ref<SystemContainer> _cursorContainer;
     SystemContainer* get_cursorContainer() override;
     Stage* get_stage() const override { return DisplayObject::get_stage(); }
 
@@ -85,6 +82,10 @@ public:
 
 private:
     friend class SystemContainer;
+    Ref<SystemContainer> _popUpContainer;
+    Ref<SystemContainer> _toolTipContainer;
+    Ref<SystemContainer> _cursorContainer;
+
     // The markers after an element left index c, or before one is inserted at index i.
     void leaveAt(int index);
     void enterAt(int index);

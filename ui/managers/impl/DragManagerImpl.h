@@ -14,7 +14,6 @@ public:
     Ref<InteractiveObject> dragInitiator;
     // The proxy of the current drag; null when idle.
     Ref<DragProxy> dragProxy;
-    bool _isDragging = false;
 
     bool get_isDragging() override { return _isDragging; }
     // A second drag while one is in progress is ignored. A null initiator, or no framework
@@ -25,4 +24,7 @@ public:
     void acceptDragDrop(InteractiveObject* target) override;
     // Takes the proxy (and its first child, the image) off the display list and forgets the drag.
     void endDrag() override;
+
+private:
+    bool _isDragging = false;
 };

@@ -22,7 +22,7 @@ Object* objectOf(IVisualElement* e) { return dynamic_cast<Object*>(e); }
 Object* objectOf(ISystemManager* s) { return dynamic_cast<Object*>(s); }
 }  // namespace
 
-PopUpManagerImpl::PopUpManagerImpl() : _popUpList(make<Array>()), modalMaskDic(make<Dictionary>()) {}
+PopUpManagerImpl::PopUpManagerImpl() : modalMaskDic(make<Dictionary>()), _popUpList(make<Array>()) {}
 
 // ---- The kit's event-dispatcher interface ----
 

@@ -20,13 +20,10 @@ public:
     static const String REMOVE_FROM_SYSTEMMANAGER;
 
     // ---- Fields ----
-    // The managed pop-ups, first added first; the record at index i describes the i-th.
-    Ref<Array> _popUpList;
+    // The record at index i describes the i-th managed pop-up.
     std::vector<Ref<PopUpData>> popUpDataList;
     // System managers whose mask waits for recomputation (ISystemManager objects).
     std::vector<Ref<Object>> invalidateModalList;
-    bool invalidateModalFlag = false;
-    DeferredValidation modalPass{invalidateModalFlag};
     // System manager -> its mask, made on first need and kept.
     Ref<Dictionary> modalMaskDic;
 
@@ -56,4 +53,10 @@ public:
     // Copies of the two lists, for reflection.
     Ref<VectorObject> popUpDataVector() const;
     Ref<VectorObject> invalidateModalVector() const;
+
+private:
+    // The managed pop-ups, first added first.
+    Ref<Array> _popUpList;
+    bool invalidateModalFlag = false;
+    DeferredValidation modalPass{invalidateModalFlag};
 };

@@ -45,7 +45,7 @@ void placeAt(DisplayObject* tip, double x, double y) {
 }  // namespace
 
 ToolTipManagerImpl::ToolTipManagerImpl()
-    : _p_toolTipClass(ToolTip::staticClass()), toolTipCacheMap(make<SharedMap>()) {}
+    : toolTipCacheMap(make<SharedMap>()), _p_toolTipClass(ToolTip::staticClass()) {}
 
 bool ToolTipManagerImpl::isToolTip(const Dynamic& value) {
     return !value.isNull() && !Dynamic::looseEquals(value, Dynamic(""));

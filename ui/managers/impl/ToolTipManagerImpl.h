@@ -27,13 +27,6 @@ public:
     Ref<Timer> scrubTimer;
     Dynamic currentTipData;
     WeakRef<Object> previousTarget;
-    WeakRef<Object> _currentTarget;
-    Ref<DisplayObject> _currentToolTip;
-    double _hideDelay = 10000;
-    double _scrubDelay = 100;
-    double _showDelay = 200;
-    ClassInfo* _p_toolTipClass = nullptr;
-    bool showImmediatelyFlag = false;
     // Qualified class name -> the one tip of that class.
     Ref<SharedMap> toolTipCacheMap;
 
@@ -89,6 +82,14 @@ public:
     Ref<Object> previousTargetObject();
 
 private:
+    WeakRef<Object> _currentTarget;
+    Ref<DisplayObject> _currentToolTip;
+    double _hideDelay = 10000;
+    double _scrubDelay = 100;
+    double _showDelay = 200;
+    ClassInfo* _p_toolTipClass = nullptr;
+    bool showImmediatelyFlag = false;
+
     // Takes a tip out of whatever holds it; a tip without a parent is left alone.
     static void removeTip(DisplayObject* tip);
 };
