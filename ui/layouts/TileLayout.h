@@ -13,8 +13,6 @@ public:
     // ---- Fields (reflection order) ----
     double explicitHorizontalGap = NAN;  // as last set; NaN: never set
     double explicitVerticalGap = NAN;
-    int _columnCount = -1;  // of the last computation
-    int _rowCount = -1;
     double explicitColumnWidth = NAN;  // NaN: from the elements
     double explicitRowHeight = NAN;
     // Largest preferred sizes seen since the cache was last cleared; they never shrink before.
@@ -80,6 +78,9 @@ public:
     double bottomEdge(int rowIndex);
 
 private:
+    int _columnCount = -1;  // of the last computation
+    int _rowCount = -1;
+
     double hGap() const { return orZero(_horizontalGap); }
     double vGap() const { return orZero(_verticalGap); }
     double padLeft() const { return sidePadding(_paddingLeft, _padding); }

@@ -16,11 +16,6 @@ class IVisualElement;
 class LayoutBase : public OnDemandEventDispatcher {
     RT_CLASS(LayoutBase)
 public:
-    // ---- Fields (reflection order) ----
-    WeakRef<GroupBase> _target;  // a back link: the container owns its layout
-    // Size of a typical element: virtual layouts estimate unseen elements with it.
-    Ref<Rectangle> _typicalLayoutRect;
-
     // ---- Target ----
     // Locked: the link to the target is weak.
     Ref<GroupBase> get_target() const;
@@ -44,6 +39,7 @@ public:
     // A change sends "useVirtualLayoutChanged", clears the cache when switched off, then
     // invalidates the target's display list.
     RT_VIRTUAL_PROPERTY(bool, useVirtualLayout, false);
+    // Size of a typical element: virtual layouts estimate unseen elements with it.
     Rectangle* get_typicalLayoutRect() const { return _typicalLayoutRect.get(); }
     // Another object (even with the same numbers) invalidates the target's size.
     Rectangle* set_typicalLayoutRect(Rectangle* value);
@@ -96,4 +92,8 @@ protected:
     static ILayoutElement* inLayout(IVisualElement* element);
     // The answer stays valid while the container holds the element.
     static ILayoutElement* inLayout(const ElementRef& element) { return inLayout(element.get()); }
+
+private:
+    WeakRef<GroupBase> _target;  // a back link: the container owns its layout
+    Ref<Rectangle> _typicalLayoutRect;
 };
