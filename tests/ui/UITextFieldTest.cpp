@@ -162,14 +162,14 @@ TEST_F(UITextFieldTest, TwoPressesWithin500msSelectAll) {
             stage->frame();
         };
         press();
-        EXPECT_EQ(f->_doubleFlag, 1);
+        EXPECT_EQ(f->getField("_doubleFlag").toInt(), 1);
         KitClock::advance(c.gapMs);
         stage->frame();
         press();
         bool all = f->get_selectionBeginIndex() == 0 && f->get_selectionEndIndex() == 11;
         EXPECT_EQ(all, c.selectsAll) << c.gapMs;
         // Either way the next press starts a new detection.
-        EXPECT_EQ(f->_doubleFlag, c.selectsAll ? 0 : 1) << c.gapMs;
+        EXPECT_EQ(f->getField("_doubleFlag").toInt(), c.selectsAll ? 0 : 1) << c.gapMs;
         KitClock::advance(1000);
         stage->frame();
         stage->removeChild(f.get());
@@ -179,13 +179,13 @@ TEST_F(UITextFieldTest, TwoPressesWithin500msSelectAll) {
 
 TEST_F(UITextFieldTest, SelectAllOnAnEmptyFieldOnlyResetsTheFlag) {
     auto f = make<UITextField>();
-    f->_doubleFlag = 1;
+    f->setField("_doubleFlag", Dynamic(1));
     f->setSelectionAll();
-    EXPECT_EQ(f->_doubleFlag, 0);
+    EXPECT_EQ(f->getField("_doubleFlag").toInt(), 0);
     EXPECT_EQ(f->get_selectionEndIndex(), 0);
-    f->_doubleFlag = 2;
+    f->setField("_doubleFlag", Dynamic(2));
     f->resetCountingDoubleFlag();
-    EXPECT_EQ(f->_doubleFlag, 2);
+    EXPECT_EQ(f->getField("_doubleFlag").toInt(), 2);
 }
 
 TEST_F(UITextFieldTest, ReflectionByName) {

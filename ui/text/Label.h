@@ -56,7 +56,6 @@ public:
 
     // ---- Range formats: begin index -> (end index -> TextFormat) ----
     Ref<IntMap> rangeFormatDic;
-    bool rangeFormatChanged = false;
     void setFormatOfRange(TextFormat* format, int beginIndex = -1, int endIndex = -1);
     // expLeading, when not null, replaces each format's leading while it is applied.
     void applyRangeFormat(const Dynamic& expLeading = Dynamic());
@@ -64,7 +63,6 @@ public:
     void updateDisplayList(double unscaledWidth, double unscaledHeight) override;
 
     // ---- Truncation ----
-    bool _isTruncated = false;
     bool get_isTruncated() { return _isTruncated; }
     UI_PROPERTY(bool, truncateToFit, true, Invalidate::DisplayList);
     // Cuts the shown text to the lines that fit, ending it with "..."; true when cut.
@@ -84,6 +82,9 @@ public:
     static Ref<TextFormat> cloneTextFormat(TextFormat* format);
 
 private:
+    bool rangeFormatChanged = false;
+    bool _isTruncated = false;
+
     struct Padding {
         double left, right, top, bottom;
     };

@@ -25,14 +25,12 @@ public:
     Ref<UITextField> textField;
 
     // ---- White space ----
-    bool condenseWhiteChanged = false;
     // Dispatches "condenseWhiteChanged" on a change.
     RT_PROPERTY(bool, condenseWhite, false);
 
     bool set_enabled(bool value) override;
 
     // ---- Default format ----
-    bool defaultStyleChanged = true;
     bool embedFonts = false;
     RT_VIRTUAL_PROPERTY(String, fontFamily, "宋体");
     RT_VIRTUAL_PROPERTY(unsigned, size, 12);
@@ -44,13 +42,11 @@ public:
     // The leading the field keeps out of its heights.
     virtual int get_realLeading() { return _leading; }
     unsigned pendingColor = 0;
-    unsigned _textColor = 0x717171;
     // The user's colour, also while disabled.
     unsigned get_textColor() { return get_enabled() ? _textColor : pendingColor; }
     unsigned set_textColor(unsigned value);
     RT_PROPERTY(unsigned, disabledColor, 0xAAB3B3);
     RT_PROPERTY(double, letterSpacing, NAN);
-    Ref<TextFormat> _textFormat;
     // Rebuilt when a style changed since the last read.
     virtual Ref<TextFormat> get_defaultTextFormat();
     // Pushes a pending style change into the field at once; the field must exist.
@@ -59,8 +55,6 @@ public:
     Ref<TextFormat> getDefaultTextFormat();
 
     // ---- HTML text (a null explicit text means plain mode) ----
-    Dynamic _htmlText = Dynamic("");
-    bool htmlTextChanged = false;
     Dynamic explicitHTMLText;
     // Built from the field when read after it reported a change, not on every edit.
     bool htmlTextStale = false;
@@ -70,23 +64,17 @@ public:
 
     // ---- Selectability ----
     bool pendingSelectable = false;
-    bool _selectable = false;
-    bool selectableChanged = false;
     bool get_selectable() { return get_enabled() ? _selectable : pendingSelectable; }
     bool set_selectable(bool value);
 
-    // ---- Plain text (null while HTML text is shown and the field reported nothing) ----
-    Dynamic _text = Dynamic("");
-    bool textChanged = false;
+    // ---- Plain text ----
     // The user typed: _text is read from the field when next wanted, not copied per keystroke.
     bool textStale = false;
     String get_text() override;
     String set_text(const String& value) override;
 
     // ---- Measured text (the field's values, with its gutters) ----
-    double _textHeight = NAN;
     double get_textHeight();
-    double _textWidth = NAN;
     double get_textWidth();
 
     // ---- Validation ----
@@ -112,6 +100,24 @@ public:
     void textField_textFormatChangeHandler(Event* event);
 
 protected:
+    // What the next properties pass pushes into the field; the label's own passes read them
+    // too, and it writes the format and measured text it keeps.
+    bool defaultStyleChanged = true;
+    Ref<TextFormat> _textFormat;
+    bool htmlTextChanged = false;
+    // Null while HTML text is shown and the field reported nothing.
+    Dynamic _text = Dynamic("");
+    bool textChanged = false;
+    double _textHeight = NAN;
+    double _textWidth = NAN;
+
     // Flags a style change and invalidates; withLayout also invalidates size and display list.
     void styleChanged(bool withLayout);
+
+private:
+    bool condenseWhiteChanged = false;
+    unsigned _textColor = 0x717171;
+    Dynamic _htmlText = Dynamic("");
+    bool _selectable = false;
+    bool selectableChanged = false;
 };

@@ -22,6 +22,8 @@ bool differs(double a, double b) { return !(a == b); }
 struct Depth {
     explicit Depth(int& d) : _d(d) { ++_d; }
     ~Depth() { --_d; }
+
+private:
     int& _d;
 };
 }  // namespace

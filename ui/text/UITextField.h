@@ -15,8 +15,6 @@ public:
     UITextField();
 
     // ---- Double press ----
-    // 0 idle, 1 first press seen, 2 second press seen (inside the handler only).
-    int _doubleFlag = 0;
     // Closes the window of a first press; any other state stays.
     void resetCountingDoubleFlag();
     // Listener of the field's own "mouseDown", after the kit's.
@@ -64,6 +62,8 @@ public:
     void nativeTextInput(const String& text) override;
 
 private:
+    // 0 idle, 1 first press seen, 2 second press seen (inside the handler only).
+    int _doubleFlag = 0;
     void announce(const char* type);
     // While above 0 the kit is changing the text itself: replaceText stays silent.
     int _kitEditing = 0;
