@@ -55,7 +55,7 @@ TEST_F(RepeatBitmapTest, SizesAndBitmapChanges) {
     EXPECT_EQ(r->get_height(), 10);
     r->validateNow();
     r->set_bitmapData(t.get());  // the same object schedules nothing
-    EXPECT_FALSE(r->invalidateFlag);
+    EXPECT_FALSE(r->getField("invalidateFlag").toBool());
     r->set_width(40);
     r->set_bitmapData(make<BitmapData>(6, 7).get());
     EXPECT_EQ(r->get_width(), 40);
@@ -63,7 +63,7 @@ TEST_F(RepeatBitmapTest, SizesAndBitmapChanges) {
     r->validateNow();
     r->set_width(NAN);  // implicit again at once
     EXPECT_EQ(r->get_width(), 6);
-    EXPECT_TRUE(r->invalidateFlag);
+    EXPECT_TRUE(r->getField("invalidateFlag").toBool());
     EXPECT_TRUE(r->hasEventListener(Event::ENTER_FRAME));
     r->validateNow();
     EXPECT_FALSE(r->hasEventListener(Event::ENTER_FRAME));
@@ -83,7 +83,7 @@ TEST_F(RepeatBitmapTest, OnStageItPaintsAtTheRenderOfTheFrame) {
     r->set_bitmapData(tile().get());
     EXPECT_TRUE(r->hasEventListener(Event::RENDER));
     stage->frame();
-    EXPECT_FALSE(r->invalidateFlag);
+    EXPECT_FALSE(r->getField("invalidateFlag").toBool());
     EXPECT_FALSE(r->get_graphics()->isEmpty());
 }
 

@@ -100,23 +100,23 @@ TEST_F(Scale9GridBitmapTest, SettersInOneFrameGiveOnePaint) {
     s->set_height(50);
     s->set_smoothing(true);
     s->set_offsetPoint(make<Point>(0, 0).get());
-    EXPECT_TRUE(s->invalidateFlag);
+    EXPECT_TRUE(s->getField("invalidateFlag").toBool());
     EXPECT_TRUE(cells(s.get()).empty());  // nothing painted yet
     EXPECT_TRUE(s->hasEventListener(Event::ENTER_FRAME));
     EXPECT_TRUE(s->hasEventListener(Event::RENDER));
     stage->frame();
-    EXPECT_FALSE(s->invalidateFlag);
+    EXPECT_FALSE(s->getField("invalidateFlag").toBool());
     EXPECT_FALSE(s->hasEventListener(Event::ENTER_FRAME));
     EXPECT_FALSE(s->hasEventListener(Event::RENDER));
     EXPECT_EQ(cells(s.get()).size(), 9u);
     EXPECT_EQ(cells(s.get())[8], (Cell{88, 38, 12, 12}));
     // An equal grid schedules nothing; a null grid where one is stored does.
     s->set_scale9Grid(make<Rectangle>(12, 12, 12, 12).get());
-    EXPECT_FALSE(s->invalidateFlag);
+    EXPECT_FALSE(s->getField("invalidateFlag").toBool());
     s->set_scale9Grid(nullptr);
-    EXPECT_TRUE(s->invalidateFlag);
+    EXPECT_TRUE(s->getField("invalidateFlag").toBool());
     s->validateNow();
-    EXPECT_FALSE(s->invalidateFlag);
+    EXPECT_FALSE(s->getField("invalidateFlag").toBool());
     EXPECT_FALSE(s->hasEventListener(Event::ENTER_FRAME));
     EXPECT_EQ(cells(s.get()), (std::vector<Cell>{{0, 0, 100, 50}}));
 }
@@ -143,7 +143,7 @@ TEST_F(Scale9GridBitmapTest, SizesFollowTheBitmapUntilSetExplicitly) {
     EXPECT_FALSE(cells(s.get()).empty());
     s->set_bitmapData(nullptr);  // clears at once
     EXPECT_TRUE(cells(s.get()).empty());
-    EXPECT_FALSE(s->invalidateFlag);
+    EXPECT_FALSE(s->getField("invalidateFlag").toBool());
     EXPECT_EQ(s->get_width(), 250);
     EXPECT_EQ(s->get_height(), 0);
     s->set_width(NAN);
@@ -187,7 +187,7 @@ TEST_F(Scale9GridBitmapTest, ByNameWithATargetGraphics) {
     auto* s = dynamic_cast<Scale9GridBitmap*>(o.get());
     ASSERT_NE(s, nullptr);
     EXPECT_TRUE(s->get_smoothing());
-    EXPECT_FALSE(s->smoothingChanged);
+    EXPECT_FALSE(s->getField("smoothingChanged").toBool());
     o->setField("scale9Grid", Dynamic(make<Rectangle>(12, 12, 12, 12)));
     o->setField("width", Dynamic(50));
     o->callMethod("validateNow", {});

@@ -15,31 +15,33 @@ public:
     explicit RepeatBitmap(BitmapData* bitmapData = nullptr, Graphics* target = nullptr);
 
     Ref<Graphics> target;
-    bool bitmapDataChanged = false;
-    Ref<BitmapData> _bitmapData;
     Ref<BitmapData> get_bitmapData() { return _bitmapData; }
     // Takes the tile's size for the sides not set explicitly; null clears the drawing at once.
     Ref<BitmapData> set_bitmapData(BitmapData* value);
 
     // ---- Size of the painted rectangle (a fresh instance: width 0, height NaN) ----
-    bool widthChanged = false;
     bool widthExplicitSet = false;
-    double _width = 0;
     double get_width() override { return _width; }
     // NaN takes the tile's width (0 without one) and makes the width implicit.
     void set_width(double value) override;
-    bool heightChanged = false;
     bool heightExplicitSet = false;
-    double _height = NAN;
     double get_height() override { return _height; }
     void set_height(double value) override;
 
     // ---- Deferred painting ----
-    bool invalidateFlag = false;
-    DeferredValidation deferred{invalidateFlag};
     void invalidateProperties();
     // The event may be null.
     void validateProperties(Event* event);
     void validateNow() override;
     void commitProperties();
+
+private:
+    bool bitmapDataChanged = false;
+    Ref<BitmapData> _bitmapData;
+    bool widthChanged = false;
+    double _width = 0;
+    bool heightChanged = false;
+    double _height = NAN;
+    bool invalidateFlag = false;
+    DeferredValidation deferred{invalidateFlag};
 };

@@ -20,48 +20,35 @@ public:
     // A null target paints into the shape's own graphics.
     explicit Scale9GridBitmap(BitmapData* bitmapData = nullptr, Graphics* target = nullptr, bool smoothing = false);
 
-    bool smoothingChanged = false;
     RT_PROPERTY(bool, smoothing, false);
 
     // Where painting goes.
     Ref<Graphics> target;
 
-    bool bitmapDataChanged = false;
-    Ref<BitmapData> _bitmapData;
     Ref<BitmapData> get_bitmapData() { return _bitmapData; }
     // Takes the bitmap's size for the sides not set explicitly; null clears the drawing at once.
     Ref<BitmapData> set_bitmapData(BitmapData* value);
 
     // The grid in bitmap pixels (the stored object itself, not a copy).
-    bool scale9GridChanged = false;
-    Ref<Rectangle> _scale9Grid;
     Ref<Rectangle> get_scale9Grid() { return _scale9Grid; }
     // A rectangle equal by value to the stored one changes nothing.
     Ref<Rectangle> set_scale9Grid(Rectangle* value);
 
     // Offset of the painting; null counts as (0, 0).
-    bool offsetPointChanged = false;
-    Ref<Point> _offsetPoint;
     Ref<Point> get_offsetPoint() { return _offsetPoint; }
     Ref<Point> set_offsetPoint(Point* value);
 
     // ---- Size to paint (0 while unknown) ----
-    bool widthChanged = false;
     bool widthExplicitSet = false;
-    double _width = NAN;
     double get_width() override { return escapeNaN(_width); }
     // NaN makes the width implicit again (taken at the next bitmap).
     void set_width(double value) override;
-    bool heightChanged = false;
     bool heightExplicitSet = false;
-    double _height = NAN;
     double get_height() override { return escapeNaN(_height); }
     void set_height(double value) override;
     static double escapeNaN(double value) { return std::isnan(value) ? 0 : value; }
 
     // ---- Deferred painting ----
-    bool invalidateFlag = false;
-    DeferredValidation deferred{invalidateFlag};
     // Schedules one paint.
     void invalidateProperties();
     // Ends the deferral and paints if anything changed; the event may be null.
@@ -84,4 +71,19 @@ public:
     static Ref<Matrix> set_matrix(const Ref<Matrix>& value);
     // Paints s with its nine-slice grid.
     static void applyScaledBitmapData(Scale9GridBitmap* s);
+
+private:
+    bool smoothingChanged = false;
+    bool bitmapDataChanged = false;
+    Ref<BitmapData> _bitmapData;
+    bool scale9GridChanged = false;
+    Ref<Rectangle> _scale9Grid;
+    bool offsetPointChanged = false;
+    Ref<Point> _offsetPoint;
+    bool widthChanged = false;
+    double _width = NAN;
+    bool heightChanged = false;
+    double _height = NAN;
+    bool invalidateFlag = false;
+    DeferredValidation deferred{invalidateFlag};
 };
