@@ -11,7 +11,7 @@ void Fade::reset() {
 
 Ref<VectorObject> Fade::createMotionPath() {
     auto paths = make<VectorObject>();
-    const std::vector<Dynamic>& targets = _targets->items;
+    const std::vector<Dynamic>& targets = get_targets()->items;
     for (size_t i = 0; i < targets.size(); ++i) {
         double from = std::isnan(alphaFrom) ? readNumber(targets[i], "alpha") : alphaFrom;
         double to = std::isnan(alphaTo) ? readNumber(targets[i], "alpha") : alphaTo;
@@ -21,7 +21,7 @@ Ref<VectorObject> Fade::createMotionPath() {
 }
 
 void Fade::animationUpdateHandler(Animation*) {
-    Ref<Array> targets = _targets;
+    Ref<Array> targets = get_targets();
     for (size_t i = 0; i < targets->items.size(); ++i)
         _alpha.write(targets->items[i], Dynamic(_alpha.current(*animator, i)));
 }

@@ -13,7 +13,7 @@ void Move::reset() {
 Ref<VectorObject> Move::createMotionPath() {
     auto paths = make<VectorObject>();
     FromTo x(xFrom, xTo, xBy), y(yFrom, yTo, yBy);
-    const std::vector<Dynamic>& targets = _targets->items;
+    const std::vector<Dynamic>& targets = get_targets()->items;
     for (size_t i = 0; i < targets.size(); ++i) {
         double from, to;
         x.ends(targets[i], "x", from, to);
@@ -25,7 +25,7 @@ Ref<VectorObject> Move::createMotionPath() {
 }
 
 void Move::animationUpdateHandler(Animation*) {
-    Ref<Array> targets = _targets;
+    Ref<Array> targets = get_targets();
     for (size_t i = 0; i < targets->items.size(); ++i) {
         Dynamic target = targets->items[i];
         _x.write(target, Dynamic(Utils::floatRound(_x.current(*animator, i))));

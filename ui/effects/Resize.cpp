@@ -24,7 +24,7 @@ void Resize::reset() {
 Ref<VectorObject> Resize::createMotionPath() {
     auto paths = make<VectorObject>();
     FromTo w(widthFrom, widthTo, widthBy), h(heightFrom, heightTo, heightBy);
-    const std::vector<Dynamic>& targets = _targets->items;
+    const std::vector<Dynamic>& targets = get_targets()->items;
     for (size_t i = 0; i < targets.size(); ++i) {
         const Dynamic& t = targets[i];
         double wFrom, wTo, hFrom, hTo;
@@ -41,7 +41,7 @@ Ref<VectorObject> Resize::createMotionPath() {
 }
 
 void Resize::animationUpdateHandler(Animation*) {
-    Ref<Array> targets = _targets;
+    Ref<Array> targets = get_targets();
     for (size_t i = 0; i < targets->items.size(); ++i) {
         Dynamic target = targets->items[i];
         _x.write(target, Dynamic(Utils::floatRound(_x.current(*animator, i))));

@@ -14,7 +14,7 @@ void Scale::reset() {
 Ref<VectorObject> Scale::createMotionPath() {
     auto paths = make<VectorObject>();
     FromTo sx(scaleXFrom, scaleXTo, scaleXBy), sy(scaleYFrom, scaleYTo, scaleYBy);
-    const std::vector<Dynamic>& targets = _targets->items;
+    const std::vector<Dynamic>& targets = get_targets()->items;
     for (size_t i = 0; i < targets.size(); ++i) {
         const Dynamic& t = targets[i];
         double sxFrom, sxTo, syFrom, syTo;
@@ -36,7 +36,7 @@ Ref<VectorObject> Scale::createMotionPath() {
 }
 
 void Scale::animationUpdateHandler(Animation*) {
-    Ref<Array> targets = _targets;
+    Ref<Array> targets = get_targets();
     for (size_t i = 0; i < targets->items.size(); ++i) {
         Dynamic target = targets->items[i];
         _x.write(target, Dynamic(Utils::floatRound(_x.current(*animator, i))));

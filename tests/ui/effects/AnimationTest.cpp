@@ -61,7 +61,7 @@ TEST_F(AnimationTest, NewAnimationDefaultsAndSharedStatics) {
     EXPECT_EQ(a->get_easer().get(), Animation::get_defaultEaser().get());
     auto* sine = dynamic_cast<Sine*>(Animation::get_defaultEaser().get());
     ASSERT_NE(sine, nullptr);
-    EXPECT_EQ(sine->_easeInFraction, 0.5);
+    EXPECT_EQ(sine->get_easeInFraction(), 0.5);
     EXPECT_EQ(make<Animation>()->get_easer().get(), sine);  // one shared instance
     EXPECT_TRUE(a->get_currentValue()->fieldNames().empty());
     Ref<VectorObject> paths = a->get_motionPaths();

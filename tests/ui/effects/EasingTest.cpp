@@ -109,8 +109,8 @@ TEST(EasingTest, PropertiesStoreWhatTheyAreGiven) {
     EXPECT_EQ(p->getField("exponent").toNumber(), 4);
     p->setField("exponent", Dynamic(-3.0));
     p->setField("easeInFraction", Dynamic(7.0));
-    EXPECT_EQ(static_cast<Power*>(p.get())->_exponent, -3);
-    EXPECT_EQ(static_cast<Power*>(p.get())->_easeInFraction, 7);
+    EXPECT_EQ(static_cast<Power*>(p.get())->get_exponent(), -3);
+    EXPECT_EQ(static_cast<Power*>(p.get())->get_easeInFraction(), 7);
     auto l = create("Linear", {Dynamic(0.1), Dynamic(0.3)});
     EXPECT_EQ(l->getField("easeOutFraction").toNumber(), 0.3);
     EXPECT_EQ(l->callMethod("ease", {Dynamic(0.5)}).toNumber(), static_cast<Linear*>(l.get())->ease(0.5));

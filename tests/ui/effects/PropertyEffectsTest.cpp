@@ -26,7 +26,7 @@ std::vector<Path> pathsOf(Effect* e) {
     std::vector<Path> r;
     for (const Dynamic& d : e->animator->get_motionPaths()->items) {
         auto* p = d.as<MotionPath>();
-        r.push_back({p->fieldName(), p->_valueFrom, p->_valueTo});
+        r.push_back({p->fieldName(), p->get_valueFrom(), p->get_valueTo()});
     }
     return r;
 }

@@ -223,7 +223,8 @@ void Animation::caculateCurrentValue(double fraction) {
         // A null entry is skipped rather than faulting the whole tick.
         MotionPath* path = pathIn(item);
         if (!path) continue;
-        values.set(path->fieldName(), Dynamic((path->_valueTo - path->_valueFrom) * fraction + path->_valueFrom));
+        double from = path->get_valueFrom();
+        values.set(path->fieldName(), Dynamic((path->get_valueTo() - from) * fraction + from));
     }
 }
 

@@ -24,33 +24,24 @@ public:
 
     // ---- Settings ----
     // An IEaser object; null means no easing.
-    Ref<Object> _easer;
     const Ref<Object>& get_easer() const { return _easer; }
     Ref<Object> set_easer(const Ref<Object>& value);
-    bool _isPlaying = false;
     bool get_isPlaying() const { return _isPlaying; }
-    double _duration = 500;
     double get_duration() const { return _duration; }
     double set_duration(double value) { return _duration = value; }
-    double _startDelay = 0;
     double get_startDelay() const { return _startDelay; }
     double set_startDelay(double value) { return _startDelay = value; }
-    String _repeatBehavior = "loop";
     const String& get_repeatBehavior() const { return _repeatBehavior; }
     String set_repeatBehavior(const String& value) { return _repeatBehavior = value; }
     // 0: unlimited.
-    int _repeatCount = 1;
     int get_repeatCount() const { return _repeatCount; }
     int set_repeatCount(int value) { return _repeatCount = value; }
-    double _repeatDelay = 0;
     double get_repeatDelay() const { return _repeatDelay; }
     double set_repeatDelay(double value) { return _repeatDelay = value; }
     // A vector of MotionPath; made empty on first read.
-    Ref<VectorObject> _motionPaths;
     const Ref<VectorObject>& get_motionPaths();
     Ref<VectorObject> set_motionPaths(const Ref<VectorObject>& value) { return _motionPaths = value; }
     // One field per motion path; a new object at every start.
-    Ref<DynamicObject> _currentValue;
     const Ref<DynamicObject>& get_currentValue() const { return _currentValue; }
 
     // ---- Callbacks ----
@@ -62,7 +53,6 @@ public:
 
     // ---- Control ----
     void play();
-    bool _isReverse = false;
     bool get_isReverse() const { return _isReverse; }
     void reverse();
     void seek(double time);
@@ -72,12 +62,10 @@ public:
     void stop();
     void stopAnimation();
     double pauseTime = 0;
-    bool _isPaused = false;
     bool get_isPaused() const { return _isPaused; }
     void pause();
     void resume();
     double startTime = 0;
-    bool _started = false;
     bool get_started() const { return _started; }
     int playedTimes = 0;
     // One step; true when it ended the play.
@@ -124,6 +112,18 @@ private:
     void holdCallbackObjects();
     static void compactActive();
 
+    Ref<Object> _easer;
+    bool _isPlaying = false;
+    double _duration = 500;
+    double _startDelay = 0;
+    String _repeatBehavior = "loop";
+    int _repeatCount = 1;
+    double _repeatDelay = 0;
+    Ref<VectorObject> _motionPaths;
+    Ref<DynamicObject> _currentValue;
+    bool _isReverse = false;
+    bool _isPaused = false;
+    bool _started = false;
     IEaser* _easerImpl = nullptr;
     // Position in the active list's storage; -1 when not active.
     int _activeSlot = -1;

@@ -11,7 +11,6 @@ public:
         : _property(std::move(property)), _valueFrom(valueFrom), _valueTo(valueTo) {}
 
     // Null until given.
-    std::optional<String> _property;
     const std::optional<String>& get_property() const { return _property; }
     std::optional<String> set_property(const std::optional<String>& value) { return _property = value; }
     // The name of the field it writes; a null property writes "null", as a null key does.
@@ -19,10 +18,13 @@ public:
         static const String kNull = "null";
         return _property ? *_property : kNull;
     }
-    double _valueFrom;
     double get_valueFrom() const { return _valueFrom; }
     double set_valueFrom(double value) { return _valueFrom = value; }
-    double _valueTo;
     double get_valueTo() const { return _valueTo; }
     double set_valueTo(double value) { return _valueTo = value; }
+
+private:
+    std::optional<String> _property;
+    double _valueFrom;
+    double _valueTo;
 };

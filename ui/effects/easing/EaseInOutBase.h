@@ -10,7 +10,6 @@ class EaseInOutBase : public Object, public IEaser {
 public:
     explicit EaseInOutBase(double easeInFraction = 0.5) : _easeInFraction(easeInFraction) {}
 
-    double _easeInFraction;
     double get_easeInFraction() const { return _easeInFraction; }
     double set_easeInFraction(double value) { return _easeInFraction = value; }
 
@@ -18,4 +17,7 @@ public:
     // Eased fraction within the ease-in part, and within the ease-out part.
     virtual double easeIn(double fraction) { return fraction; }
     virtual double easeOut(double fraction) { return fraction; }
+
+private:
+    double _easeInFraction;
 };

@@ -10,12 +10,14 @@ public:
     explicit Linear(double easeInFraction = 0, double easeOutFraction = 0)
         : _easeInFraction(easeInFraction), _easeOutFraction(easeOutFraction) {}
 
-    double _easeInFraction;
     double get_easeInFraction() const { return _easeInFraction; }
     double set_easeInFraction(double value) { return _easeInFraction = value; }
-    double _easeOutFraction;
     double get_easeOutFraction() const { return _easeOutFraction; }
     double set_easeOutFraction(double value) { return _easeOutFraction = value; }
 
     double ease(double fraction) override;
+
+private:
+    double _easeInFraction;
+    double _easeOutFraction;
 };

@@ -8,10 +8,12 @@ public:
     explicit Power(double easeInFraction = 0.5, double exponent = 2)
         : EaseInOutBase(easeInFraction), _exponent(exponent) {}
 
-    double _exponent;
     double get_exponent() const { return _exponent; }
     double set_exponent(double value) { return _exponent = value; }
 
     double easeIn(double fraction) override;
     double easeOut(double fraction) override;
+
+private:
+    double _exponent;
 };

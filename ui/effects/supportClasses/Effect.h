@@ -20,7 +20,6 @@ public:
     Dynamic get_target() override;
     // Empties the list in place, then adds the value unless it is null.
     Dynamic set_target(const Dynamic& value) override;
-    Ref<Array> _targets;
     // The list itself, not a copy.
     Ref<Array> get_targets() override { return _targets; }
     // Removes the nulls from the given array in place and shares it.
@@ -104,4 +103,7 @@ protected:
         void ends(const Dynamic& target, const String& name, double& outFrom, double& outTo) const;
     };
     static void addPath(VectorObject* paths, const String& name, double from, double to);
+
+private:
+    Ref<Array> _targets;
 };
