@@ -5,7 +5,7 @@
 #include "ui/events/CollectionEventKind.h"
 
 ArrayCollection::ArrayCollection(const Ref<Array>& source)
-    : _source(source ? source : make<Array>()), eventDispatcher(make<EventDispatcher>(this)) {}
+    : eventDispatcher(make<EventDispatcher>(this)), _source(source ? source : make<Array>()) {}
 
 bool ArrayCollection::heard() const { return eventDispatcher->hasEventListener(CollectionEvent::COLLECTION_CHANGE); }
 

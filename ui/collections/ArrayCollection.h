@@ -12,9 +12,6 @@ public:
     // A null source becomes a new empty array.
     explicit ArrayCollection(const Ref<Array>& source = nullptr);
 
-    // ---- Fields (reflection order) ----
-    Ref<Array> _source;
-
     // ---- Source ----
     // The live array, not a copy.
     Ref<Array> get_source();
@@ -54,6 +51,8 @@ public:
     UI_EVENT_DISPATCHER_FORWARD_TO(eventDispatcher.get())
 
 private:
+    Ref<Array> _source;
+
     [[noreturn]] static void rangeError(int index);
     // Whether a change event would reach anybody; unheard ones are not made.
     bool heard() const;

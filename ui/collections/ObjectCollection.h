@@ -26,7 +26,6 @@ public:
     String parentKey;
 
     // ---- Source ----
-    Dynamic _source;
     Dynamic get_source() { return _source; }
     // Forgets every open item (then opens a hidden root); "reset".
     Dynamic set_source(const Dynamic& value);
@@ -53,7 +52,6 @@ public:
     void removeItem(const Dynamic& item);
 
     // ---- Root ----
-    bool _showRoot = false;
     bool get_showRoot() { return _showRoot; }
     // "refresh" when it changes while there is a source; hiding the root opens it.
     bool set_showRoot(bool value);
@@ -87,6 +85,9 @@ public:
     UI_EVENT_DISPATCHER_FORWARD_TO_BASE(EventDispatcher)
 
 private:
+    Dynamic _source;
+    bool _showRoot = false;
+
     // The children container of an open parent, or null.
     Dynamic openChildrenOf(const Dynamic& parent);
     using KeySet = std::unordered_set<const void*>;

@@ -18,7 +18,6 @@ public:
     explicit XMLCollection(const Ref<FastXML>& source = nullptr, const Ref<Array>& openNodes = nullptr);
 
     // ---- Source ----
-    Ref<FastXML> _source;
     Ref<FastXML> get_source() { return _source; }
     // Forgets every open node; "reset".
     Ref<FastXML> set_source(const Ref<FastXML>& value);
@@ -43,7 +42,6 @@ public:
     int getItemIndex(const Dynamic& item) override { return _rows.indexOfLoose(item); }
 
     // ---- Root ----
-    bool _showRoot = false;
     bool get_showRoot() { return _showRoot; }
     // "refresh" when it changes while there is a source.
     bool set_showRoot(bool value);
@@ -70,6 +68,9 @@ public:
     UI_EVENT_DISPATCHER_FORWARD_TO_BASE(EventDispatcher)
 
 private:
+    Ref<FastXML> _source;
+    bool _showRoot = false;
+
     // The source when it can have rows: an element or a document, not an attribute item or text.
     Xml* sourceNode() const;
     void listDescendants(Xml* parent, std::vector<Dynamic>& out);
