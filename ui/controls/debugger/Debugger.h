@@ -35,11 +35,8 @@ public:
     Ref<RadioButtonGroup> selectMode;
     Ref<Tree> infoTree;
     bool hasInitialized = false;
-    // The floating window's geometry while it is maximised.
-    double _oldX = NAN, _oldY = NAN, _oldWidth = NAN, _oldHeight = NAN;
     // The stage given to initDebugger; a back link.
     WeakRef<Stage> appStage;
-    Ref<DisplayObject> _currentTarget;
     // A move waits for the next properties pass.
     bool mouseMoved = false;
     Ref<XMLCollection> infoDp;
@@ -109,6 +106,10 @@ public:
     void set_appStage(Stage* value) { appStage.reset(value); }
 
 private:
+    // The floating window's geometry while it is maximised.
+    double _oldX = NAN, _oldY = NAN, _oldWidth = NAN, _oldHeight = NAN;
+    Ref<DisplayObject> _currentTarget;
+
     void lockTarget();
     void retarget(DisplayObject* target);
     // The tree's selected row, or null.

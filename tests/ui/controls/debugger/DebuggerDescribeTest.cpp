@@ -174,7 +174,7 @@ TEST_F(DebuggerDescribeTest, RowsLeadBackToTheirObjects) {
     child->zeta = leaf;
     c->addChild(make<Sprite>().get());
     c->addChild(child.get());
-    d->_currentTarget = c;
+    d->setField("_currentTarget", Dynamic(c));
 
     // Open children[1], then its zeta (inside the group of others), as the tree does.
     Ref<FastXML> root = d->describe(Dynamic(c));
