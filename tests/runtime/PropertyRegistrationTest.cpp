@@ -90,6 +90,33 @@ double Needle::set_angle(double value) {
     assign(_angle, value, moved);
     return value;
 }
+// A plain class with an overridable setter.
+class Vane {
+public:
+    RT_VIRTUAL_PROPERTY(int, pitch, 0);
+    int after = 0;
+};
+int Vane::set_pitch(int value) { return _pitch = value; }
+
+// The one-line property's field is out of reach from outside; its getter and setter, and
+// the members declared after it, stay public.
+template <class T>
+concept ReachesLow = requires(T& m) { m._low; };
+template <class T>
+concept ReachesPitch = requires(T& v) { v._pitch; };
+static_assert(!ReachesLow<Meter> && !ReachesPitch<Vane>);
+static_assert(requires(Meter& m) {
+    m.get_low();
+    m.set_low(1);
+    m.middle;
+    m.get_high();
+    m.last;
+});
+static_assert(requires(Vane& v) {
+    v.get_pitch();
+    v.set_pitch(1);
+    v.after;
+});
 }  // namespace
 
 RT_REGISTER_CLASS(Meter, "test.props.Meter", Object) {

@@ -24,6 +24,17 @@ public:
         invalidateDisplayList();  // absorbed
     }
 };
+// A UI property's field is reached through its accessors or by name; what follows the
+// property in the class stays public.
+template <class T>
+concept ReachesMinWidth = requires(T& c) { c._minWidth; };
+static_assert(!ReachesMinWidth<UIComponent>);
+static_assert(requires(UIComponent& c) {
+    c.get_minWidth();
+    c.set_minWidth(1.0);
+    c.setIncludeInLayoutQuietly(false);
+});
+
 class UIComponentFakeSystemManager : public UIComponent, public ISystemManager {
 public:
     IContainer* get_toolTipContainer() override { return nullptr; }
