@@ -44,7 +44,7 @@ TEST(FrameworkReset, ASecondStageRunsTheFrameworkAfterTheReset) {
     ASSERT_TRUE(KivGlobals::initlized);
     ASSERT_EQ(KivGlobals::get_stage(), first.get());
     Ref<LayoutManager> oldManager = KivGlobals::layoutManager;
-    ASSERT_TRUE(oldManager->listenersAttached);  // a's first validation waits for a frame
+    ASSERT_TRUE(oldManager->getField("listenersAttached").toBool());  // a's first validation waits for a frame
     ASSERT_TRUE(first->hasEventListener("enterFrame"));
     ASSERT_TRUE(PopUpManager::get_impl() && ToolTipManager::get_impl());
     Injector::mapValue(Dynamic(String("answer")), Dynamic(42));
@@ -70,9 +70,9 @@ TEST(FrameworkReset, ASecondStageRunsTheFrameworkAfterTheReset) {
     EXPECT_EQ(KivGlobals::get_stage(), second.get());
     ASSERT_TRUE(KivGlobals::layoutManager);
     EXPECT_NE(KivGlobals::layoutManager, oldManager);
-    for (int i = 0; i < 5 && KivGlobals::layoutManager->listenersAttached; ++i) second->frame();
+    for (int i = 0; i < 5 && KivGlobals::layoutManager->getField("listenersAttached").toBool(); ++i) second->frame();
     EXPECT_TRUE(b->get_initialized());
-    EXPECT_FALSE(KivGlobals::layoutManager->listenersAttached);
+    EXPECT_FALSE(KivGlobals::layoutManager->getField("listenersAttached").toBool());
 }
 
 // Debug builds stop when another thread uses a UI manager.
@@ -88,7 +88,7 @@ TEST(FrameworkReset, ManagersBelongToTheMainThreadInDebugBuilds) {
     EXPECT_DEATH(std::thread([&] { KivGlobals::layoutManager->invalidateSize(c.get()); }).join(),
                  "belong to the main thread");
     KivGlobals::layoutManager->invalidateSize(c.get());
-    EXPECT_TRUE(KivGlobals::layoutManager->listenersAttached);
+    EXPECT_TRUE(KivGlobals::layoutManager->getField("listenersAttached").toBool());
 #endif
 }
 

@@ -90,7 +90,7 @@ TEST_F(LayoutManagerTest, PassOrderAndCompletionOrder) {
     EXPECT_EQ(tail, (std::vector<String>{"g:updateComplete", "c:updateComplete", "r:updateComplete",
                                          "manager:updateComplete"}));
     EXPECT_TRUE(root->get_initialized() && grand->get_initialized());
-    EXPECT_FALSE(KivGlobals::layoutManager->listenersAttached);
+    EXPECT_FALSE(KivGlobals::layoutManager->getField("listenersAttached").toBool());
 }
 
 TEST_F(LayoutManagerTest, LifeCycleEventsInOrder) {
@@ -164,7 +164,7 @@ TEST_F(LayoutManagerTest, ValidateNowDrainsAtMostHundredCycles) {
     uiTestStage()->addChild(c.get());
     lm->validateNow();
     EXPECT_EQ(c->measures, 100);
-    EXPECT_TRUE(lm->listenersAttached);
+    EXPECT_TRUE(lm->getField("listenersAttached").toBool());
     uiTestStage()->removeChild(c.get());
     settleLayout();
 }

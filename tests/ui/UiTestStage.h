@@ -15,7 +15,7 @@ void expectStaticsAtReset();
 // Runs frames until the layout manager is idle (at most n).
 inline void settleLayout(int n = 10) {
     Stage* s = uiTestStage();
-    for (int i = 0; i < n && KivGlobals::layoutManager->listenersAttached; ++i) s->frame();
+    for (int i = 0; i < n && KivGlobals::layoutManager->getField("listenersAttached").toBool(); ++i) s->frame();
 }
 
 // Takes every child off the test stage and lets the layout manager go idle.

@@ -56,11 +56,7 @@ void KivGlobals::reset() {
     StaticReset::runAll(held);
 
     // A stage that lives on keeps none of the old managers' listeners.
-    if (stage && lm && lm->listenersAttached) {
-        Ref<Function> cb = bindMethod(lm.get(), &LayoutManager::doPhasedInstantiationCallBack);
-        stage->removeEventListener(Event::ENTER_FRAME, cb);
-        stage->removeEventListener(Event::RENDER, cb);
-    }
+    if (stage && lm) lm->removeListenersFrom(stage.get());
     if (auto* f = dynamic_cast<IFocusManager*>(fm.get())) f->set_stage_(nullptr);
     else if (fm) fm->setField("stage_", Dynamic());
     KitState::reset();

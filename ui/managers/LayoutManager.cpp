@@ -69,6 +69,13 @@ void LayoutManager::attachListeners() {
     listenersAttached = true;
 }
 
+void LayoutManager::removeListenersFrom(Stage* stage) {
+    if (!listenersAttached) return;
+    Ref<Function> cb = bindMethod(this, &LayoutManager::doPhasedInstantiationCallBack);
+    stage->removeEventListener(Event::ENTER_FRAME, cb);
+    stage->removeEventListener(Event::RENDER, cb);
+}
+
 void LayoutManager::doPhasedInstantiationCallBack(Event*) {
     Stage* stage = stageOrFault();
     Ref<Function> cb = bindMethod(this, &LayoutManager::doPhasedInstantiationCallBack);

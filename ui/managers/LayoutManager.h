@@ -20,9 +20,6 @@ public:
     Ref<DepthQueue> invalidatePropertiesQueue;
     Ref<DepthQueue> invalidateSizeQueue;
     Ref<DepthQueue> invalidateDisplayListQueue;
-    // A cycle is scheduled on the stage.
-    bool listenersAttached = false;
-
     void invalidateProperties(ILayoutManagerClient* client);
     void invalidateSize(ILayoutManagerClient* client);
     void invalidateDisplayList(ILayoutManagerClient* client);
@@ -35,10 +32,14 @@ public:
     void validateSize();
     void validateDisplayList();
     void attachListeners();
+    // Takes a scheduled cycle off a stage that outlives this manager (the framework reset).
+    void removeListenersFrom(Stage* stage);
     void doPhasedInstantiationCallBack(Event* event);
     void doPhasedInstantiation();
 
 private:
+    // A cycle is scheduled on the stage.
+    bool listenersAttached = false;
     // A phase has queued work; the client flags, that a client at or below the level of a
     // running validateClient target was queued meanwhile.
     bool invalidatePropertiesFlag = false;

@@ -56,8 +56,6 @@ public:
 
     // ---- HTML text (a null explicit text means plain mode) ----
     Dynamic explicitHTMLText;
-    // Built from the field when read after it reported a change, not on every edit.
-    bool htmlTextStale = false;
     String get_htmlText();
     virtual String set_htmlText(const String& value);
     bool get_isHTML();
@@ -68,8 +66,6 @@ public:
     bool set_selectable(bool value);
 
     // ---- Plain text ----
-    // The user typed: _text is read from the field when next wanted, not copied per keystroke.
-    bool textStale = false;
     String get_text() override;
     String set_text(const String& value) override;
 
@@ -120,4 +116,8 @@ private:
     Dynamic _htmlText = Dynamic("");
     bool _selectable = false;
     bool selectableChanged = false;
+    // Built from the field when read after it reported a change, not on every edit.
+    bool htmlTextStale = false;
+    // The user typed: _text is read from the field when next wanted, not copied per keystroke.
+    bool textStale = false;
 };

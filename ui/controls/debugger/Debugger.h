@@ -37,8 +37,6 @@ public:
     bool hasInitialized = false;
     // The stage given to initDebugger; a back link.
     WeakRef<Stage> appStage;
-    // A move waits for the next properties pass.
-    bool mouseMoved = false;
     Ref<XMLCollection> infoDp;
     // Members shown at the top level of a display object's description, in this order.
     Ref<Array> layoutProps;
@@ -109,6 +107,8 @@ private:
     // The floating window's geometry while it is maximised.
     double _oldX = NAN, _oldY = NAN, _oldWidth = NAN, _oldHeight = NAN;
     Ref<DisplayObject> _currentTarget;
+    // A move waits for the next properties pass.
+    bool mouseMoved = false;
 
     void lockTarget();
     void retarget(DisplayObject* target);
