@@ -16,7 +16,7 @@ void HSlider::updateSkinDisplayList() {
     if (!thumb || !track) return;
     double thumbRange = track->get_layoutBoundsWidth() - thumb->get_layoutBoundsWidth();
     double range = get_maximum() - get_minimum();
-    double thumbPosition = range > 0 ? (_pendingValue - get_minimum()) / range * thumbRange : 0;
+    double thumbPosition = range > 0 ? (get_pendingValue() - get_minimum()) / range * thumbRange : 0;
     Ref<Point> p = trackPointIn(thumb.get(), thumbPosition, 0);
     thumb->setLayoutBoundsPosition(Utils::floatRound(p->x), thumb->get_layoutBoundsY());
     if (InteractiveObject* highlight = shownHighlight()) {

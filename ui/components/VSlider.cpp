@@ -18,7 +18,7 @@ void VSlider::updateSkinDisplayList() {
     double thumbHeight = thumb->get_layoutBoundsHeight();
     double thumbRange = track->get_layoutBoundsHeight() - thumbHeight;
     double range = get_maximum() - get_minimum();
-    double trackPosition = range > 0 ? thumbRange - ((_pendingValue - get_minimum()) / range) * thumbRange : 0;
+    double trackPosition = range > 0 ? thumbRange - ((get_pendingValue() - get_minimum()) / range) * thumbRange : 0;
     Ref<Point> p = trackPointIn(thumb.get(), 0, trackPosition);
     thumb->setLayoutBoundsPosition(thumb->get_layoutBoundsX(), Utils::floatRound(p->y));
     if (InteractiveObject* highlight = shownHighlight()) {

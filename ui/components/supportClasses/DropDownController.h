@@ -25,20 +25,15 @@ public:
     // ---- Fields (reflection order) ----
     // Set by the press that opened the drop-down; that press reaching the stage only clears it.
     bool mouseIsDown = false;
-    WeakRef<ButtonBase> _openButton;
     Ref<ButtonBase> get_openButton() const { return _openButton.lock(); }
     ButtonBase* set_openButton(ButtonBase* value);
     // Further display objects on which a stage press does not close.
     Ref<VectorObject> hitAreaAdditions;
-    WeakRef<DisplayObject> _dropDown;
     Ref<DisplayObject> get_dropDown() const { return _dropDown.lock(); }
     DisplayObject* set_dropDown(DisplayObject* value);
-    bool _isOpen = false;
     bool get_isOpen() const { return _isOpen; }
-    bool _closeOnResize = true;
     bool get_closeOnResize() const { return _closeOnResize; }
     bool set_closeOnResize(bool value);
-    double _rollOverOpenDelay;
     double get_rollOverOpenDelay() const { return _rollOverOpenDelay; }
     // Negative or infinite: RangeError, nothing changed.
     double set_rollOverOpenDelay(double value);
@@ -72,6 +67,12 @@ public:
     void stage_mouseWheelHandler(Event* event);
 
 private:
+    WeakRef<ButtonBase> _openButton;
+    WeakRef<DisplayObject> _dropDown;
+    bool _isOpen = false;
+    bool _closeOnResize = true;
+    double _rollOverOpenDelay;
+
     bool clickMode() const;
     // The button and mode the open trigger went to, so that exactly that one comes off.
     WeakRef<ButtonBase> triggerButton;

@@ -20,11 +20,6 @@ public:
     Ref<DisplayObject> dropDown;
     // Skin part: the button that opens it.
     Ref<ButtonBase> openButton;
-    // The closed face's label is rebuilt in the next properties pass.
-    bool labelChanged = false;
-    Ref<DropDownController> _dropDownController;
-    // The highlighted row while open: an index, -1, or CUSTOM_SELECTED_ITEM.
-    double _userProposedSelectedIndex = NO_SELECTION;
     // Read by nothing in the framework.
     static int PAGE_SIZE;
 
@@ -66,5 +61,11 @@ public:
     void close_updateCompleteHandler(Event* event);
 
 private:
+    // The closed face's label is rebuilt in the next properties pass.
+    bool labelChanged = false;
+    Ref<DropDownController> _dropDownController;
+    // The highlighted row while open: an index, -1, or CUSTOM_SELECTED_ITEM.
+    double _userProposedSelectedIndex = NO_SELECTION;
+
     void hookController(DropDownController* controller, bool on);
 };

@@ -13,13 +13,6 @@ public:
     // The ItemRenderer class: every renderer without a key of its own shares this skin.
     Dynamic get_hostComponentKey() override;
 
-    // ---- Fields (reflection order) ----
-    // Data arrived before the renderer was initialised or parented: dataChanged is due.
-    bool dataChangedFlag = false;
-    Dynamic _data;
-    bool _selected = false;
-    int _itemIndex = -1;
-
     Dynamic get_data() override { return _data; }
     // At once on an initialised or parented renderer, else in the next properties pass.
     Dynamic set_data(const Dynamic& value) override;
@@ -37,4 +30,11 @@ public:
     void commitProperties() override;
     // "down" while selected, even when disabled; otherwise the button's state.
     String getCurrentSkinState() override;
+
+private:
+    // Data arrived before the renderer was initialised or parented: dataChanged is due.
+    bool dataChangedFlag = false;
+    Dynamic _data;
+    bool _selected = false;
+    int _itemIndex = -1;
 };

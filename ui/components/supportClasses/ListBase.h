@@ -33,8 +33,6 @@ public:
 
     const String& get_labelField() const { return _labelField; }
     virtual String set_labelField(const String& value);
-    // Wins over the field.
-    Ref<Function> _labelFunction;
     Ref<Function> get_labelFunction() const { return _labelFunction; }
     virtual Ref<Function> set_labelFunction(const Ref<Function>& value);
 
@@ -56,7 +54,6 @@ public:
     // Only an equal item already pending is ignored: the selected item again is resolved anew.
     void setSelectedItem(const Dynamic& item, bool changeFlag = false);
 
-    bool _useVirtualLayout = false;
     // The layout's flag when there is a layout.
     virtual bool get_useVirtualLayout();
     virtual bool set_useVirtualLayout(bool value);
@@ -107,6 +104,10 @@ protected:
     bool selectedIndexAdjusted = false;
 
 private:
+    // Wins over the field.
+    Ref<Function> _labelFunction;
+    bool _useVirtualLayout = false;
+
     bool dataProviderChanged = false;
     String _labelField = "label";
     bool labelFieldOrFunctionChanged = false;

@@ -13,8 +13,6 @@ class Skin : public Group, public virtual ISkin, public virtual IStateClient {
 public:
     Skin();
 
-    // The host owns its skin: a back link.
-    WeakRef<UIComponent> _hostComponent;
     Ref<UIComponent> get_hostComponent() override { return _hostComponent.lock(); }
     UIComponent* set_hostComponent(UIComponent* value) override;
 
@@ -33,4 +31,8 @@ public:
     // Reflection of the back link.
     Ref<UIComponent> get__hostComponent() const { return _hostComponent.lock(); }
     void set__hostComponent(UIComponent* value) { _hostComponent.reset(value); }
+
+private:
+    // The host owns its skin: a back link.
+    WeakRef<UIComponent> _hostComponent;
 };

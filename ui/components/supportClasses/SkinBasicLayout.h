@@ -9,8 +9,6 @@ class SkinnableComponent;
 class SkinBasicLayout : public Object {
     RT_CLASS(SkinBasicLayout)
 public:
-    // The component owns its layout: a back link.
-    WeakRef<SkinnableComponent> _target;
     Ref<SkinnableComponent> get_target() const { return _target.lock(); }
     // Only stores.
     SkinnableComponent* set_target(SkinnableComponent* value);
@@ -18,4 +16,8 @@ public:
     // Can only enlarge the target's measured size.
     void measure();
     void updateDisplayList(double unscaledWidth, double unscaledHeight);
+
+private:
+    // The component owns its layout: a back link.
+    WeakRef<SkinnableComponent> _target;
 };

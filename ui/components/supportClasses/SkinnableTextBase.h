@@ -26,8 +26,6 @@ public:
     Ref<DynamicObject> textDisplayProperties;
     // An IDisplayText.
     Ref<Object> promptDisplay;
-    // Null or a text.
-    Dynamic _prompt;
     Dynamic get_prompt() { return _prompt; }
     Dynamic set_prompt(const Dynamic& value);
 
@@ -79,4 +77,8 @@ protected:
     template <class Apply>
     void setThrough(const char* key, const Dynamic& value, Apply apply);
     Dynamic pending(const char* key);
+
+private:
+    // Null or a text.
+    Dynamic _prompt;
 };

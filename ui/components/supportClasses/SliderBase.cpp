@@ -72,10 +72,10 @@ void SliderBase::track_mouseDownHandler(MouseEvent* event) {
         if (newValue == _pendingValue) return;
     }
     double range = get_maximum() - get_minimum();
-    double duration = _slideDuration * std::fabs(_pendingValue - newValue) / range;
+    double duration = get_slideDuration() * std::fabs(_pendingValue - newValue) / range;
     // An empty or reversed range, or a duration that is not a positive number of
     // milliseconds, has nothing to animate: the value is committed as with no slide.
-    if (_slideDuration == 0 || !(range > 0) || !(duration > 0) || !std::isfinite(duration)) {
+    if (get_slideDuration() == 0 || !(range > 0) || !(duration > 0) || !std::isfinite(duration)) {
         setValue(newValue);
         dispatchEvent(make<Event>(Event::CHANGE));
         return;

@@ -17,13 +17,10 @@ public:
     // ---- Fields (reflection order) ----
     // Skin part: the highlighted stretch of the track.
     Ref<InteractiveObject> trackHighlight;
-    bool _showTrackHighlight = true;
     // The slide animation, made on the first animated track press and then reused.
     Ref<Animation> animator;
-    double _pendingValue = 0;
     // Target of the running slide.
     double slideToValue = NAN;
-    bool _liveDragging = true;
 
     // ---- Properties ----
     bool get_showTrackHighlight() { return _showTrackHighlight; }
@@ -59,5 +56,9 @@ protected:
     Ref<Point> trackPointIn(DisplayObject* object, double x, double y);
 
 private:
+    bool _showTrackHighlight = true;
+    double _pendingValue = 0;
+    bool _liveDragging = true;
+
     bool sliding();
 };

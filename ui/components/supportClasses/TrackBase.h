@@ -18,7 +18,6 @@ public:
     TrackBase();
 
     // ---- Fields (reflection order) ----
-    double _slideDuration = 300;
     // Skin parts: push buttons.
     Ref<Button> thumb;
     Ref<Button> track;
@@ -67,6 +66,8 @@ protected:
     Ref<Point> clickOffset;
 
 private:
+    double _slideDuration = 300;
+
     // The pointer moved during a drag and the value does not follow it yet.
     bool needUpdateValue = false;
 };

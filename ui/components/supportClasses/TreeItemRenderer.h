@@ -31,20 +31,15 @@ public:
     ElementRef contentGroup;
 
     // ---- Fields and properties (reflection order) ----
-    double _indentation = 17;
     double get_indentation() const { return _indentation; }
     // Takes effect at the next depth change or content group.
     double set_indentation(double value) { return _indentation = value; }
-    Dynamic _iconSkinName;
     Dynamic get_iconSkinName() override { return _iconSkinName; }
     Dynamic set_iconSkinName(const Dynamic& value) override;
-    int _depth = 0;
     int get_depth() override { return _depth; }
     int set_depth(int value) override;
-    bool _hasChildren = false;
     bool get_hasChildren() override { return _hasChildren; }
     virtual bool set_hasChildren(bool value) override;
-    bool _isOpen = false;
     bool get_opened() override { return _isOpen; }
     bool set_opened(bool value) override;
 
@@ -64,5 +59,11 @@ public:
     Dynamic set_data(const Dynamic& value) override { return ItemRenderer::set_data(value); }
 
 private:
+    double _indentation = 17;
+    Dynamic _iconSkinName;
+    int _depth = 0;
+    bool _hasChildren = false;
+    bool _isOpen = false;
+
     bool isToggle(const Ref<Object>& target) const;
 };

@@ -78,11 +78,11 @@ TEST_F(ItemRendererTest, DataReachesDataChangedAtTheFirstPassOrAtOnceOnceParente
     r->set_data(Dynamic("first"));
     r->set_data(Dynamic("second"));
     EXPECT_TRUE(r->seen.empty());
-    EXPECT_TRUE(r->dataChangedFlag);
+    EXPECT_TRUE(r->getField("dataChangedFlag").toBool());
     stage()->addChild(r.get());
     settleLayout();
     EXPECT_EQ(r->seen, std::vector<Dynamic>{Dynamic("second")});
-    EXPECT_FALSE(r->dataChangedFlag);
+    EXPECT_FALSE(r->getField("dataChangedFlag").toBool());
 
     // Parented: at once, each time, the same item again included.
     r->set_data(Dynamic("third"));
