@@ -172,13 +172,13 @@ TEST_F(GroupTest, ContentAssignedBeforeCreateChildrenIsAppliedThen) {
     auto list = make<Array>();
     for (auto& x : e) list->push(Dynamic(x));
     g->setField("elementsContent", Dynamic(list));
-    EXPECT_TRUE(g->elementsContentChanged);
+    EXPECT_TRUE(g->getField("elementsContentChanged").toBool());
     EXPECT_EQ(g->getElementsContent(), list);  // kept as given
     EXPECT_EQ(g->get_numChildren(), 0);
     EXPECT_TRUE(log.lines.empty());
 
     g->initialize();
-    EXPECT_FALSE(g->elementsContentChanged);
+    EXPECT_FALSE(g->getField("elementsContentChanged").toBool());
     EXPECT_EQ(displayOrder(g.get(), e), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(log.lines, (std::vector<String>{"g-2", "g-1", "g-0", "g+0", "g+1", "g+2"}));
 }

@@ -17,26 +17,13 @@ public:
     static const String SECOND_BUTTON;
     static const String CLOSE_BUTTON;
 
-    // The check box's label; also whether it shows (by the runtime's truthiness of text).
-    String _dontShowAgainText;
-    bool _dontShowAgain = false;
-    // The rest only style the skin.
-    String _icon;
-    bool _isLargerFirstButton = true;
-    bool _isLargerSecondButton = true;
-    bool _isDelete = false;
-
     bool get_dontShowAgain() const { return _dontShowAgain; }
     Dynamic get_hostComponentKey() override;
 
-    String _firstButtonLabel;
     String get_firstButtonLabel() const { return _firstButtonLabel; }
     virtual String set_firstButtonLabel(const String& value);
-    // Empty: no second button.
-    String _secondButtonLabel;
     String get_secondButtonLabel() const { return _secondButtonLabel; }
     virtual String set_secondButtonLabel(const String& value);
-    String _contentText;
     String get_contentText() const { return _contentText; }
     String set_contentText(const String& value);
 
@@ -75,4 +62,18 @@ public:
                            bool centered = true, double maxHeight = 0,
                            const std::optional<String>& dontShowAgainText = std::nullopt,
                            const std::optional<String>& icon = std::nullopt, bool isDelete = false);
+
+private:
+    // The check box's label; also whether it shows (by the runtime's truthiness of text).
+    String _dontShowAgainText;
+    bool _dontShowAgain = false;
+    // The rest only style the skin.
+    String _icon;
+    bool _isLargerFirstButton = true;
+    bool _isLargerSecondButton = true;
+    bool _isDelete = false;
+    String _firstButtonLabel;
+    // Empty: no second button.
+    String _secondButtonLabel;
+    String _contentText;
 };

@@ -22,22 +22,14 @@ public:
     String previousTextInputText;
     // (comboBox, text) → the matching indices; replaces the built-in prefix match.
     Ref<Function> itemMatchingFunction;
-    // text → the custom item.
-    Ref<Function> _labelToItemFunction;
     Ref<Function> get_labelToItemFunction() const { return _labelToItemFunction; }
     Ref<Function> set_labelToItemFunction(const Ref<Function>& value);
-    Dynamic _prompt;
-    bool promptChanged = false;
     Dynamic get_prompt() const { return _prompt; }
     Dynamic set_prompt(const Dynamic& value);
-    int _maxChars = 0;
-    bool maxCharsChanged = false;
     int get_maxChars() const { return _maxChars; }
     int set_maxChars(int value);
     // Typing into a closed combo box opens it.
     bool openOnInput = true;
-    Dynamic _restrict1;
-    bool restrictChanged = false;
     Dynamic get_restrict() const { return _restrict1; }
     Dynamic set_restrict(const Dynamic& value);
     static int CUSTOM_SELECTED_ITEM;
@@ -70,6 +62,15 @@ public:
     Dynamic getCustomSelectedItem();
 
 private:
+    // text → the custom item.
+    Ref<Function> _labelToItemFunction;
+    Dynamic _prompt;
+    bool promptChanged = false;
+    int _maxChars = 0;
+    bool maxCharsChanged = false;
+    Dynamic _restrict1;
+    bool restrictChanged = false;
+
     // The candidates of the matching function, or -1 when it answered nothing usable.
     int firstMatch(const String& text);
 };

@@ -32,9 +32,6 @@ public:
     static String errorStr;
 
     // ---- Fields (reflection order) ----
-    // A back link: the owner (a skinnable data container) holds the data group.
-    WeakRef<Object> _rendererOwner;
-    bool useVirtualLayoutChanged = false;
     // Item indices announced by the layout for the current or last virtual pass.
     Ref<VectorInt> virtualRendererIndices;
     // The class each renderer was made from; holds every renderer ever made, so that none
@@ -42,21 +39,12 @@ public:
     std::unordered_map<Object*, std::pair<RendererRef, ClassInfo*>> rendererToClassMap;
     // Parked renderers (hidden children) per qualified class name, used last in first out.
     std::map<String, std::vector<RendererRef>> freeRenderers;
-    bool createNewRendererFlag = false;
     Ref<Timer> cleanTimer;
-    bool dataProviderChanged = false;
-    Ref<Object> _dataProvider;
     // Detached renderers per class.
     std::map<ClassInfo*, std::vector<RendererRef>> recyclerDic;
-    bool itemRendererChanged = false;
-    ClassInfo* _itemRenderer = nullptr;
     bool itemRendererSkinNameChange = false;
-    Dynamic _itemRendererSkinName;
-    Ref<Function> _itemRendererFunction;
     bool virtualLayoutUnderway = false;
     Dynamic typicalItem;
-    bool typicalItemChanged = false;
-    Ref<Rectangle> _typicalLayoutRect;
     // The renderer of each item index, sorted by index; an index missing is an empty slot,
     // so items out of view cost nothing.
     std::vector<std::pair<int, RendererRef>> indexToRenderer;
@@ -154,6 +142,19 @@ public:
     int recycledRendererCount() const;
 
 private:
+    // A back link: the owner (a skinnable data container) holds the data group.
+    WeakRef<Object> _rendererOwner;
+    bool useVirtualLayoutChanged = false;
+    bool createNewRendererFlag = false;
+    bool dataProviderChanged = false;
+    Ref<Object> _dataProvider;
+    bool itemRendererChanged = false;
+    ClassInfo* _itemRenderer = nullptr;
+    Dynamic _itemRendererSkinName;
+    Ref<Function> _itemRendererFunction;
+    bool typicalItemChanged = false;
+    Ref<Rectangle> _typicalLayoutRect;
+
     bool virtualLayoutOn();
     // Slot helpers over the sorted slot table.
     RendererRef slotAt(int index) const;

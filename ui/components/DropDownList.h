@@ -16,7 +16,6 @@ public:
     IRef<IDisplayText> labelDisplay;
     // Separate from the base's labelChanged; both end in updateLabelDisplay.
     bool labelChanged_ = false;
-    String _prompt;
     const String& get_prompt() const { return _prompt; }
     String set_prompt(const String& value);
 
@@ -24,4 +23,7 @@ public:
     void partAdded(const String& partName, const Dynamic& instance) override;
     // The given item's label, else the selected item's, else the prompt.
     void updateLabelDisplay(const Dynamic& item = Dynamic()) override;
+
+private:
+    String _prompt;
 };

@@ -16,29 +16,8 @@ public:
     EditableText();
 
     // ---- Deferred field settings (declaration order) ----
-    bool _displayAsPassword = false;
-    bool displayAsPasswordChanged = true;
     // The editable value kept while disabled.
     bool pendingEditable = true;
-    // The editable value in force (false while disabled).
-    bool _editable = true;
-    bool editableChanged = false;
-    int _maxChars = 0;
-    bool maxCharsChanged = false;
-    bool _multiline = true;
-    bool multilineChanged = false;
-    // Null allows every character.
-    Dynamic _ajc_restrict;
-    bool restrictChanged = false;
-    double _heightInLines = NAN;
-    bool heightInLinesChanged = false;
-    double _widthInChars = NAN;
-    bool widthInCharsChanged = false;
-    double _contentWidth = 0;
-    double _contentHeight = 0;
-    double _horizontalScrollPosition = 0;
-    double _verticalScrollPosition = 0;
-    bool _clipAndEnableScrolling = false;
     double defaultHeight = NAN;
     double defaultWidth = NAN;
     // Inside updateDisplayList: the field's scroll events are its own resizing.
@@ -107,6 +86,28 @@ public:
     void textField_textInputHandler(Event* event);
 
 private:
+    bool _displayAsPassword = false;
+    bool displayAsPasswordChanged = true;
+    // The editable value in force (false while disabled).
+    bool _editable = true;
+    bool editableChanged = false;
+    int _maxChars = 0;
+    bool maxCharsChanged = false;
+    bool _multiline = true;
+    bool multilineChanged = false;
+    // Null allows every character.
+    Dynamic _ajc_restrict;
+    bool restrictChanged = false;
+    double _heightInLines = NAN;
+    bool heightInLinesChanged = false;
+    double _widthInChars = NAN;
+    bool widthInCharsChanged = false;
+    double _contentWidth = 0;
+    double _contentHeight = 0;
+    double _horizontalScrollPosition = 0;
+    double _verticalScrollPosition = 0;
+    bool _clipAndEnableScrolling = false;
+
     // A text that no layout has seen yet, in a scroller whose automatic vertical bar is
     // hidden, is given the width the bar would leave: a text that brings the bar in is laid
     // out once; one that fits is laid out again at the full width, cheaply as it is short.

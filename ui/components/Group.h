@@ -17,10 +17,6 @@ public:
     // Counted mouse-listener registrations; may go below 0 (see addEventListener).
     int mouseEventReferenceCount = 0;
     bool createChildrenCalled = false;
-    // An element list was assigned before createChildren and waits to be applied.
-    bool elementsContentChanged = false;
-    // The elements in order, held by the group; index = element index.
-    Ref<Array> _elementsContent;
 
     static String errorStr;
 
@@ -90,4 +86,10 @@ protected:
     ElementRef elementAtUnchecked(int index) const;
     void insertElement(IVisualElement* element, int index);
     void eraseElement(int index);
+
+private:
+    // An element list was assigned before createChildren and waits to be applied.
+    bool elementsContentChanged = false;
+    // The elements in order, held by the group; index = element index.
+    Ref<Array> _elementsContent;
 };

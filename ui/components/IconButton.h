@@ -9,11 +9,8 @@ class IconButton : public Button {
 public:
     IconButton() = default;
 
-    // Any value UIAsset takes as a skin name.
-    Dynamic _icon;
     Dynamic get_icon() { return _icon; }
     Dynamic set_icon(const Dynamic& value);
-    Dynamic _borderAlpha = Dynamic(0);
     Dynamic get_borderAlpha() { return _borderAlpha; }
     Dynamic set_borderAlpha(const Dynamic& value) { return _borderAlpha = value; }
     // Skin part.
@@ -21,4 +18,9 @@ public:
 
     Dynamic get_hostComponentKey() override;
     void partAdded(const String& partName, const Dynamic& instance) override;
+
+private:
+    // Any value UIAsset takes as a skin name.
+    Dynamic _icon;
+    Dynamic _borderAlpha = Dynamic(0);
 };

@@ -26,19 +26,11 @@ public:
     bool get_useVirtualLayout() override { return ListBase::get_useVirtualLayout(); }
     bool set_useVirtualLayout(bool value) override { return ListBase::set_useVirtualLayout(value); }
 
-    bool _allowMultipleSelection = false;
     bool get_allowMultipleSelection() const { return _allowMultipleSelection; }
     bool set_allowMultipleSelection(bool value) { return _allowMultipleSelection = value; }
-    // True: a plain press selects one row and ctrl toggles; false: every press toggles.
-    bool _needCtrlDownMultipleSelection = true;
     bool get_needCtrlDownMultipleSelection() const { return _needCtrlDownMultipleSelection; }
     bool set_needCtrlDownMultipleSelection(bool value) { return _needCtrlDownMultipleSelection = value; }
 
-    // Committed, never null. The vector itself is handed out and kept: changes made to it
-    // from outside are not seen by the selected-row lookup until the next commit.
-    Ref<VectorInt> _selectedIndices;
-    // Requested; null when there is no request.
-    Ref<VectorInt> _proposedSelectedIndices;
     // The request while there is one, else the committed vector itself.
     Ref<VectorInt> get_selectedIndices();
     Ref<VectorInt> set_selectedIndices(const Ref<VectorInt>& value);
@@ -86,6 +78,15 @@ public:
     void set_mouseDownItemRenderer(Object* value) { mouseDownItemRenderer.reset(value); }
 
 private:
+    bool _allowMultipleSelection = false;
+    // True: a plain press selects one row and ctrl toggles; false: every press toggles.
+    bool _needCtrlDownMultipleSelection = true;
+    // Committed, never null. The vector itself is handed out and kept: changes made to it
+    // from outside are not seen by the selected-row lookup until the next commit.
+    Ref<VectorInt> _selectedIndices;
+    // Requested; null when there is no request.
+    Ref<VectorInt> _proposedSelectedIndices;
+
     // Membership of _selectedIndices by index (a byte per row up to the largest), rebuilt
     // only when the committed vector is another one.
     std::vector<uint8_t> selectedMask;

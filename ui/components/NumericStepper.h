@@ -22,11 +22,8 @@ public:
     // ---- Change flags and properties (reflection order) ----
     bool maxChanged_ = false;
     bool stepSizeChanged_ = false;
-    int _maxChars = 0;
     bool maxCharsChanged_ = false;
-    Ref<Function> _valueFormatFunction;
     bool valueFormatFunctionChanged_ = false;
-    Ref<Function> _valueParseFunction;
     bool valueParseFunctionChanged_ = false;
 
     int get_maxChars() { return _maxChars; }
@@ -58,6 +55,10 @@ public:
     void textDisplay_focusOutHandler(Event* event);
 
 private:
+    int _maxChars = 0;
+    Ref<Function> _valueFormatFunction;
+    Ref<Function> _valueParseFunction;
+
     // Pushes the flagged settings into the input; while there is none they stay flagged.
     void applyFlagsToTextDisplay();
     // Characters of the text the format function (or none) makes of value.

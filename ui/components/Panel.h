@@ -14,9 +14,11 @@ public:
 
     // Skin part.
     IRef<IDisplayText> titleDisplay;
-    String _title;
     String get_title() const { return _title; }
     String set_title(const String& value);
 
     void partAdded(const String& partName, const Dynamic& instance) override;
+
+private:
+    String _title;
 };

@@ -18,31 +18,21 @@ public:
     bool popUpIsDisplayed = false;
     bool addedToStage = false;
 
-    bool _popUpHeightMatchesAnchorHeight = false;
     bool get_popUpHeightMatchesAnchorHeight() const { return _popUpHeightMatchesAnchorHeight; }
     bool set_popUpHeightMatchesAnchorHeight(bool value);
-    bool _popUpWidthMatchesAnchorWidth = false;
     bool get_popUpWidthMatchesAnchorWidth() const { return _popUpWidthMatchesAnchorWidth; }
     bool set_popUpWidthMatchesAnchorWidth(bool value);
-    bool _displayPopUp = false;
     bool get_displayPopUp() const { return _displayPopUp; }
     bool set_displayPopUp(bool value);
-    // Must be a display object to be shown.
-    ElementRef _popUp;
     const ElementRef& get_popUp() const { return _popUp; }
     ElementRef set_popUp(const ElementRef& value);
-    String _popUpPosition = "topLeft";
     const String& get_popUpPosition() const { return _popUpPosition; }
     String set_popUpPosition(const String& value);
 
     bool inAnimation = false;
-    // Made on first read and kept.
-    Ref<Animation> _animator;
     Animation* get_animator();
-    double _openDuration = 250;
     double get_openDuration() const { return _openDuration; }
     double set_openDuration(double value) { return _openDuration = value; }
-    double _closeDuration = 150;
     double get_closeDuration() const { return _closeDuration; }
     double set_closeDuration(double value) { return _closeDuration = value; }
     // Set while the anchor itself replaces the pop-up's clip rectangle.
@@ -69,6 +59,17 @@ public:
     void animationEndHandler(Animation* animation);
 
 private:
+    bool _popUpHeightMatchesAnchorHeight = false;
+    bool _popUpWidthMatchesAnchorWidth = false;
+    bool _displayPopUp = false;
+    // Must be a display object to be shown.
+    ElementRef _popUp;
+    String _popUpPosition = "topLeft";
+    // Made on first read and kept.
+    Ref<Animation> _animator;
+    double _openDuration = 250;
+    double _closeDuration = 150;
+
     // The pop-up's display parent, or null.
     DisplayObjectContainer* popUpParent() const;
     // Takes a pop-up that this anchor shows out of the pop-up layer and drops its owner.

@@ -23,15 +23,12 @@ public:
     Ref<Label> labelDisplay;
 
     // ---- Properties ----
-    Ref<Function> _labelFunction;
     Ref<Function> get_labelFunction() { return _labelFunction; }
     Ref<Function> set_labelFunction(const Ref<Function>& value);
     String valueToLabel(double value, double maximum);
-    double _slideDuration = 500;
     double get_slideDuration() { return _slideDuration; }
     // A slide under way ends on its target at once.
     double set_slideDuration(double value);
-    String _direction = "leftToRight";
     String get_direction() { return _direction; }
     String set_direction(const String& value);
 
@@ -54,5 +51,9 @@ public:
     void updateSkinDisplayList();
 
 private:
+    Ref<Function> _labelFunction;
+    double _slideDuration = 500;
+    String _direction = "leftToRight";
+
     bool sliding();
 };

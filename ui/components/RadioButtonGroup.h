@@ -19,13 +19,6 @@ public:
     Ref<Function> checkSelectionFunction;
     // "radioButtonGroup" and the creation count; a group made for a name takes that name.
     String name;
-    // The members are held by their display parents: a group that outlives a dropped
-    // container must not keep its buttons, nor a button's own group them.
-    std::vector<WeakRef<RadioButton>> _radioButtons;
-    bool _enabled = true;
-    // A requested value that no member has matched yet.
-    Dynamic _selectedValue;
-    WeakRef<RadioButton> _selection;
 
     // The members in order, as a new array.
     Ref<Array> get_radioButtons();
@@ -72,6 +65,14 @@ public:
     void set__selection(RadioButton* value) { _selection.reset(value); }
 
 private:
+    // The members are held by their display parents: a group that outlives a dropped
+    // container must not keep its buttons, nor a button's own group them.
+    std::vector<WeakRef<RadioButton>> _radioButtons;
+    bool _enabled = true;
+    // A requested value that no member has matched yet.
+    Dynamic _selectedValue;
+    WeakRef<RadioButton> _selection;
+
     // Drops members that have died since.
     void prune();
     // Stable, and safe with a comparison that is not transitive (off-list members).

@@ -12,40 +12,25 @@ class RectangularDropShadow : public UIComponent {
 public:
     RectangularDropShadow();
 
-    // True until the cached bitmaps match the parameters. It starts false: a shadow whose
-    // parameters were never changed has no bitmaps and paints nothing.
-    bool shadowChanged = false;
-
     // ---- Shadow parameters: a change rebuilds the bitmaps at the next display-list pass ----
-    // alpha is the shadow's opacity; the display object's own opacity stays 1.
-    double _alpha = 0.4;
     double get_alpha() const override { return _alpha; }
     void set_alpha(double value) override { setParameter(_alpha, value); }
-    double _angle = 45;
     double get_angle() { return _angle; }
     double set_angle(double value) { return setParameter(_angle, value); }
-    int _color = 0x000000;
     int get_color() { return _color; }
     int set_color(int value);
-    double _distance = 4;
     double get_distance() { return _distance; }
     double set_distance(double value) { return setParameter(_distance, value); }
-    double _tlRadius = 0;
     double get_tlRadius() { return _tlRadius; }
     double set_tlRadius(double value) { return setParameter(_tlRadius, value); }
-    double _trRadius = 0;
     double get_trRadius() { return _trRadius; }
     double set_trRadius(double value) { return setParameter(_trRadius, value); }
-    double _blRadius = 0;
     double get_blRadius() { return _blRadius; }
     double set_blRadius(double value) { return setParameter(_blRadius, value); }
-    double _brRadius = 0;
     double get_brRadius() { return _brRadius; }
     double set_brRadius(double value) { return setParameter(_brRadius, value); }
-    double _blurX = 4;
     double get_blurX() { return _blurX; }
     double set_blurX(double value) { return setParameter(_blurX, value); }
-    double _blurY = 4;
     double get_blurY() { return _blurY; }
     double set_blurY(double value) { return setParameter(_blurY, value); }
 
@@ -61,6 +46,21 @@ public:
     Ref<BitmapData> bottomShadow;  // 1 wide, bottom spread high
 
 private:
+    // True until the cached bitmaps match the parameters. It starts false: a shadow whose
+    // parameters were never changed has no bitmaps and paints nothing.
+    bool shadowChanged = false;
+    // alpha is the shadow's opacity; the display object's own opacity stays 1.
+    double _alpha = 0.4;
+    double _angle = 45;
+    int _color = 0x000000;
+    double _distance = 4;
+    double _tlRadius = 0;
+    double _trRadius = 0;
+    double _blRadius = 0;
+    double _brRadius = 0;
+    double _blurX = 4;
+    double _blurY = 4;
+
     double setParameter(double& field, double value);
     // Rebuilds the five bitmaps; a sample or piece that cannot be a bitmap keeps the old ones.
     void createShadowBitmaps();

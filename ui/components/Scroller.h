@@ -20,8 +20,6 @@ public:
     Scroller();
 
     // ---- Fields (reflection order) ----
-    // Given to the content group; a ScrollerLayout made once when none was set.
-    Ref<LayoutBase> _layout;
     LayoutBase* get_layout() const { return _layout.get(); }
     LayoutBase* set_layout(LayoutBase* value);
     Ref<Group> contentGroup;
@@ -46,8 +44,6 @@ public:
     Ref<VScrollBar> verticalScrollBar;
 
     // ---- Viewport ----
-    // An element that implements IViewport.
-    Ref<Object> _viewport;
     IViewport* get_viewport() const;
     // The old viewport is uninstalled, the new one installed; "viewportChanged". The
     // scroller's own content group or an ancestor of the scroller is refused with the
@@ -92,5 +88,10 @@ public:
     void contentGroup_mouseWheelHandler(MouseEvent* event);
 
 private:
+    // Given to the content group; a ScrollerLayout made once when none was set.
+    Ref<LayoutBase> _layout;
+    // An element that implements IViewport.
+    Ref<Object> _viewport;
+
     bool isViewport(IVisualElement* element) const;
 };

@@ -21,8 +21,6 @@ public:
 
     // The skin part; the skin owns it, the container holds it while attached.
     Ref<Group> contentGroup;
-    // Holds the elements while contentGroup is absent; not owned by anybody else.
-    Ref<Group> _placeHolderGroup;
     // The group every element operation goes to: the part, else the placeholder (made on
     // first need).
     virtual Group* get_currentContentGroup();
@@ -43,6 +41,10 @@ public:
     // Without a skin offering parts: a content group filling the container.
     void createSkinParts() override;
     void removeSkinParts() override;
+
+protected:
+    // Holds the elements while contentGroup is absent; not owned by anybody else.
+    Ref<Group> _placeHolderGroup;
 
 private:
     void listenTo(Group* group);

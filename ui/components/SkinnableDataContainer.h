@@ -33,8 +33,6 @@ public:
     // ---- Fields (reflection order) ----
     // The skin part "dataGroup".
     Ref<DataGroup> dataGroup;
-    // Values while the part is absent, true markers while it is present.
-    Ref<DynamicObject> __dataGroupProperties;
 
     // ---- The five settings ----
     ICollection* get_dataProvider();
@@ -69,6 +67,9 @@ protected:
     void cacheSetting(const char* name, const Dynamic& value);
 
 private:
+    // Values while the part is absent, true markers while it is present.
+    Ref<DynamicObject> __dataGroupProperties;
+
     static bool isRendererEventType(const String& type);
     // This container's dispatchEvent as a listener (equal on every call, so it can be removed).
     Ref<Function> relay();

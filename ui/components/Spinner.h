@@ -14,7 +14,6 @@ public:
     Ref<Button> decrementButton;
     Ref<Button> incrementButton;
 
-    bool _allowValueWrap = false;
     bool get_allowValueWrap() { return _allowValueWrap; }
     bool set_allowValueWrap(bool value) { return _allowValueWrap = value; }
 
@@ -28,5 +27,7 @@ public:
     void decrementButton_buttonDownHandler(Event* event);
 
 private:
+    bool _allowValueWrap = false;
+
     void stepFromButton(bool increase);
 };

@@ -39,13 +39,10 @@ public:
     bool initialized = false;
     void createChildren() {}
 
-    // The host owns its skin: a back link.
-    WeakRef<UIComponent> _hostComponent;
     Ref<UIComponent> get_hostComponent() override { return _hostComponent.lock(); }
     // The elements leave the old host (last first) and enter the new one (in order).
     UIComponent* set_hostComponent(UIComponent* value) override;
 
-    Ref<Array> _elementsContent = make<Array>();
     // The list itself, not a copy.
     Ref<Array> getElementsContent() { return _elementsContent; }
     // A copy of the list is taken; with a host the old elements leave and the new enter.
@@ -73,5 +70,9 @@ public:
     void set__hostComponent(UIComponent* value) { _hostComponent.reset(value); }
 
 private:
+    // The host owns its skin: a back link.
+    WeakRef<UIComponent> _hostComponent;
+    Ref<Array> _elementsContent = make<Array>();
+
     ElementRef elementAtUnchecked(int index) const;
 };

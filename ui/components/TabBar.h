@@ -15,8 +15,6 @@ public:
 
     Dynamic get_hostComponentKey() override;
 
-    // The buttons' allowDeselection is due in the next properties pass.
-    bool _requireSelectionChanged = false;
     bool set_requireSelection(bool value) override;
     // Moves the coupling listeners from an old view stack to a new one.
     ICollection* set_dataProvider(ICollection* value) override;
@@ -31,4 +29,8 @@ public:
     void item_clickHandler(MouseEvent* event);
     // Without a skin: a full-size data group laying the tabs out in a row.
     void createSkinParts() override;
+
+private:
+    // The buttons' allowDeselection is due in the next properties pass.
+    bool _requireSelectionChanged = false;
 };

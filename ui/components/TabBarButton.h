@@ -12,15 +12,11 @@ public:
     Dynamic get_hostComponentKey() override;
 
     // ---- Fields (reflection order) ----
-    bool _allowDeselection = true;
     bool get_allowDeselection() const { return _allowDeselection; }
     bool set_allowDeselection(bool value) { return _allowDeselection = value; }
-    Dynamic _data;
     Dynamic get_data() override { return _data; }
     // "dataChange" on every assignment, the same item included.
     virtual Dynamic set_data(const Dynamic& value) override;
-    // 0, not -1, before the first assignment.
-    int _itemIndex = 0;
     int get_itemIndex() override { return _itemIndex; }
     virtual int set_itemIndex(int value) override { return _itemIndex = value; }
     // An equal label is not shown again.
@@ -32,4 +28,10 @@ public:
     // The toggle's own selected state serves the renderer protocol.
     bool get_selected() override { return ToggleButtonBase::get_selected(); }
     bool set_selected(bool value) override { return ToggleButtonBase::set_selected(value); }
+
+private:
+    bool _allowDeselection = true;
+    Dynamic _data;
+    // 0, not -1, before the first assignment.
+    int _itemIndex = 0;
 };

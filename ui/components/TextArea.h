@@ -15,9 +15,7 @@ public:
     double set_heightInLines(double value);
 
     // ---- Scroll policies (any text is passed on) ----
-    bool horizontalScrollPolicyChanged = false;
     RT_PROPERTY(String, horizontalScrollPolicy);
-    bool verticalScrollPolicyChanged = false;
     RT_PROPERTY(String, verticalScrollPolicy);
 
     // Skin part.
@@ -27,4 +25,8 @@ public:
     void commitProperties() override;
     void partAdded(const String& partName, const Dynamic& instance) override;
     void createSkinParts() override;
+
+private:
+    bool horizontalScrollPolicyChanged = false;
+    bool verticalScrollPolicyChanged = false;
 };

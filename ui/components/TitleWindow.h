@@ -22,10 +22,8 @@ public:
     Ref<Button> closeButton;
     Ref<DisplayObject> moveArea;
 
-    bool _showCloseButton = true;
     bool get_showCloseButton() const { return _showCloseButton; }
     bool set_showCloseButton(bool value);
-    bool _autoBackToStage = true;
     bool get_autoBackToStage() const { return _autoBackToStage; }
     bool set_autoBackToStage(bool value) { return _autoBackToStage = value; }
 
@@ -42,4 +40,8 @@ public:
     // Moves the window so that its handle lies within 35 pixels of the stage's left edge
     // and 20 of the others.
     void adjustPosForStage();
+
+private:
+    bool _showCloseButton = true;
+    bool _autoBackToStage = true;
 };

@@ -11,7 +11,6 @@ class ToolTip : public UIComponent, public virtual IToolTip {
 public:
     ToolTip();
 
-    bool toolTipDataChanged = false;
     // Always invalidates, even for the same value.
     RT_PROPERTY(Dynamic, toolTipData);
     // Made in createChildren; the display list owns it.
@@ -31,4 +30,7 @@ public:
     static double _ajc_g_maxWidth;
     static double get_g_maxWidth();
     static double set_g_maxWidth(double value);
+
+private:
+    bool toolTipDataChanged = false;
 };

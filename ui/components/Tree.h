@@ -30,13 +30,8 @@ public:
     void dataGroup_rendererRemoveHandler(RendererExistenceEvent* event) override;
 
     // ---- Fields and properties (reflection order) ----
-    // The icons of the existing rows are due in the next properties pass.
-    bool iconFieldOrFunctionChanged = false;
-    String _iconField;
     const String& get_iconField() const { return _iconField; }
     String set_iconField(const String& value);
-    // Wins over the field.
-    Ref<Function> _iconFunction;
     Ref<Function> get_iconFunction() const { return _iconFunction; }
     Ref<Function> set_iconFunction(const Ref<Function>& value);
 
@@ -50,5 +45,11 @@ public:
     void updateRendererIconProperty(int itemIndex);
 
 private:
+    // The icons of the existing rows are due in the next properties pass.
+    bool iconFieldOrFunctionChanged = false;
+    String _iconField;
+    // Wins over the field.
+    Ref<Function> _iconFunction;
+
     ITreeCollection* treeCollection();
 };

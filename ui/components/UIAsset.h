@@ -16,16 +16,11 @@ public:
     UIAsset();
 
     // ---- Fields (reflection order) ----
-    // A name set before createChildren waits for it.
-    bool skinNameChanged = false;
     // Set by every effective assignment; the theme's default clears it again.
     bool skinNameExplicitlySet = false;
-    Dynamic _skinName;
-    Ref<DisplayObject> _skin;
     bool createChildrenCalled = false;
     // A request is out: the current skin is not offered for reuse.
     bool skinReused = false;
-    bool _maintainAspectRatio = false;
     // Width to height of the skin; NaN until computed, 0 without a usable size.
     double aspectRatio = NAN;
     // False: the skin keeps its own size and position.
@@ -67,4 +62,13 @@ public:
     // Serves while the injector has no adapter rule.
     static Ref<DefaultSkinAdapter> defaultSkinAdapter;
     static String errorStr;
+
+protected:
+    Ref<DisplayObject> _skin;
+
+private:
+    // A name set before createChildren waits for it.
+    bool skinNameChanged = false;
+    Dynamic _skinName;
+    bool _maintainAspectRatio = false;
 };

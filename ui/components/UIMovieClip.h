@@ -32,12 +32,9 @@ public:
 
     // ---- Playback ----
     int get_currentFrame() override;
-    int _totalFrames = 0;
     int get_totalFrames() override { return _totalFrames; }
-    Ref<Array> _frameLabels;
     // A new array each time.
     Ref<Array> get_frameLabels() override;
-    bool _repeatPlay = true;
     bool get_repeatPlay() override { return _repeatPlay; }
     bool set_repeatPlay(bool value) override;
     // A frame number (from 0) or a label.
@@ -66,6 +63,10 @@ public:
     UI_EVENT_DISPATCHER_FORWARD_TO_BASE(UIAsset)
 
 private:
+    int _totalFrames = 0;
+    Ref<Array> _frameLabels;
+    bool _repeatPlay = true;
+
     Dynamic clipCall(const String& name, const DynArgs& args);
     Dynamic clipFrame(const Dynamic& frame) const;
     // The frames that hold (or held) the wrapper's scripts on the clip: every mark and the

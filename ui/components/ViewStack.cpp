@@ -38,7 +38,7 @@ void ViewStack::toTop(DisplayObject* d) {
 bool ViewStack::set_createAllChildren(bool value) {
     if (!assign(_createAllChildren, value)) return value;
     if (value) {
-        Ref<Array> held = _elementsContent;  // a child's creation may change the list
+        Ref<Array> held = getElementsContent();  // a child's creation may change the list
         for (const Dynamic& item : std::vector<Dynamic>(held->items)) {
             DisplayObject* d = viewStackDisplayOf(item.as<IVisualElement>());
             if (!d || isOwnChild(d)) continue;
@@ -112,7 +112,7 @@ Dynamic ViewStack::getItemAt(int index) {
 }
 
 int ViewStack::getItemIndex(const Dynamic& item) {
-    const auto& items = _elementsContent->items;
+    const auto& items = getElementsContent()->items;
     for (size_t i = 0; i < items.size(); ++i) {
         IVisualElement* element = items[i].as<IVisualElement>();
         if (element && Dynamic::looseEquals(Dynamic(element->get_name()), item)) return int(i);
@@ -136,7 +136,7 @@ void ViewStack::commitProperties() {
     }
     if (childOrderingChanged) {
         childOrderingChanged = false;
-        Ref<Array> held = _elementsContent;
+        Ref<Array> held = getElementsContent();
         for (const Dynamic& item : std::vector<Dynamic>(held->items)) {
             DisplayObject* d = viewStackDisplayOf(item.as<IVisualElement>());
             if (isOwnChild(d)) toTop(d);  // ends in element order

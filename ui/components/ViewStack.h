@@ -17,15 +17,9 @@ public:
     static constexpr int NO_PROPOSED_SELECTION = -2;
 
     // ---- Fields (reflection order) ----
-    bool _createAllChildren = false;
-    // The element shown by the last valid commit: a lookup, the element list owns it.
-    WeakRef<Object> _selectedChild;
     int proposedSelectedIndex = NO_PROPOSED_SELECTION;
-    int _selectedIndex = -1;
     // The next properties pass dispatches "IndexChanged".
     bool notifyTabBar = false;
-    // The next properties pass puts the display children back into element order.
-    bool childOrderingChanged = false;
 
     // ---- Layout: always the absolute layout of the constructor ----
     LayoutBase* get_layout() override { return Group::get_layout(); }
@@ -79,6 +73,13 @@ public:
     void set__selectedChild(Object* value) { _selectedChild.reset(value); }
 
 private:
+    bool _createAllChildren = false;
+    // The element shown by the last valid commit: a lookup, the element list owns it.
+    WeakRef<Object> _selectedChild;
+    int _selectedIndex = -1;
+    // The next properties pass puts the display children back into element order.
+    bool childOrderingChanged = false;
+
     // The element left showing: an out-of-range commit clears _selectedChild but not the
     // old element's visibility, so the next valid commit must still hide it.
     WeakRef<Object> _shownChild;

@@ -44,8 +44,8 @@ public:
         return lines;
     }
     String set_firstButtonLabel(const String& value) override {
-        log().push_back("first:" + get_contentText() + "|" + get_title() + "|" + (_isDelete ? "delete" : "plain") + "|" +
-                        std::to_string(int(get_maxHeight())));
+        log().push_back("first:" + get_contentText() + "|" + get_title() + "|" +
+                        (get_isDelete() ? "delete" : "plain") + "|" + std::to_string(int(get_maxHeight())));
         return Alert::set_firstButtonLabel(value);
     }
     String set_secondButtonLabel(const String& value) override {
@@ -53,7 +53,7 @@ public:
         return Alert::set_secondButtonLabel(value);
     }
     String set_icon(const String& value) override {
-        log().push_back("icon:" + get_secondButtonLabel() + "|" + _dontShowAgainText + "|" +
+        log().push_back("icon:" + get_secondButtonLabel() + "|" + getField("_dontShowAgainText").toString() + "|" +
                         (closeHandler ? "handler" : "none") + "|" + (get_isPopUp() ? "shown" : "hidden"));
         return Alert::set_icon(value);
     }
@@ -184,7 +184,7 @@ TEST_F(AlertTest, ShowByNameTakesDefaultsOnlyForNull) {
             EXPECT_NEAR(alert->get_x(), (400 - alert->get_width()) / 2, 0.5);
         }
         EXPECT_EQ(alert->get_maxHeight(), c.maxHeight);
-        EXPECT_EQ(alert->_dontShowAgainText, c.boxText);
+        EXPECT_EQ(alert->getField("_dontShowAgainText").toString(), c.boxText);
         EXPECT_EQ(alert->get_icon(), c.icon);
         EXPECT_EQ(alert->get_isDelete(), c.isDelete);
         PopUpManager::removePopUp(alert.get());

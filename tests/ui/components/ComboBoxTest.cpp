@@ -244,7 +244,7 @@ TEST_F(ComboBoxTest, PromptLimitsAndRestrictReachEveryTextInput) {
     EXPECT_EQ(combo->textInput->get_prompt(), Dynamic("Fruit or city"));
     EXPECT_EQ(combo->textInput->get_maxChars(), 4);
     EXPECT_EQ(combo->textInput->get_restrict(), Dynamic("a-z"));
-    EXPECT_FALSE(combo->promptChanged);
+    EXPECT_FALSE(combo->getField("promptChanged").toBool());
 
     // A new skin brings a new text input: it gets all three.
     Ref<TextInput> first = combo->textInput;
@@ -267,7 +267,7 @@ TEST_F(ComboBoxTest, PromptLimitsAndRestrictReachEveryTextInput) {
 TEST_F(ComboBoxTest, APromptSetBeforeTheSkinShowsInTheEmptyText) {
     auto early = make<ComboBox>();
     early->set_prompt(Dynamic("Type a fruit"));
-    EXPECT_TRUE(early->promptChanged);
+    EXPECT_TRUE(early->getField("promptChanged").toBool());
     early->set_x(20);
     early->set_y(100);
     early->set_width(150);
@@ -281,7 +281,7 @@ TEST_F(ComboBoxTest, APromptSetBeforeTheSkinShowsInTheEmptyText) {
     EXPECT_EQ(prompt->get_text(), "Type a fruit");
     // The same prompt again schedules nothing.
     early->set_prompt(Dynamic("Type a fruit"));
-    EXPECT_FALSE(early->promptChanged);
+    EXPECT_FALSE(early->getField("promptChanged").toBool());
 }
 
 TEST_F(ComboBoxTest, SelectionFromCodeAndRemovedItemsReachTheText) {

@@ -242,8 +242,9 @@ TEST_F(DataGroupTest, ANewRendererClassRecyclesEveryRowAndMeasuresAgain) {
     EXPECT_EQ(log.count("rendererAdd"), 4);
     for (int i = 0; i < 4; ++i) EXPECT_NE(dynamic_cast<TestWideRowRenderer*>(rowAt(group.get(), i)), nullptr);
     // The typical row was measured again with the new class.
-    ASSERT_NE(group->_typicalLayoutRect, nullptr);
-    EXPECT_EQ(group->_typicalLayoutRect->width, 2 * TestRowRenderer::ROW_WIDTH);
+    Rectangle* typicalLayoutRect = group->getField("_typicalLayoutRect").as<Rectangle>();
+    ASSERT_NE(typicalLayoutRect, nullptr);
+    EXPECT_EQ(typicalLayoutRect->width, 2 * TestRowRenderer::ROW_WIDTH);
     EXPECT_EQ(group->recycledRendererCount(), 5 + 1);
     EXPECT_EQ(group->get_numChildren(), 4);
 }
@@ -321,7 +322,7 @@ TEST_F(DataGroupTest, TheCollectionIsFollowedOnlyFromTheNextPropertiesPass) {
     EXPECT_TRUE(first->hasEventListener("collectionChange"));
 
     group->set_dataProvider(first.get());  // the same one: nothing
-    EXPECT_FALSE(group->dataProviderChanged);
+    EXPECT_FALSE(group->getField("dataProviderChanged").toBool());
 
     group->set_dataProvider(second.get());
     EXPECT_FALSE(first->hasEventListener("collectionChange"));
@@ -421,13 +422,13 @@ TEST_F(DataGroupTest, PropertiesSetByNameRunTheirSettersAndTheClassIsFoundByItsP
 
     made->setField("itemRenderer", Dynamic(TestRowRenderer::staticClass()));
     made->setField("dataProvider", Dynamic(items.get()));
-    EXPECT_TRUE(group->itemRendererChanged);
-    EXPECT_TRUE(group->dataProviderChanged);
+    EXPECT_TRUE(group->getField("itemRendererChanged").toBool());
+    EXPECT_TRUE(group->getField("dataProviderChanged").toBool());
     EXPECT_EQ(made->getField("itemRenderer").asClass(), TestRowRenderer::staticClass());
     EXPECT_EQ(made->getField("numElements"), Dynamic(3));
     // A field set by name is stored without side effects.
     made->setField("typicalItemChanged", Dynamic(false));
-    EXPECT_FALSE(group->typicalItemChanged);
+    EXPECT_FALSE(group->getField("typicalItemChanged").toBool());
 
     stage()->addChild(group);
     settleLayout();

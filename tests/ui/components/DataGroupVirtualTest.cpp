@@ -65,8 +65,9 @@ TEST_F(DataGroupVirtualTest, OnlyTheRowsInViewGetRenderersTheTypicalOneFirst) {
     // The renderer measured for the typical row became the first row: no extra one made.
     EXPECT_EQ(TestRowRenderer::made, 11);
     EXPECT_EQ(group->recycledRendererCount(), 0);
-    ASSERT_NE(group->_typicalLayoutRect, nullptr);
-    EXPECT_EQ(group->_typicalLayoutRect->height, TestRowRenderer::ROW_HEIGHT);
+    Rectangle* typicalLayoutRect = group->getField("_typicalLayoutRect").as<Rectangle>();
+    ASSERT_NE(typicalLayoutRect, nullptr);
+    EXPECT_EQ(typicalLayoutRect->height, TestRowRenderer::ROW_HEIGHT);
     EXPECT_EQ(log.count("rendererAdd"), 11);
     EXPECT_EQ(log.entries[0].renderer, rowAt(group.get(), 0));
     EXPECT_EQ(group->get_numChildren(), 11);

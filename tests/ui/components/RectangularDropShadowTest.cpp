@@ -76,7 +76,7 @@ TEST_F(RectangularDropShadowTest, StartsWithItsDefaultsTakesNoMouseAndKeepsItsOw
     EXPECT_EQ(s->get_blurY(), 9);
     s->setField("color", Dynamic(0x123456));
     EXPECT_EQ(s->get_color(), 0x123456);
-    EXPECT_TRUE(s->shadowChanged);
+    EXPECT_TRUE(s->getField("shadowChanged").toBool());
 }
 
 TEST_F(RectangularDropShadowTest, TheSampleIsPaddedByTheFiltersSpreadAndOneStripIsCutPerSide) {
@@ -104,7 +104,7 @@ TEST_F(RectangularDropShadowTest, TheSampleIsPaddedByTheFiltersSpreadAndOneStrip
         s->set_blRadius(c.bl);
         s->set_brRadius(c.br);
         settleLayout();
-        EXPECT_FALSE(s->shadowChanged);
+        EXPECT_FALSE(s->getField("shadowChanged").toBool());
         ASSERT_NE(s->shadow, nullptr);
         BitmapFilter::Extent e = spreadOf(s.get());
         double sampleW = c.coreW + e.left + e.right, sampleH = c.coreH + e.top + e.bottom;
@@ -139,7 +139,7 @@ TEST_F(RectangularDropShadowTest, TheSampleIsPaddedByTheFiltersSpreadAndOneStrip
 TEST_F(RectangularDropShadowTest, AShadowWhoseParametersNeverChangedPaintsNothing) {
     auto s = placed(10, 10, 100, 100);
     settleLayout();
-    EXPECT_FALSE(s->shadowChanged);
+    EXPECT_FALSE(s->getField("shadowChanged").toBool());
     EXPECT_EQ(s->shadow, nullptr);
     EXPECT_TRUE(s->get_graphics()->commandList().empty());
     // A parameter set to its own value is no change either.
@@ -204,14 +204,14 @@ TEST_F(RectangularDropShadowTest, OnlyAChangedParameterRebuildsOrRepaints) {
     s->set_blurX(6);
     s->set_alpha(0.4);
     s->set_color(0);
-    EXPECT_FALSE(s->shadowChanged);
+    EXPECT_FALSE(s->getField("shadowChanged").toBool());
     EXPECT_FALSE(s->getField("invalidateDisplayListFlag").toBool());
 
     s->set_alpha(0.8);
-    EXPECT_TRUE(s->shadowChanged);
+    EXPECT_TRUE(s->getField("shadowChanged").toBool());
     EXPECT_TRUE(s->getField("invalidateDisplayListFlag").toBool());
     settleLayout();
-    EXPECT_FALSE(s->shadowChanged);
+    EXPECT_FALSE(s->getField("shadowChanged").toBool());
     EXPECT_NE(s->shadow.get(), before);
     EXPECT_DOUBLE_EQ(s->DisplayObject::get_alpha(), 1);
 }

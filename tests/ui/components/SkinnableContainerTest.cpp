@@ -126,7 +126,7 @@ TEST_F(SkinnableContainerTest, ElementsBeforeTheSkinWaitHiddenThenMoveInSilently
 
     Ref<Group> holder(c->get_currentContentGroup());
     ASSERT_NE(holder, nullptr);
-    EXPECT_EQ(holder, c->_placeHolderGroup);
+    EXPECT_EQ(holder.get(), c->getField("_placeHolderGroup").as<Group>());
     EXPECT_EQ(c->get_currentContentGroup(), holder.get());  // the same placeholder every time
     EXPECT_FALSE(holder->get_visible());
     EXPECT_EQ(holder->get_parent(), c.get());
@@ -149,7 +149,7 @@ TEST_F(SkinnableContainerTest, ElementsBeforeTheSkinWaitHiddenThenMoveInSilently
     auto* skin = dynamic_cast<FramedSkin*>(c->get_skin());
     ASSERT_NE(skin, nullptr);
     EXPECT_EQ(c->contentGroup.get(), skin->contentGroup.get());
-    EXPECT_EQ(c->_placeHolderGroup, nullptr);
+    EXPECT_TRUE(c->getField("_placeHolderGroup").isNull());
     EXPECT_EQ(holder->get_parent(), nullptr);
     EXPECT_EQ(elementsOf(skin->contentGroup.get()), (std::vector<Object*>{a.get(), b.get(), d.get()}));
     EXPECT_EQ(a->get_parent(), skin->contentGroup.get());
@@ -191,8 +191,9 @@ TEST_F(SkinnableContainerTest, ACachedLayoutReachesThePartAndComesBackWhenTheSki
     EXPECT_EQ(part->get_layout(), nullptr);
     EXPECT_EQ(part->get_numElements(), 0);
     EXPECT_EQ(c->get_layout(), layout.get());
-    ASSERT_NE(c->_placeHolderGroup, nullptr);
-    EXPECT_EQ(c->_placeHolderGroup->get_parent(), nullptr);
+    Group* holder = c->getField("_placeHolderGroup").as<Group>();
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->get_parent(), nullptr);
     EXPECT_EQ(elementsOf(c.get()), (std::vector<Object*>{a.get(), b.get()}));
     EXPECT_EQ(a->get_owner().get(), c.get());
     EXPECT_TRUE(log.entries.empty()) << "moving out sends no element events";
@@ -287,7 +288,7 @@ TEST_F(SkinnableContainerTest, WithoutASkinTheContainerBuildsAFullSizeContentGro
     EXPECT_EQ(c->contentGroup->get_width(), 150);
     EXPECT_EQ(c->contentGroup->get_height(), 90);
     EXPECT_EQ(elementsOf(c.get()), std::vector<Object*>{a.get()});
-    EXPECT_EQ(c->_placeHolderGroup, nullptr);
+    EXPECT_TRUE(c->getField("_placeHolderGroup").isNull());
 }
 
 TEST_F(SkinnableContainerTest, PictureOfAContainerInAFramedSkin) {

@@ -54,7 +54,7 @@ protected:
         settleLayout();
     }
     static Dynamic cacheEntry(SkinnableDataContainer* c, const char* name) {
-        OpenFields* f = c->__dataGroupProperties->openFields();
+        OpenFields* f = c->getField("__dataGroupProperties").as<DynamicObject>()->openFields();
         return f ? f->get(name) : Dynamic();
     }
     static void swapSkin(SkinnableDataContainer* c, ClassInfo* skin) {
@@ -221,7 +221,7 @@ TEST_F(SkinnableDataContainerTest, WithoutASkinTheContainerMakesAndDropsItsOwnDa
 
 TEST_F(SkinnableDataContainerTest, CachedEntriesOfTheWrongKindReadBackAsNull) {
     auto c = make<SkinnableDataContainer>();
-    OpenFields& cache = c->__dataGroupProperties->ensureOpenFields();
+    OpenFields& cache = c->getField("__dataGroupProperties").as<DynamicObject>()->ensureOpenFields();
     cache.set("layout", Dynamic("not a layout"));
     cache.set("itemRenderer", Dynamic(7));
     EXPECT_EQ(c->get_layout(), nullptr);

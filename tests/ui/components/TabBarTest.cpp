@@ -86,7 +86,7 @@ TEST_F(TabBarTest, ATabButtonIsARendererThatAnnouncesEveryDataAssignment) {
 TEST_F(TabBarTest, ANewBarRequiresASelectionAndTakesFocusAsAWhole) {
     auto fresh = make<TabBar>();
     EXPECT_TRUE(fresh->get_requireSelection());
-    EXPECT_TRUE(fresh->_requireSelectionChanged);
+    EXPECT_TRUE(fresh->getField("_requireSelectionChanged").toBool());
     EXPECT_FALSE(fresh->get_tabChildren());
     EXPECT_TRUE(fresh->get_tabEnabled());
     EXPECT_EQ(fresh->get_hostComponentKey().asClass(), TabBar::staticClass());

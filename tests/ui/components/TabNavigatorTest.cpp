@@ -253,7 +253,7 @@ TEST_F(TabNavigatorTest, WithoutASkinThePagesWaitInAnInvisibleStack) {
     show();
     EXPECT_EQ(nav->tabBar, nullptr);
     EXPECT_EQ(nav->get_viewStack(), nullptr);
-    auto* holder = dynamic_cast<ViewStack*>(nav->_placeHolderGroup.get());
+    auto* holder = nav->getField("_placeHolderGroup").as<ViewStack>();
     ASSERT_NE(holder, nullptr);
     EXPECT_FALSE(holder->get_visible());
     EXPECT_EQ(holder->get_numElements(), 3);

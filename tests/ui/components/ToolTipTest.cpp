@@ -103,7 +103,7 @@ TEST_F(ToolTipTest, TheTextGoesInWithoutMarginsAndOnlyAStringShows) {
     tip->set_toolTipData(Dynamic("hello"));
     settleLayout();
     tip->set_toolTipData(Dynamic("hello"));
-    EXPECT_TRUE(tip->toolTipDataChanged);
+    EXPECT_TRUE(tip->getField("toolTipDataChanged").toBool());
     EXPECT_TRUE(tip->getField("invalidatePropertiesFlag").toBool());
     EXPECT_TRUE(tip->getField("invalidateSizeFlag").toBool());
     EXPECT_TRUE(tip->getField("invalidateDisplayListFlag").toBool());

@@ -239,7 +239,7 @@ TEST_F(TreeTest, IconsComeFromTheFieldOrTheFunction) {
     EXPECT_TRUE(row(1)->get_iconSkinName().isNull());  // an empty attribute: no icon
     // The same field again invalidates nothing.
     tree->set_iconField("@icon");
-    EXPECT_FALSE(tree->iconFieldOrFunctionChanged);
+    EXPECT_FALSE(tree->getField("iconFieldOrFunctionChanged").toBool());
     EXPECT_FALSE(tree->getField("invalidatePropertiesFlag").toBool());
     // A child-element field gives the children's text; rows opened later get theirs at once.
     tree->set_iconField("b");

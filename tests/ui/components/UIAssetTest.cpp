@@ -66,7 +66,7 @@ protected:
 TEST_F(UIAssetTest, ASkinNameResolvesInCreateChildrenThenAtOnce) {
     auto asset = make<UIAsset>();
     asset->set_skinName(Dynamic(BoxShape::staticClass()));
-    EXPECT_TRUE(asset->skinNameChanged);
+    EXPECT_TRUE(asset->getField("skinNameChanged").toBool());
     EXPECT_EQ(BoxShape::made, 0);  // not before the component is created
     EXPECT_EQ(asset->get_numChildren(), 0);
     uiTestStage()->addChild(asset.get());

@@ -103,7 +103,7 @@ TEST_F(ViewStackTest, SelectingAPageCommitsInTheNextPassAndKeepsElementOrder) {
     stack->set_selectedIndex(2);
     EXPECT_EQ(log, (std::vector<String>{"valueCommit"}));
     EXPECT_EQ(stack->get_selectedIndex(), 2);
-    EXPECT_EQ(stack->_selectedIndex, 0) << "committed only in the properties pass";
+    EXPECT_EQ(stack->getField("_selectedIndex").toInt(), 0) << "committed only in the properties pass";
     settleLayout();
     EXPECT_EQ(log, (std::vector<String>{"valueCommit", "IndexChanged"}));
     EXPECT_TRUE(shown(2));
@@ -226,7 +226,7 @@ TEST_F(ViewStackTest, CreatingAllChildrenPutsEveryPageInTheDisplayListHidden) {
     other->addElement(make<ViewStackPage>("q").get());
     other->set_createAllChildren(false);
     settleLayout();
-    other->_createAllChildren = true;  // as if switched on between the two insertions
+    other->setField("_createAllChildren", Dynamic(true));  // as if switched on between the two insertions
     auto r = make<ViewStackPage>("r");
     other->addElementAt(r.get(), 2);
     EXPECT_EQ(r->get_parent(), other.get());
