@@ -35,9 +35,13 @@
 // with RT_REGISTER_INTERFACE_MEMBERS(IFoo, "a.b.IFoo", FOO_MEMBERS, IBase::staticClass()).
 // A class whose reflected fields all come before its properties registers each property
 // with RT_PROP_FIELD(name) among its fields; the property follows the last field.
+// RT_PROP_FIELD_AFTER(name, previous) does the same for a property whose field stands
+// before the field of a property it follows.
 // A deferred paint or layout pass uses DeferredValidation (ui/core). Without a ctor call
 // the default constructor is the factory. Lower-level calls: b.field, b.property(name,
 // getter, setter), b.readOnly, b.method, b.methodRaw and the statics.
+#include <algorithm>
+#include <stdexcept>
 #include <tuple>
 #include <utility>
 #include "runtime/DynConv.h"
@@ -158,6 +162,14 @@ public:
         _held.push_back(accessors(name, getter, setter));
         return *this;
     }
+    // The same, with the property right after the held property previous: for a class
+    // whose field order and property order cross.
+    template <class F, class G, class S>
+    ClassBuilder& propFieldAfter(const String& name, const String& previous, F fieldPtr, G getter, S setter) {
+        propField(name, fieldPtr, getter, setter);
+        _held.back().after = previous;
+        return *this;
+    }
     ~ClassBuilder() { addHeld(); }
     ClassBuilder(const ClassBuilder&) = delete;
     ClassBuilder& operator=(const ClassBuilder&) = delete;
@@ -252,6 +264,8 @@ private:
         String name;
         ClassInfo::TypedGetter get;
         ClassInfo::TypedSetter set;
+        // Empty: in the order held; otherwise right after the held property of that name.
+        String after;
     };
     template <class G, class S>
     static Accessors accessors(const String& name, G getter, S setter) {
@@ -267,12 +281,23 @@ private:
                 }
             };
         }
-        return {name, [getter](Object* o) { return toDynamic((static_cast<C*>(o)->*getter)()); }, std::move(set)};
+        return {name, [getter](Object* o) { return toDynamic((static_cast<C*>(o)->*getter)()); }, std::move(set), {}};
     }
     // The properties propField holds back, in their order.
     void addHeld() {
-        for (Accessors& a : _held) _c->addAccessors(a.name, std::move(a.get), std::move(a.set));
+        std::vector<Accessors> held = std::move(_held), ordered;
         _held.clear();
+        for (Accessors& a : held)
+            if (a.after.empty()) ordered.push_back(std::move(a));
+        for (Accessors& a : held) {
+            if (a.after.empty()) continue;
+            auto it = std::find_if(ordered.begin(), ordered.end(),
+                                   [&](const Accessors& o) { return o.name == a.after; });
+            // A misspelt or unheld name would silently reorder the class's reflected members.
+            if (it == ordered.end()) throw std::logic_error("no held property " + a.after);
+            ordered.insert(it + 1, std::move(a));
+        }
+        for (Accessors& a : ordered) _c->addAccessors(a.name, std::move(a.get), std::move(a.set));
     }
 
     template <class R, class... A, class F>
@@ -321,6 +346,9 @@ private:
 // (before the next member that is not a field).
 #define RT_PROP_FIELD(name) b.propField(#name, &RT_SELF::_##name, &RT_SELF::get_##name, &RT_SELF::set_##name)
 #define RT_PROP_FIELD_READONLY(name) b.propField(#name, &RT_SELF::_##name, &RT_SELF::get_##name, nullptr)
+// The same with the property right after the property previous registered the same way.
+#define RT_PROP_FIELD_AFTER(name, previous) \
+    b.propFieldAfter(#name, #previous, &RT_SELF::_##name, &RT_SELF::get_##name, &RT_SELF::set_##name)
 // The property and its two methods over accessors without a field of that name.
 #define RT_ACCESSORS(name) b.prop(#name, nullptr, &RT_SELF::get_##name, &RT_SELF::set_##name)
 #define RT_GETTER(name) b.prop(#name, nullptr, &RT_SELF::get_##name, nullptr)

@@ -79,6 +79,29 @@ public:
 };
 int Meter::set_low(int value) { return _low = value; }
 int Meter::set_high(int value) { return _high = value; }
+// Field order and property order cross: tag's field stands before low's, its property
+// after high's.
+class Scale : public Object {
+    RT_CLASS(Scale)
+public:
+    RT_PROPERTY(String, tag);
+    RT_PROPERTY(int, low, 0);
+    RT_PROPERTY(int, high, 0);
+    RT_PROPERTY(int, step, 1);
+};
+String Scale::set_tag(const String& value) { return _tag = value; }
+int Scale::set_low(int value) { return _low = value; }
+int Scale::set_high(int value) { return _high = value; }
+int Scale::set_step(int value) { return _step = value; }
+// Plain fields and accessors, for a builder made by hand.
+class Loose : public Object {
+public:
+    int _low = 0, _high = 0;
+    int get_low() { return _low; }
+    int set_low(int value) { return _low = value; }
+    int get_high() { return _high; }
+    int set_high(int value) { return _high = value; }
+};
 // The same without a member after the fields: the properties come last.
 class Needle : public Object {
     RT_CLASS(Needle)
@@ -126,6 +149,12 @@ RT_REGISTER_CLASS(Meter, "test.props.Meter", Object) {
     RT_PROP_FIELD(high);
     RT_FIELD(last);
     RT_METHOD(reset);
+}
+RT_REGISTER_CLASS(Scale, "test.props.Scale", Object) {
+    RT_PROP_FIELD_AFTER(tag, high);
+    RT_PROP_FIELD(low);
+    RT_PROP_FIELD(high);
+    RT_PROP_FIELD(step);
 }
 RT_REGISTER_CLASS(Needle, "test.props.Needle", Object) {
     RT_PROP_FIELD_READONLY(angle);
@@ -194,6 +223,9 @@ TEST(PropertyRegistration, AFieldFirstPropertyGoesWhereThePropertiesStart) {
          {"first", "_low", "middle", "_high", "last", "low", "get_low", "set_low", "high", "get_high", "set_high",
           "reset"}},
         {"test.props.Needle", {"_angle", "moved", "angle", "get_angle"}},
+        {"test.props.Scale",
+         {"_tag", "_low", "_high", "_step", "low", "get_low", "set_low", "high", "get_high", "set_high", "tag",
+          "get_tag", "set_tag", "step", "get_step", "set_step"}},
     };
     for (const Case& c : cases) {
         std::vector<String> names;
@@ -207,6 +239,17 @@ TEST(PropertyRegistration, AFieldFirstPropertyGoesWhereThePropertiesStart) {
     EXPECT_EQ(m->callMethod("get_low", {}).toInt(), 3);
     Ref<Object> n = ClassRegistry::find("test.props.Needle")->create({});
     EXPECT_ANY_THROW(n->setField("angle", Dynamic(1)));
+    Ref<Object> s = ClassRegistry::find("test.props.Scale")->create({});
+    s->setField("tag", Dynamic("kg"));
+    EXPECT_EQ(s->getField("_tag").toString(), "kg");
+}
+
+TEST(PropertyRegistration, APropertyAfterOneNotHeldIsRefused) {
+    auto info = make<ClassInfo>("test.props.Misspelt", nullptr);
+    ClassBuilder<Loose> b(info.get());
+    b.propFieldAfter("low", "hihg", &Loose::_low, &Loose::get_low, &Loose::set_low);
+    b.propField("high", &Loose::_high, &Loose::get_high, &Loose::set_high);
+    EXPECT_THROW(b.method("get_high", &Loose::get_high), std::logic_error);
 }
 
 TEST(PropertyRegistration, AssignRaisesTheChangedFlagOnlyOnAChange) {

@@ -247,15 +247,12 @@ RT_REGISTER_CLASS(ButtonBase, "org.zavevuzo.kivUI.components.supportClasses.Butt
     RT_PROP_FIELD(repeatInterval);
     RT_PROP_FIELD(hovered);
     RT_FIELD(_keepDown);
-    RT_FIELD(_label);
+    RT_PROP_FIELD_AFTER(label, stickyHighlighting);
     RT_PROP_FIELD(mouseCaptured);
     RT_PROP_FIELD(stickyHighlighting);
-    RT_FIELD(_createLabelIfNeed);
+    RT_PROP_FIELD(createLabelIfNeed);
     RT_FIELD(createLabelIfNeedChanged);
     RT_FIELD(hasCreatedLabel);
-    // label's field stands before mouseCaptured's, its property after stickyHighlighting's.
-    RT_ACCESSORS(label);
-    RT_ACCESSORS(createLabelIfNeed);
     // New virtual operations, in slot order.
     RT_METHOD(buttonReleased);
     RT_METHOD(clickHandler);
