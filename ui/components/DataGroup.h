@@ -42,7 +42,6 @@ public:
     Ref<Timer> cleanTimer;
     // Detached renderers per class.
     std::map<ClassInfo*, std::vector<RendererRef>> recyclerDic;
-    bool itemRendererSkinNameChange = false;
     bool virtualLayoutUnderway = false;
     Dynamic typicalItem;
     // The renderer of each item index, sorted by index; an index missing is an empty slot,
@@ -142,6 +141,7 @@ public:
     int recycledRendererCount() const;
 
 private:
+    bool itemRendererSkinNameChange = false;
     // A back link: the owner (a skinnable data container) holds the data group.
     WeakRef<Object> _rendererOwner;
     bool useVirtualLayoutChanged = false;

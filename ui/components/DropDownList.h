@@ -14,8 +14,6 @@ public:
     // ---- Fields (reflection order) ----
     // Skin part.
     IRef<IDisplayText> labelDisplay;
-    // Separate from the base's labelChanged; both end in updateLabelDisplay.
-    bool labelChanged_ = false;
     const String& get_prompt() const { return _prompt; }
     String set_prompt(const String& value);
 
@@ -25,5 +23,7 @@ public:
     void updateLabelDisplay(const Dynamic& item = Dynamic()) override;
 
 private:
+    // Separate from the base's labelChanged; both end in updateLabelDisplay.
+    bool labelChanged_ = false;
     String _prompt;
 };

@@ -19,13 +19,7 @@ public:
     // ---- Skin part ----
     Ref<TextInput> textDisplay;
 
-    // ---- Change flags and properties (reflection order) ----
-    bool maxChanged_ = false;
-    bool stepSizeChanged_ = false;
-    bool maxCharsChanged_ = false;
-    bool valueFormatFunctionChanged_ = false;
-    bool valueParseFunctionChanged_ = false;
-
+    // ---- Properties ----
     int get_maxChars() { return _maxChars; }
     int set_maxChars(int value);
     Ref<Function> get_valueFormatFunction() { return _valueFormatFunction; }
@@ -55,6 +49,11 @@ public:
     void textDisplay_focusOutHandler(Event* event);
 
 private:
+    bool maxChanged_ = false;
+    bool stepSizeChanged_ = false;
+    bool maxCharsChanged_ = false;
+    bool valueFormatFunctionChanged_ = false;
+    bool valueParseFunctionChanged_ = false;
     int _maxChars = 0;
     Ref<Function> _valueFormatFunction;
     Ref<Function> _valueParseFunction;

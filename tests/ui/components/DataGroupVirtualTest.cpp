@@ -328,7 +328,7 @@ TEST_F(DataGroupVirtualTest, ARendererSkinNameReachesActiveAndParkedRowsThatHave
     auto items = numberedItems(100);
     auto group = make<DataGroup>();
     group->set_itemRendererSkinName(Dynamic("first"));  // before initialisation: only new rows
-    EXPECT_FALSE(group->itemRendererSkinNameChange);
+    EXPECT_FALSE(group->getField("itemRendererSkinNameChange").toBool());
     group->set_itemRenderer(TestRowRenderer::staticClass());
     group->set_layout(virtualLayout().get());
     group->set_dataProvider(items.get());

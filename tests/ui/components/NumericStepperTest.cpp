@@ -288,7 +288,7 @@ TEST_F(NumericStepperTest, KeyAndPartsByName) {
     for (const Dynamic& n : SkinPartUtil::getSkinParts(s.get())->items) names.push_back(n.toString());
     EXPECT_EQ(names, (std::vector<String>{"decrementButton", "incrementButton", "textDisplay"}));
     // The constructor's maximum counts as a change.
-    EXPECT_TRUE(s->maxChanged_);
+    EXPECT_TRUE(s->getField("maxChanged_").toBool());
     EXPECT_EQ(s->getField("maxChars").toInt(), 0);
 }
 
