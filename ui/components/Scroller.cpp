@@ -217,8 +217,7 @@ void Scroller::contentGroup_mouseWheelHandler(MouseEvent* event) {
 
 RT_REGISTER_CLASS(Scroller, "org.zavevuzo.kivUI.components.Scroller", SkinnableComponent) {
     b.implements(IVisualElementContainer::staticClass());
-    RT_FIELD(_layout);
-    RT_ACCESSORS(layout);
+    RT_PROP(layout);
     RT_FIELD(contentGroup);
     RT_METHOD(createChildren);
     RT_METHOD(measure);

@@ -289,8 +289,7 @@ RT_REGISTER_CLASS(SkinnableComponent, "org.zavevuzo.kivUI.components.SkinnableCo
     RT_FIELD(stateIsDirty);
     RT_FIELD(oldFilters);
     RT_FIELD(grayFilterIsSet);
-    RT_FIELD(_autoMouseEnabled);
-    RT_ACCESSORS(autoMouseEnabled);
+    RT_PROP(autoMouseEnabled);
     RT_FIELD(explicitMouseChildren);
     RT_FIELD(explicitMouseEnabled);
     RT_FIELD(layout_);

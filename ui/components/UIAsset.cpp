@@ -194,8 +194,7 @@ RT_REGISTER_CLASS(UIAsset, "org.zavevuzo.kivUI.components.UIAsset", UIComponent)
     RT_GETTER(skin);
     RT_FIELD(createChildrenCalled);
     RT_FIELD(skinReused);
-    RT_FIELD(_maintainAspectRatio);
-    RT_ACCESSORS(maintainAspectRatio);
+    RT_PROP(maintainAspectRatio);
     RT_FIELD(aspectRatio);
     RT_FIELD(scaleSkin);
     RT_METHOD(onGetSkin);

@@ -445,8 +445,7 @@ RT_REGISTER_CLASS(ListBase, "org.zavevuzo.kivUI.components.supportClasses.ListBa
     RT_FIELD(requireSelectionChanged);
     RT_ACCESSORS(requireSelection);
     RT_FIELD(_proposedSelectedIndex);
-    RT_FIELD(_selectedIndex);
-    RT_ACCESSORS(selectedIndex);
+    RT_PROP(selectedIndex);
     RT_FIELD(allowCustomSelectedItem);
     RT_FIELD(dispatchChangeAfterSelection);
     RT_METHOD(setSelectedIndex, {Dynamic(false)});
