@@ -82,7 +82,7 @@ TEST_F(TextBaseTest, DisablingSwapsColourAndSelectabilityAndEnablingRestoresThem
     EXPECT_TRUE(t->get_selectable());
     // While disabled a colour is only pending; one equal to the disabled colour is ignored.
     t->set_textColor(0xAAB3B3);
-    EXPECT_EQ(t->pendingColor, 0x000000u);
+    EXPECT_EQ(t->get_textColor(), 0x000000u);  // the pending colour while disabled
     t->set_textColor(0x0000FF);
     settleLayout();
     EXPECT_EQ(fieldColor(t.get()), 0xAAB3B3u);

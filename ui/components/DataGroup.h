@@ -42,7 +42,6 @@ public:
     Ref<Timer> cleanTimer;
     // Detached renderers per class.
     std::map<ClassInfo*, std::vector<RendererRef>> recyclerDic;
-    bool virtualLayoutUnderway = false;
     Dynamic typicalItem;
     // The renderer of each item index, sorted by index; an index missing is an empty slot,
     // so items out of view cost nothing.
@@ -141,6 +140,7 @@ public:
     int recycledRendererCount() const;
 
 private:
+    bool virtualLayoutUnderway = false;
     bool itemRendererSkinNameChange = false;
     // A back link: the owner (a skinnable data container) holds the data group.
     WeakRef<Object> _rendererOwner;

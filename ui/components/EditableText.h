@@ -16,12 +16,8 @@ public:
     EditableText();
 
     // ---- Deferred field settings (declaration order) ----
-    // The editable value kept while disabled.
-    bool pendingEditable = true;
     double defaultHeight = NAN;
     double defaultWidth = NAN;
-    // Inside updateDisplayList: the field's scroll events are its own resizing.
-    bool isValidating = false;
 
     // ---- Properties ----
     bool get_displayAsPassword() override { return _displayAsPassword; }
@@ -86,6 +82,10 @@ public:
     void textField_textInputHandler(Event* event);
 
 private:
+    // The editable value kept while disabled.
+    bool pendingEditable = true;
+    // Inside updateDisplayList: the field's scroll events are its own resizing.
+    bool isValidating = false;
     bool _displayAsPassword = false;
     bool displayAsPasswordChanged = true;
     // The editable value in force (false while disabled).

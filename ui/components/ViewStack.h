@@ -18,8 +18,6 @@ public:
 
     // ---- Fields (reflection order) ----
     int proposedSelectedIndex = NO_PROPOSED_SELECTION;
-    // The next properties pass dispatches "IndexChanged".
-    bool notifyTabBar = false;
 
     // ---- Layout: always the absolute layout of the constructor ----
     LayoutBase* get_layout() override { return Group::get_layout(); }
@@ -73,6 +71,8 @@ public:
     void set__selectedChild(Object* value) { _selectedChild.reset(value); }
 
 private:
+    // The next properties pass dispatches "IndexChanged".
+    bool notifyTabBar = false;
     bool _createAllChildren = false;
     // The element shown by the last valid commit: a lookup, the element list owns it.
     WeakRef<Object> _selectedChild;

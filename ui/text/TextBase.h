@@ -41,7 +41,6 @@ public:
     RT_VIRTUAL_PROPERTY(int, leading, 2);
     // The leading the field keeps out of its heights.
     virtual int get_realLeading() { return _leading; }
-    unsigned pendingColor = 0;
     // The user's colour, also while disabled.
     unsigned get_textColor() { return get_enabled() ? _textColor : pendingColor; }
     unsigned set_textColor(unsigned value);
@@ -61,7 +60,6 @@ public:
     bool get_isHTML();
 
     // ---- Selectability ----
-    bool pendingSelectable = false;
     bool get_selectable() { return get_enabled() ? _selectable : pendingSelectable; }
     bool set_selectable(bool value);
 
@@ -111,6 +109,8 @@ protected:
     void styleChanged(bool withLayout);
 
 private:
+    unsigned pendingColor = 0;
+    bool pendingSelectable = false;
     bool condenseWhiteChanged = false;
     unsigned _textColor = 0x717171;
     Dynamic _htmlText = Dynamic("");
