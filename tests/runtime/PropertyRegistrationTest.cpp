@@ -245,8 +245,11 @@ TEST(PropertyRegistration, AFieldFirstPropertyGoesWhereThePropertiesStart) {
 }
 
 TEST(PropertyRegistration, APropertyAfterOneNotHeldIsRefused) {
-    auto info = make<ClassInfo>("test.props.Misspelt", nullptr);
-    ClassBuilder<Loose> b(info.get());
+    // Class records never die; this one stays out of the registry (a repeated run makes a fresh
+    // one) and is kept reachable so that the leak check does not report it.
+    static auto* kept = new std::vector<Ref<ClassInfo>>();
+    kept->push_back(make<ClassInfo>("test.props.Misspelt", nullptr));
+    ClassBuilder<Loose> b(kept->back().get());
     b.propFieldAfter("low", "hihg", &Loose::_low, &Loose::get_low, &Loose::set_low);
     b.propField("high", &Loose::_high, &Loose::get_high, &Loose::set_high);
     EXPECT_THROW(b.method("get_high", &Loose::get_high), std::logic_error);
