@@ -12,6 +12,7 @@
 #include "kit/display/Error.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
+#include "kit/utils/DataIORegistration.h"
 
 const String FileStream::READ = "read";
 const String FileStream::WRITE = "write";
@@ -309,28 +310,5 @@ RT_REGISTER_CLASS(FileStream, "FileStream", Object) {
     RT_PROP_ONLY_READONLY(position);
     RT_PROP_ONLY_READONLY(bytesAvailable);
     RT_PROP_ONLY(endian);
-    RT_METHOD(readBoolean);
-    RT_METHOD(readByte);
-    RT_METHOD(readUnsignedByte);
-    RT_METHOD(readShort);
-    RT_METHOD(readUnsignedShort);
-    RT_METHOD(readInt);
-    RT_METHOD(readUnsignedInt);
-    RT_METHOD(readFloat);
-    RT_METHOD(readDouble);
-    RT_METHOD(readUTF);
-    RT_METHOD(readUTFBytes);
-    RT_METHOD(readMultiByte);
-    RT_METHOD(readBytes, {Dynamic(0), Dynamic(0)});
-    RT_METHOD(writeBoolean);
-    RT_METHOD(writeByte);
-    RT_METHOD(writeShort);
-    RT_METHOD(writeInt);
-    RT_METHOD(writeUnsignedInt);
-    RT_METHOD(writeFloat);
-    RT_METHOD(writeDouble);
-    RT_METHOD(writeUTF);
-    RT_METHOD(writeUTFBytes);
-    RT_METHOD(writeMultiByte);
-    RT_METHOD(writeBytes, {Dynamic(0), Dynamic(0)});
+    KIT_REGISTER_DATA_IO_METHODS();
 }

@@ -13,6 +13,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Deflate.h"
 #include "runtime/Exception.h"
+#include "kit/utils/DataIORegistration.h"
 
 const String ByteArray::ENDIAN_BIG = "bigEndian";
 const String ByteArray::ENDIAN_LITTLE = "littleEndian";
@@ -314,30 +315,7 @@ RT_REGISTER_CLASS(ByteArray, "ByteArray", Object) {
     RT_PROP_ONLY_READONLY(bytesAvailable);
     RT_PROP_ONLY(endian);
     RT_METHOD(clear);
-    RT_METHOD(readBoolean);
-    RT_METHOD(readByte);
-    RT_METHOD(readUnsignedByte);
-    RT_METHOD(readShort);
-    RT_METHOD(readUnsignedShort);
-    RT_METHOD(readInt);
-    RT_METHOD(readUnsignedInt);
-    RT_METHOD(readFloat);
-    RT_METHOD(readDouble);
-    RT_METHOD(readUTF);
-    RT_METHOD(readUTFBytes);
-    RT_METHOD(readMultiByte);
-    RT_METHOD(readBytes, {Dynamic(0), Dynamic(0)});
-    RT_METHOD(writeBoolean);
-    RT_METHOD(writeByte);
-    RT_METHOD(writeShort);
-    RT_METHOD(writeInt);
-    RT_METHOD(writeUnsignedInt);
-    RT_METHOD(writeFloat);
-    RT_METHOD(writeDouble);
-    RT_METHOD(writeUTF);
-    RT_METHOD(writeUTFBytes);
-    RT_METHOD(writeMultiByte);
-    RT_METHOD(writeBytes, {Dynamic(0), Dynamic(0)});
+    KIT_REGISTER_DATA_IO_METHODS();
     RT_METHOD(compress, {Dynamic("zlib")});
     RT_METHOD(uncompress, {Dynamic("zlib"), Dynamic(-1)});
     RT_METHOD(deflate);
